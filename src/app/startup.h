@@ -1,0 +1,12 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+
+namespace tallimor {
+
+// The start-up road after the toolkit is up: open (create or upgrade) the database, then
+// build the application. Any failure on that road answers the StartupError screen instead,
+// for good. The answer is the one top-level window of the run.
+std::unique_ptr<QWidget> startTallimor();
+
+} // namespace tallimor

@@ -1,0 +1,25 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace tallimor::dates {
+
+// Stored form: local ISO-8601 without zone, always three digits of milliseconds
+// ("2025-05-03T09:00:00.000"). Qt holds milliseconds only, so microseconds never appear.
+QString toIso(const QDateTime& value);
+
+// Reads the ISO-8601 forms a date column may hold: a bare date, a date-time with 'T' or
+// a blank, optional seconds, fractions of any length (beyond milliseconds ignored) and an
+// optional 'Z' or offset (converted to local time). Absent when the text is not a date.
+std::optional<QDateTime> parseIso(const QString& text);
+
+// 23:59:59 (no fraction) of the local calendar day of `value`.
+QDateTime endOfDay(const QDateTime& value);
+
+// The display patterns, always in English (United States) whatever the system locale.
+QString formatDate(const QDateTime& value);         // "MMM d, y"       May 3, 2025
+QString formatDayDate(const QDateTime& value);      // "EEE, MMM d, y"  Sat, May 3, 2025
+QString formatDayMonth(const QDateTime& value);     // "EEE, MMM d"     Sat, May 3
+
+} // namespace tallimor::dates

@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace tallimor {
+
+// A file-system failure of the application folder or the files folder.
+class FileStoreError : public std::runtime_error {
+public:
+    explicit FileStoreError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// "<documents>/Tallimor", created with its parents whenever it is asked for.
+QString appFolderPath();
+// "<documents>/Tallimor/tallimor.db" (the folder is created when missing).
+QString databaseFilePath();
+// "<documents>/Tallimor/files", created with its parents whenever it is asked for.
+QString filesDirPath();
+// Writes `bytes` to `name` inside the files folder, replacing any file of that name, and
+// answers its full path. The name must be a plain file name: one with a path separator,
+// "." or ".." is refused, so a caller's text can never pick another folder.
+QString saveFileBytes(const QString& name, const QByteArray& bytes);
+
+} // namespace tallimor

@@ -1,0 +1,202 @@
+#include "data/app_database.h"
+
+#include "core/file_store.h"
+#include "data/database_error.h"
+#include "data/schema.h"
+#include "data/transaction.h"
+
+#include <QAtomicInt>
+#include <QMetaObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+namespace tallimor {
+namespace {
+
+std::shared_ptr<AppDatabase>& sharedDatabase()
+{
+    static std::shared_ptr<AppDatabase> database;
+    return database;
+}
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tallimor-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+[[noreturn]] void fail(const QSqlError& error)
+{
+    QString message = error.databaseText();
+    if (message.isEmpty())
+        message = error.text();
+    throw DatabaseError(message);
+}
+
+} // namespace
+
+std::shared_ptr<AppDatabase> AppDatabase::open()
+{
+    auto& shared = sharedDatabase();
+    if (!shared)
+        shared = openAt(databaseFilePath(), Mode::Threaded);
+    return shared;
+}
+
+void AppDatabase::closeShared()
+{
+    sharedDatabase().reset();
+}
+
+std::unique_ptr<AppDatabase> AppDatabase::openAt(const QString& path, Mode mode)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw DatabaseError(QStringLiteral("The SQLite driver of Qt (QSQLITE) is not installed."));
+
+    std::unique_ptr<AppDatabase> database(new AppDatabase(path, mode));
+    database->run([](AppDatabase& db) {
+        db.openConnection();
+        try {
+            db.prepareSchema();
+        } catch (...) {
+            db.closeConnection();
+            throw;
+        }
+    }).waitForFinished(); // rethrows the failure; the destructor then stops the thread
+    return database;
+}
+
+AppDatabase::AppDatabase(QString path, Mode mode)
+    : m_path(std::move(path)), m_mode(mode), m_connectionName(nextConnectionName())
+{
+    if (m_mode == Mode::Threaded) {
+        m_thread = new QThread;
+        m_thread->setObjectName(QStringLiteral("tallimor-database"));
+        m_worker = new QObject;
+        m_worker->moveToThread(m_thread);
+        m_thread->start();
+    }
+}
+
+AppDatabase::~AppDatabase()
+{
+    if (m_mode == Mode::Inline) {
+        closeConnection();
+        return;
+    }
+    QMetaObject::invokeMethod(m_worker, [this] { closeConnection(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+    delete m_thread;
+}
+
+bool AppDatabase::isOnDatabaseThread() const
+{
+    return m_mode == Mode::Inline || QThread::currentThread() == m_thread;
+}
+
+void AppDatabase::assertOnDatabaseThread() const
+{
+    Q_ASSERT_X(isOnDatabaseThread(), "AppDatabase", "statements run on the database thread only");
+}
+
+void AppDatabase::post(std::function<void()> task)
+{
+    if (m_mode == Mode::Inline) {
+        task();
+        return;
+    }
+    QMetaObject::invokeMethod(m_worker, std::move(task), Qt::QueuedConnection);
+}
+
+void AppDatabase::openConnection()
+{
+    assertOnDatabaseThread();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(m_path);
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        closeConnection();
+        fail(error);
+    }
+}
+
+void AppDatabase::closeConnection()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void AppDatabase::prepareSchema()
+{
+    // Foreign keys are per connection and must be on before anything else runs.
+    execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    const Rows versionRows = rawQuery(QStringLiteral("PRAGMA user_version"));
+    const int stored = versionRows.isEmpty() ? 0 : versionRows.first().value(QStringLiteral("user_version")).toInt();
+    if (stored == kSchemaVersion)
+        return;
+    // A file written by a newer program is left exactly as it is: lowering its version
+    // would make that program upgrade it a second time.
+    if (stored > kSchemaVersion)
+        return;
+
+    Transaction transaction(*this);
+    if (stored == 0)
+        schema::createSchema(transaction);
+    else
+        schema::migrate(transaction, stored, kSchemaVersion);
+    transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    transaction.commit();
+}
+
+Rows AppDatabase::rawQuery(const QString& sql, const QVariantList& args)
+{
+    assertOnDatabaseThread();
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(query.lastError());
+    for (const QVariant& arg : args)
+        query.addBindValue(arg);
+    if (!query.exec())
+        fail(query.lastError());
+
+    Rows rows;
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    QStringList names;
+    names.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        names << record.fieldName(i);
+    while (query.next()) {
+        Row row;
+        for (int i = 0; i < columns; ++i)
+            row.insert(names.at(i), query.value(i));
+        rows.append(std::move(row));
+    }
+    if (query.lastError().isValid())
+        fail(query.lastError());
+    return rows;
+}
+
+int AppDatabase::execute(const QString& sql, const QVariantList& args)
+{
+    assertOnDatabaseThread();
+    QSqlQuery query(m_db);
+    if (!query.prepare(sql))
+        fail(query.lastError());
+    for (const QVariant& arg : args)
+        query.addBindValue(arg);
+    if (!query.exec())
+        fail(query.lastError());
+    m_lastInsertId = query.lastInsertId().toLongLong();
+    return query.numRowsAffected();
+}
+
+} // namespace tallimor

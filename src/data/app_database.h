@@ -1,0 +1,91 @@
+#pragma once
+#include "data/executor.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QSqlDatabase>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+class QThread;
+class QObject;
+
+namespace tallimor {
+
+// The one SQLite connection of the program. The connection lives on a dedicated database
+// thread and every statement runs there, one at a time; `run` is the asynchronous
+// boundary the UI uses. In inline mode (tests, benchmarks) `run` executes on the calling
+// thread, so repository code needs no event loop.
+class AppDatabase final : public Executor {
+public:
+    enum class Mode { Threaded, Inline };
+    static constexpr int kSchemaVersion = 2;
+
+    // The program's database at databaseFilePath(), opened (created or upgraded) once per
+    // run; later calls return the same object without touching the file. Start-up waits
+    // for it: nothing can be shown before it is open. Throws on any failure.
+    static std::shared_ptr<AppDatabase> open();
+    // Ends the run's database (after the event loop has stopped).
+    static void closeShared();
+
+    // Opens the file at `path` with the open sequence (foreign keys on, then create or
+    // upgrade in one exclusive transaction). Throws DatabaseError; nothing is left open.
+    static std::unique_ptr<AppDatabase> openAt(const QString& path, Mode mode = Mode::Threaded);
+
+    ~AppDatabase() override;
+    AppDatabase(const AppDatabase&) = delete;
+    AppDatabase& operator=(const AppDatabase&) = delete;
+
+    QString path() const { return m_path; }
+    Mode mode() const { return m_mode; }
+    bool isOnDatabaseThread() const;
+
+    // Runs fn(*this) on the database thread; the future carries its result or exception.
+    template <typename F>
+    auto run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>;
+
+    Rows rawQuery(const QString& sql, const QVariantList& args = {}) override;
+    int execute(const QString& sql, const QVariantList& args = {}) override;
+    qint64 lastInsertRowId() override { return m_lastInsertId; }
+
+private:
+    AppDatabase(QString path, Mode mode);
+    void post(std::function<void()> task);
+    void openConnection();
+    void closeConnection();
+    void prepareSchema();
+    void assertOnDatabaseThread() const;
+
+    QString m_path;
+    Mode m_mode;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    qint64 m_lastInsertId = 0;
+    QThread* m_thread = nullptr;    // owned; null in inline mode
+    QObject* m_worker = nullptr;    // owned; lives on m_thread
+};
+
+template <typename F>
+auto AppDatabase::run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>
+{
+    using R = std::invoke_result_t<F&, AppDatabase&>;
+    auto promise = std::make_shared<QPromise<R>>();
+    QFuture<R> future = promise->future();
+    promise->start();
+    post([this, promise, fn = std::move(fn)]() mutable {
+        try {
+            if constexpr (std::is_void_v<R>)
+                fn(*this);
+            else
+                promise->addResult(fn(*this));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace tallimor

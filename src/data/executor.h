@@ -1,0 +1,48 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+namespace tallimor {
+
+using Row = QVariantMap;
+using Rows = QList<QVariantMap>;
+
+enum class ConflictRule { None, Replace, Ignore };
+
+struct QueryOptions {
+    QStringList columns;        // empty: every column
+    QString where;              // with '?' placeholders
+    QVariantList whereArgs;
+    QString orderBy;
+    std::optional<int> limit;
+};
+
+// Carries statements to the one SQLite connection. The database runs each statement on
+// its own; an open Transaction runs them inside its BEGIN EXCLUSIVE … COMMIT. Table and
+// column names come from the program's code, never from input; values always travel as
+// bound arguments. Every failure throws DatabaseError.
+class Executor {
+public:
+    virtual ~Executor() = default;
+
+    // The two primitives both implementations provide.
+    virtual Rows rawQuery(const QString& sql, const QVariantList& args = {}) = 0;
+    // Runs a statement that returns no rows; answers the number of changed rows.
+    virtual int execute(const QString& sql, const QVariantList& args = {}) = 0;
+
+    Rows query(const QString& table, const QueryOptions& options = {});
+    // Answers the rowid of the new row.
+    qint64 insert(const QString& table, const Row& values, ConflictRule conflict = ConflictRule::None);
+    int update(const QString& table, const Row& values, const QString& where, const QVariantList& whereArgs);
+    int remove(const QString& table, const QString& where, const QVariantList& whereArgs);
+
+    // The rowid of the row inserted last on this connection.
+    virtual qint64 lastInsertRowId() = 0;
+};
+
+} // namespace tallimor

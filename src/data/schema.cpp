@@ -1,0 +1,219 @@
+#include "data/schema.h"
+
+#include "core/clock.h"
+#include "core/dates.h"
+#include "data/executor.h"
+
+namespace tallimor::schema {
+namespace {
+
+const QString kAuthSession = QStringLiteral(
+    "CREATE TABLE auth_session ("
+    "id INTEGER PRIMARY KEY CHECK (id = 1), "
+    "user_json TEXT NOT NULL)");
+
+} // namespace
+
+const QStringList& createStatements()
+{
+    static const QStringList statements = {
+        kAuthSession,
+        QStringLiteral(
+            "CREATE TABLE business_profile ("
+            "id INTEGER PRIMARY KEY CHECK (id = 1), "
+            "business_name TEXT NOT NULL DEFAULT '', "
+            "owner_name TEXT NOT NULL DEFAULT '', "
+            "email TEXT NOT NULL DEFAULT '', "
+            "phone TEXT NOT NULL DEFAULT '', "
+            "address TEXT NOT NULL DEFAULT '', "
+            "tax_rate_bps INTEGER NOT NULL DEFAULT 0, "
+            "invoice_prefix TEXT NOT NULL DEFAULT 'INV-', "
+            "next_invoice_number INTEGER NOT NULL DEFAULT 1001, "
+            "invoice_terms TEXT NOT NULL DEFAULT '', "
+            "onboarding_complete INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral(
+            "CREATE TABLE inventory_items ("
+            "id TEXT PRIMARY KEY, "
+            "name TEXT NOT NULL, "
+            "sku TEXT NOT NULL DEFAULT '', "
+            "category TEXT NOT NULL DEFAULT '', "
+            "photo_path TEXT NOT NULL DEFAULT '', "
+            "quantity INTEGER NOT NULL DEFAULT 1, "
+            "rental_rate_cents INTEGER NOT NULL DEFAULT 0, "
+            "rate_unit TEXT NOT NULL DEFAULT 'day', "
+            "sale_price_cents INTEGER NOT NULL DEFAULT 0, "
+            "deposit_cents INTEGER NOT NULL DEFAULT 0, "
+            "condition TEXT NOT NULL DEFAULT 'Good', "
+            "status TEXT NOT NULL DEFAULT 'available', "
+            "location TEXT NOT NULL DEFAULT '', "
+            "notes TEXT NOT NULL DEFAULT '', "
+            "created_at TEXT NOT NULL, "
+            "updated_at TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE item_status_history ("
+            "id TEXT PRIMARY KEY, "
+            "item_id TEXT NOT NULL REFERENCES inventory_items(id) ON DELETE CASCADE, "
+            "from_status TEXT NOT NULL, "
+            "to_status TEXT NOT NULL, "
+            "reason TEXT NOT NULL DEFAULT '', "
+            "at TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE customers ("
+            "id TEXT PRIMARY KEY, "
+            "name TEXT NOT NULL, "
+            "business_name TEXT NOT NULL DEFAULT '', "
+            "phone TEXT NOT NULL DEFAULT '', "
+            "email TEXT NOT NULL DEFAULT '', "
+            "address TEXT NOT NULL DEFAULT '', "
+            "notes TEXT NOT NULL DEFAULT '', "
+            "created_at TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE invoices ("
+            "id TEXT PRIMARY KEY, "
+            "number TEXT NOT NULL, "
+            "customer_id TEXT NOT NULL REFERENCES customers(id), "
+            "source TEXT NOT NULL DEFAULT 'manual', "
+            "source_id TEXT, "
+            "status TEXT NOT NULL DEFAULT 'draft', "
+            "issue_date TEXT NOT NULL, "
+            "due_date TEXT NOT NULL, "
+            "subtotal_cents INTEGER NOT NULL DEFAULT 0, "
+            "discount_cents INTEGER NOT NULL DEFAULT 0, "
+            "tax_cents INTEGER NOT NULL DEFAULT 0, "
+            "fees_cents INTEGER NOT NULL DEFAULT 0, "
+            "total_cents INTEGER NOT NULL DEFAULT 0, "
+            "paid_cents INTEGER NOT NULL DEFAULT 0, "
+            "notes TEXT NOT NULL DEFAULT '', "
+            "created_at TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE invoice_lines ("
+            "id TEXT PRIMARY KEY, "
+            "invoice_id TEXT NOT NULL REFERENCES invoices(id) ON DELETE CASCADE, "
+            "description TEXT NOT NULL, "
+            "quantity INTEGER NOT NULL DEFAULT 1, "
+            "unit_price_cents INTEGER NOT NULL DEFAULT 0, "
+            "kind TEXT NOT NULL DEFAULT 'rental')"),
+        QStringLiteral(
+            "CREATE TABLE payments ("
+            "id TEXT PRIMARY KEY, "
+            "invoice_id TEXT NOT NULL REFERENCES invoices(id) ON DELETE CASCADE, "
+            "amount_cents INTEGER NOT NULL, "
+            "method TEXT NOT NULL DEFAULT 'cash', "
+            "reference TEXT NOT NULL DEFAULT '', "
+            "note TEXT NOT NULL DEFAULT '', "
+            "paid_at TEXT NOT NULL, "
+            "is_refund INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral(
+            "CREATE TABLE rentals ("
+            "id TEXT PRIMARY KEY, "
+            "customer_id TEXT NOT NULL REFERENCES customers(id), "
+            "invoice_id TEXT REFERENCES invoices(id), "
+            "status TEXT NOT NULL DEFAULT 'active', "
+            "start_date TEXT NOT NULL, "
+            "due_date TEXT NOT NULL, "
+            "returned_at TEXT, "
+            "deposit_cents INTEGER NOT NULL DEFAULT 0, "
+            "deposit_refunded_cents INTEGER NOT NULL DEFAULT 0, "
+            "condition_out TEXT NOT NULL DEFAULT '', "
+            "condition_in TEXT NOT NULL DEFAULT '', "
+            "notes TEXT NOT NULL DEFAULT '', "
+            "created_at TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE rental_items ("
+            "id TEXT PRIMARY KEY, "
+            "rental_id TEXT NOT NULL REFERENCES rentals(id) ON DELETE CASCADE, "
+            "item_id TEXT NOT NULL REFERENCES inventory_items(id), "
+            "item_name TEXT NOT NULL, "
+            "quantity INTEGER NOT NULL DEFAULT 1, "
+            "rate_cents INTEGER NOT NULL DEFAULT 0, "
+            "rate_unit TEXT NOT NULL DEFAULT 'day', "
+            "units INTEGER NOT NULL DEFAULT 1)"),
+        QStringLiteral(
+            "CREATE TABLE sales ("
+            "id TEXT PRIMARY KEY, "
+            "customer_id TEXT NOT NULL REFERENCES customers(id), "
+            "invoice_id TEXT REFERENCES invoices(id), "
+            "status TEXT NOT NULL DEFAULT 'completed', "
+            "sale_date TEXT NOT NULL, "
+            "notes TEXT NOT NULL DEFAULT '', "
+            "created_at TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE sale_items ("
+            "id TEXT PRIMARY KEY, "
+            "sale_id TEXT NOT NULL REFERENCES sales(id) ON DELETE CASCADE, "
+            "item_id TEXT NOT NULL REFERENCES inventory_items(id), "
+            "item_name TEXT NOT NULL, "
+            "quantity INTEGER NOT NULL DEFAULT 1, "
+            "price_cents INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral(
+            "CREATE TABLE agreement_templates ("
+            "id TEXT PRIMARY KEY, "
+            "name TEXT NOT NULL, "
+            "body TEXT NOT NULL, "
+            "version INTEGER NOT NULL DEFAULT 1, "
+            "is_default INTEGER NOT NULL DEFAULT 0, "
+            "updated_at TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE signed_agreements ("
+            "id TEXT PRIMARY KEY, "
+            "rental_id TEXT NOT NULL REFERENCES rentals(id) ON DELETE CASCADE, "
+            "customer_id TEXT NOT NULL REFERENCES customers(id), "
+            "template_id TEXT NOT NULL DEFAULT '', "
+            "template_name TEXT NOT NULL DEFAULT '', "
+            "template_version INTEGER NOT NULL DEFAULT 1, "
+            "filled_body TEXT NOT NULL DEFAULT '', "
+            "signer_name TEXT NOT NULL DEFAULT '', "
+            "signature_png_path TEXT NOT NULL DEFAULT '', "
+            "signed_at TEXT, "
+            "created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE INDEX idx_rental_items_rental ON rental_items(rental_id)"),
+        QStringLiteral("CREATE INDEX idx_invoice_lines_invoice ON invoice_lines(invoice_id)"),
+        QStringLiteral("CREATE INDEX idx_payments_invoice ON payments(invoice_id)"),
+        QStringLiteral("CREATE INDEX idx_rentals_status ON rentals(status)"),
+        QStringLiteral("CREATE INDEX idx_invoices_status ON invoices(status)"),
+    };
+    return statements;
+}
+
+const QString& defaultTemplateBody()
+{
+    static const QString body = QStringLiteral(
+        "RENTAL AGREEMENT\n"
+        "\n"
+        "This agreement is between {{business_name}} (\"Owner\") and {{customer_name}}\n"
+        "(\"Renter\") for the rental of the following: {{item_name}}.\n"
+        "\n"
+        "Rental period: {{rental_start}} to {{return_date}}.\n"
+        "Deposit: {{deposit_amount}}.\n"
+        "Amount due: {{invoice_total}}.\n"
+        "\n"
+        "The Renter agrees to return the item(s) in the same condition, on or before the\n"
+        "return date, and to pay for any loss or damage. The Owner is solely responsible\n"
+        "for these terms; Tallimor stores and fills this document only.\n"
+        "\n"
+        "Signed on {{date_today}}.\n");
+    return body;
+}
+
+void createSchema(Executor& executor)
+{
+    for (const QString& statement : createStatements())
+        executor.execute(statement);
+    executor.insert(QStringLiteral("business_profile"), {{QStringLiteral("id"), 1}});
+    executor.insert(QStringLiteral("agreement_templates"), {
+        {QStringLiteral("id"), QStringLiteral("tmpl-default")},
+        {QStringLiteral("name"), QStringLiteral("Standard rental agreement")},
+        {QStringLiteral("body"), defaultTemplateBody()},
+        {QStringLiteral("version"), 1},
+        {QStringLiteral("is_default"), 1},
+        {QStringLiteral("updated_at"), dates::toIso(Clock::now())},
+    });
+}
+
+void migrate(Executor& executor, int oldVersion, int /*newVersion*/)
+{
+    if (oldVersion < 2)
+        executor.execute(kAuthSession);
+}
+
+} // namespace tallimor::schema

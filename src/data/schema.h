@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace tallimor {
+
+class Executor;
+
+namespace schema {
+
+// The 14 CREATE TABLE statements in creation order, then the 5 CREATE INDEX statements.
+const QStringList& createStatements();
+// The body of the seeded default agreement template (517 characters).
+const QString& defaultTemplateBody();
+
+// A new file: every table and index, the business profile row and the default template.
+void createSchema(Executor& executor);
+// An existing file of an older version.
+void migrate(Executor& executor, int oldVersion, int newVersion);
+
+} // namespace schema
+} // namespace tallimor

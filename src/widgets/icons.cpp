@@ -1,0 +1,52 @@
+#include "widgets/icons.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace tallimor::icons {
+namespace {
+const QString kFamily = QStringLiteral("Material Icons");
+const char* const kFontFile = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+
+void ensureFontLoaded()
+{
+    static const bool loaded = [] {
+        if (QFontDatabase::families().contains(kFamily))
+            return true;
+        return QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile)) >= 0;
+    }();
+    Q_UNUSED(loaded);
+}
+} // namespace
+
+QString fontFamily()
+{
+    ensureFontLoaded();
+    return kFamily;
+}
+
+QPixmap pixmap(const QString& name, int size, const QColor& color)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap result(QSize(size, size) * ratio);
+    result.setDevicePixelRatio(ratio);
+    result.fill(Qt::transparent);
+    QFont font(fontFamily());
+    font.setPixelSize(size);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+    return result;
+}
+
+QIcon icon(const QString& name, const QColor& color, int size)
+{
+    return QIcon(pixmap(name, size, color));
+}
+
+} // namespace tallimor::icons
