@@ -27,6 +27,18 @@ QString nextConnectionName()
     return QStringLiteral("tallimor-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// Qt binds a null QString as SQL NULL; an empty text the program means must stay text.
+// A deliberate NULL is a null QVariant (see write::text / write::date).
+void bindAll(QSqlQuery& query, const QVariantList& args)
+{
+    for (const QVariant& arg : args) {
+        if (!arg.isNull() && arg.typeId() == QMetaType::QString && arg.toString().isNull())
+            query.addBindValue(QString::fromLatin1(""));
+        else
+            query.addBindValue(arg);
+    }
+}
+
 [[noreturn]] void fail(const QSqlError& error)
 {
     QString message = error.databaseText();
@@ -162,8 +174,7 @@ Rows AppDatabase::rawQuery(const QString& sql, const QVariantList& args)
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         fail(query.lastError());
-    for (const QVariant& arg : args)
-        query.addBindValue(arg);
+    bindAll(query, args);
     if (!query.exec())
         fail(query.lastError());
 
@@ -191,8 +202,7 @@ int AppDatabase::execute(const QString& sql, const QVariantList& args)
     QSqlQuery query(m_db);
     if (!query.prepare(sql))
         fail(query.lastError());
-    for (const QVariant& arg : args)
-        query.addBindValue(arg);
+    bindAll(query, args);
     if (!query.exec())
         fail(query.lastError());
     m_lastInsertId = query.lastInsertId().toLongLong();

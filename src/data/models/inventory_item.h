@@ -1,0 +1,35 @@
+#pragma once
+#include "data/executor.h"
+#include "data/models/enums.h"
+
+#include <QDateTime>
+
+namespace tallimor {
+
+// A row of inventory_items.
+struct InventoryItem {
+    QString id;
+    QString name;
+    QString sku;
+    QString category;
+    QString photoPath;
+    qint64 quantity = 1;
+    qint64 rentalRateCents = 0;
+    RateUnit rateUnit = RateUnit::day;
+    qint64 salePriceCents = 0;
+    qint64 depositCents = 0;
+    QString condition = QStringLiteral("Good");
+    ItemStatus status = ItemStatus::available;
+    QString location;
+    QString notes;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+
+    static InventoryItem fromMap(const Row& row);
+    Row toMap() const;
+    InventoryItem copyWith(const QDateTime& newUpdatedAt) const;
+
+    bool operator==(const InventoryItem&) const = default;
+};
+
+} // namespace tallimor

@@ -1,0 +1,52 @@
+#pragma once
+#include "data/executor.h"
+#include "data/models/enums.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace tallimor {
+
+// A row of invoices. Screens and documents show `deriveStatus()`, never the stored status:
+// nothing recomputes an invoice as time passes.
+struct Invoice {
+    QString id;
+    QString number;
+    QString customerId;
+    InvoiceSource source = InvoiceSource::manual;
+    std::optional<QString> sourceId;
+    InvoiceStatus status = InvoiceStatus::draft;
+    QDateTime issueDate;
+    QDateTime dueDate;
+    qint64 subtotalCents = 0;
+    qint64 discountCents = 0;
+    qint64 taxCents = 0;
+    qint64 feesCents = 0;
+    qint64 totalCents = 0;
+    qint64 paidCents = 0;
+    QString notes;
+    QDateTime createdAt;
+
+    struct Changes {
+        std::optional<InvoiceStatus> status;
+        std::optional<qint64> subtotalCents;
+        std::optional<qint64> taxCents;
+        std::optional<qint64> feesCents;
+        std::optional<qint64> totalCents;
+        std::optional<qint64> paidCents;
+    };
+
+    static Invoice fromMap(const Row& row);
+    Row toMap() const;
+    Invoice copyWith(const Changes& changes) const;
+
+    // The status to show: refunded stays; paid in full; anything paid; past the due day;
+    // otherwise draft or sent.
+    InvoiceStatus deriveStatus() const;
+    // What is still owed, never below zero.
+    qint64 balanceCents() const;
+
+    bool operator==(const Invoice&) const = default;
+};
+
+} // namespace tallimor

@@ -1,0 +1,26 @@
+#pragma once
+#include "data/executor.h"
+#include "data/models/enums.h"
+
+#include <QDateTime>
+
+namespace tallimor {
+
+// A row of payments. The amount is positive for refunds too; `isRefund` tells the direction.
+struct Payment {
+    QString id;
+    QString invoiceId;
+    qint64 amountCents = 0;
+    PaymentMethod method = PaymentMethod::cash;
+    QString reference;
+    QString note;
+    QDateTime paidAt;
+    bool isRefund = false;
+
+    static Payment fromMap(const Row& row);
+    Row toMap() const;
+
+    bool operator==(const Payment&) const = default;
+};
+
+} // namespace tallimor

@@ -1,0 +1,33 @@
+#pragma once
+#include "data/executor.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace tallimor {
+
+// A row of signed_agreements: an agreement filled for a rental, with its own copy of the
+// text and of the template's name and version, and later its signature.
+struct SignedAgreement {
+    QString id;
+    QString rentalId;
+    QString customerId;
+    QString templateId;
+    QString templateName;
+    qint64 templateVersion = 1;
+    QString filledBody;
+    QString signerName;
+    QString signaturePngPath;
+    std::optional<QDateTime> signedAt;
+    QDateTime createdAt;
+
+    static SignedAgreement fromMap(const Row& row);
+    Row toMap() const;
+
+    // Signed only with both a signing time and a signature image.
+    bool isSigned() const { return signedAt.has_value() && !signaturePngPath.isEmpty(); }
+
+    bool operator==(const SignedAgreement&) const = default;
+};
+
+} // namespace tallimor
