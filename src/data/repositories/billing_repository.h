@@ -1,0 +1,65 @@
+#pragma once
+#include "data/models/enums.h"
+#include "data/models/invoice.h"
+#include "data/models/invoice_line.h"
+#include "data/models/payment.h"
+#include "data/repositories/draft_line.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+namespace tallimor {
+
+class AppDatabase;
+class Executor;
+
+// Owns invoices, invoice_lines and payments: totals, tax, payments, status.
+class BillingRepository {
+public:
+    struct Totals {
+        qint64 subtotalCents = 0;
+        qint64 taxCents = 0;
+        qint64 feesCents = 0;
+        qint64 totalCents = 0;
+        bool operator==(const Totals&) const = default;
+    };
+
+    struct NewInvoice {
+        QString customerId;
+        qint64 discountCents = 0;
+        QDateTime dueDate;
+        QDateTime issueDate;
+        QList<DraftLine> lines;
+        QString notes;
+        QString number;
+        InvoiceSource source = InvoiceSource::manual;
+        QString sourceId;
+        qint64 taxRateBps = 0;
+    };
+
+    explicit BillingRepository(AppDatabase& database) : m_db(database) {}
+
+    // Inside the caller's open transaction; stored as sent with nothing paid.
+    Invoice createInvoice(const NewInvoice& request, Executor& txn) const;
+    // Totals from the lines, paid from the payments, status derived; with the profile's
+    // current tax rate. A missing invoice is no error.
+    void recompute(const QString& invoiceId, Executor* txn = nullptr) const;
+    static Totals computeTotals(const QList<DraftLine>& lines, qint64 discountCents, qint64 taxRateBps);
+
+    void addPayment(const Payment& payment) const;
+    void deletePayment(const QString& paymentId, const QString& invoiceId) const;
+    void setStatus(const QString& invoiceId, InvoiceStatus status) const;
+
+    QList<Invoice> all(const std::optional<InvoiceStatus>& status = std::nullopt) const;
+    std::optional<Invoice> byId(const QString& invoiceId) const;
+    QList<InvoiceLine> linesFor(const QString& invoiceId) const;
+    QList<Payment> paymentsFor(const QString& invoiceId) const;
+    // Over stored statuses sent, partial, overdue and draft; never below 0.
+    qint64 unpaidTotalCents() const;
+
+private:
+    AppDatabase& m_db;
+};
+
+} // namespace tallimor

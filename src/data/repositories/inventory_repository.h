@@ -1,0 +1,36 @@
+#pragma once
+#include "data/models/enums.h"
+#include "data/models/inventory_item.h"
+
+#include <QList>
+#include <QMap>
+#include <optional>
+
+namespace tallimor {
+
+class AppDatabase;
+class Executor;
+
+// The only code that reads and writes inventory_items and the only writer of
+// item_status_history. Synchronous: call it on the database thread (AppDatabase::run).
+class InventoryRepository {
+public:
+    explicit InventoryRepository(AppDatabase& database) : m_db(database) {}
+
+    QList<InventoryItem> all(const std::optional<QString>& search = std::nullopt,
+                             const std::optional<ItemStatus>& status = std::nullopt) const;
+    std::optional<InventoryItem> byId(const QString& id) const;
+    InventoryItem create(const InventoryItem& item) const;
+    void update(const InventoryItem& item) const;
+    void remove(const QString& id) const;
+    // Changes the status and writes one history row, on `txn` when given; does nothing
+    // for a missing item or an unchanged status.
+    void setStatus(const QString& itemId, ItemStatus status, const QString& reason, Executor* txn = nullptr) const;
+    // Every status, in declaration order, with its count (0 when none).
+    QMap<ItemStatus, qint64> countsByStatus() const;
+
+private:
+    AppDatabase& m_db;
+};
+
+} // namespace tallimor
