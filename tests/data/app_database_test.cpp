@@ -1,0 +1,424 @@
+#include "core/file_store.h"
+#include "data/app_database.h"
+#include "data/database_error.h"
+#include "data/schema.h"
+#include "data/transaction.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace tallimor;
+
+namespace {
+
+QString fileIn(const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("tallimor.db")); }
+
+int storedVersion(Executor& db)
+{
+    return db.rawQuery(QStringLiteral("PRAGMA user_version")).value(0).value(QStringLiteral("user_version")).toInt();
+}
+
+// name → sql of every table and index, to see what an open changed.
+QMap<QString, QString> schemaOf(Executor& db)
+{
+    QMap<QString, QString> result;
+    for (const Row& row : db.rawQuery(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'")))
+        result.insert(row.value(QStringLiteral("name")).toString(), row.value(QStringLiteral("sql")).toString());
+    return result;
+}
+
+// A file as an older program left it: every table but auth_session, at the given version.
+void writeOldFile(const QString& path, int version, bool withAuthSession = false)
+{
+    auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline); // creates the full schema
+    if (!withAuthSession)
+        db->execute(QStringLiteral("DROP TABLE auth_session"));
+    db->execute(QStringLiteral("UPDATE business_profile SET business_name = 'Old Shop' WHERE id = 1"));
+    db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    EXPECT_EQ(storedVersion(*db), 2);
+
+    const Rows objects = db->rawQuery(QStringLiteral(
+        "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+    QStringList names;
+    for (const Row& r : objects)
+        names << r.value(QStringLiteral("type")).toString() + QLatin1Char(':') + r.value(QStringLiteral("name")).toString();
+    EXPECT_EQ(names, QStringList({
+        "table:auth_session", "table:business_profile", "table:inventory_items", "table:item_status_history",
+        "table:customers", "table:invoices", "table:invoice_lines", "table:payments", "table:rentals",
+        "table:rental_items", "table:sales", "table:sale_items", "table:agreement_templates",
+        "table:signed_agreements", "index:idx_rental_items_rental", "index:idx_invoice_lines_invoice",
+        "index:idx_payments_invoice", "index:idx_rentals_status", "index:idx_invoices_status"}));
+
+    const Rows profile = db->rawQuery(QStringLiteral("SELECT * FROM business_profile"));
+    ASSERT_EQ(profile.size(), 1);
+    const Row p = profile.first();
+    EXPECT_EQ(p.value("id").toInt(), 1);
+    EXPECT_EQ(p.value("invoice_prefix").toString(), QStringLiteral("INV-"));
+    EXPECT_EQ(p.value("next_invoice_number").toInt(), 1001);
+    EXPECT_EQ(p.value("tax_rate_bps").toInt(), 0);
+    EXPECT_EQ(p.value("invoice_terms").toString(), QString::fromLatin1(""));
+    EXPECT_EQ(p.value("onboarding_complete").toInt(), 0);
+
+    const Rows templates = db->rawQuery(QStringLiteral("SELECT * FROM agreement_templates"));
+    ASSERT_EQ(templates.size(), 1);
+    const Row t = templates.first();
+    EXPECT_EQ(t.value("id").toString(), QStringLiteral("tmpl-default"));
+    EXPECT_EQ(t.value("name").toString(), QStringLiteral("Standard rental agreement"));
+    EXPECT_EQ(t.value("version").toInt(), 1);
+    EXPECT_EQ(t.value("is_default").toInt(), 1);
+    EXPECT_FALSE(t.value("updated_at").toString().isEmpty());
+    const QString body = t.value("body").toString();
+    EXPECT_EQ(body.size(), 517);
+    const QString expected = QStringLiteral(
+        "RENTAL AGREEMENT\n\n"
+        "This agreement is between {{business_name}} (\"Owner\") and {{customer_name}}\n"
+        "(\"Renter\") for the rental of the following: {{item_name}}.\n\n"
+        "Rental period: {{rental_start}} to {{return_date}}.\n"
+        "Deposit: {{deposit_amount}}.\n"
+        "Amount due: {{invoice_total}}.\n\n"
+        "The Renter agrees to return the item(s) in the same condition, on or before the\n"
+        "return date, and to pay for any loss or damage. The Owner is solely responsible\n"
+        "for these terms; Tallimor stores and fills this document only.\n\n"
+        "Signed on {{date_today}}.\n");
+    EXPECT_EQ(body, expected);
+}
+
+// Column definitions as SQLite reports them: name, type, not-null, default, primary key.
+struct ColumnCase {
+    const char* table;
+    const char* columns; // "name type notnull default pk;…"
+};
+
+class SchemaColumns : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(SchemaColumns, MatchTheLayout)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    QStringList actual;
+    for (const Row& c : db->rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(QString::fromLatin1(GetParam().table)))) {
+        actual << QStringLiteral("%1 %2 %3 %4 %5").arg(c.value("name").toString(), c.value("type").toString(),
+                                                       c.value("notnull").toString(),
+                                                       c.value("dflt_value").isNull() ? QStringLiteral("-") : c.value("dflt_value").toString(),
+                                                       c.value("pk").toString());
+    }
+    EXPECT_EQ(actual.join(QLatin1Char(';')), QString::fromLatin1(GetParam().columns));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SchemaColumns, ::testing::Values(
+    ColumnCase{"auth_session", "id INTEGER 0 - 1;user_json TEXT 1 - 0"},
+    ColumnCase{"business_profile", "id INTEGER 0 - 1;business_name TEXT 1 '' 0;owner_name TEXT 1 '' 0;email TEXT 1 '' 0;"
+        "phone TEXT 1 '' 0;address TEXT 1 '' 0;tax_rate_bps INTEGER 1 0 0;invoice_prefix TEXT 1 'INV-' 0;"
+        "next_invoice_number INTEGER 1 1001 0;invoice_terms TEXT 1 '' 0;onboarding_complete INTEGER 1 0 0"},
+    ColumnCase{"inventory_items", "id TEXT 0 - 1;name TEXT 1 - 0;sku TEXT 1 '' 0;category TEXT 1 '' 0;photo_path TEXT 1 '' 0;"
+        "quantity INTEGER 1 1 0;rental_rate_cents INTEGER 1 0 0;rate_unit TEXT 1 'day' 0;sale_price_cents INTEGER 1 0 0;"
+        "deposit_cents INTEGER 1 0 0;condition TEXT 1 'Good' 0;status TEXT 1 'available' 0;location TEXT 1 '' 0;"
+        "notes TEXT 1 '' 0;created_at TEXT 1 - 0;updated_at TEXT 1 - 0"},
+    ColumnCase{"item_status_history", "id TEXT 0 - 1;item_id TEXT 1 - 0;from_status TEXT 1 - 0;to_status TEXT 1 - 0;"
+        "reason TEXT 1 '' 0;at TEXT 1 - 0"},
+    ColumnCase{"customers", "id TEXT 0 - 1;name TEXT 1 - 0;business_name TEXT 1 '' 0;phone TEXT 1 '' 0;email TEXT 1 '' 0;"
+        "address TEXT 1 '' 0;notes TEXT 1 '' 0;created_at TEXT 1 - 0"},
+    ColumnCase{"invoices", "id TEXT 0 - 1;number TEXT 1 - 0;customer_id TEXT 1 - 0;source TEXT 1 'manual' 0;source_id TEXT 0 - 0;"
+        "status TEXT 1 'draft' 0;issue_date TEXT 1 - 0;due_date TEXT 1 - 0;subtotal_cents INTEGER 1 0 0;"
+        "discount_cents INTEGER 1 0 0;tax_cents INTEGER 1 0 0;fees_cents INTEGER 1 0 0;total_cents INTEGER 1 0 0;"
+        "paid_cents INTEGER 1 0 0;notes TEXT 1 '' 0;created_at TEXT 1 - 0"},
+    ColumnCase{"invoice_lines", "id TEXT 0 - 1;invoice_id TEXT 1 - 0;description TEXT 1 - 0;quantity INTEGER 1 1 0;"
+        "unit_price_cents INTEGER 1 0 0;kind TEXT 1 'rental' 0"},
+    ColumnCase{"payments", "id TEXT 0 - 1;invoice_id TEXT 1 - 0;amount_cents INTEGER 1 - 0;method TEXT 1 'cash' 0;"
+        "reference TEXT 1 '' 0;note TEXT 1 '' 0;paid_at TEXT 1 - 0;is_refund INTEGER 1 0 0"},
+    ColumnCase{"rentals", "id TEXT 0 - 1;customer_id TEXT 1 - 0;invoice_id TEXT 0 - 0;status TEXT 1 'active' 0;"
+        "start_date TEXT 1 - 0;due_date TEXT 1 - 0;returned_at TEXT 0 - 0;deposit_cents INTEGER 1 0 0;"
+        "deposit_refunded_cents INTEGER 1 0 0;condition_out TEXT 1 '' 0;condition_in TEXT 1 '' 0;notes TEXT 1 '' 0;"
+        "created_at TEXT 1 - 0"},
+    ColumnCase{"rental_items", "id TEXT 0 - 1;rental_id TEXT 1 - 0;item_id TEXT 1 - 0;item_name TEXT 1 - 0;"
+        "quantity INTEGER 1 1 0;rate_cents INTEGER 1 0 0;rate_unit TEXT 1 'day' 0;units INTEGER 1 1 0"},
+    ColumnCase{"sales", "id TEXT 0 - 1;customer_id TEXT 1 - 0;invoice_id TEXT 0 - 0;status TEXT 1 'completed' 0;"
+        "sale_date TEXT 1 - 0;notes TEXT 1 '' 0;created_at TEXT 1 - 0"},
+    ColumnCase{"sale_items", "id TEXT 0 - 1;sale_id TEXT 1 - 0;item_id TEXT 1 - 0;item_name TEXT 1 - 0;"
+        "quantity INTEGER 1 1 0;price_cents INTEGER 1 0 0"},
+    ColumnCase{"agreement_templates", "id TEXT 0 - 1;name TEXT 1 - 0;body TEXT 1 - 0;version INTEGER 1 1 0;"
+        "is_default INTEGER 1 0 0;updated_at TEXT 1 - 0"},
+    ColumnCase{"signed_agreements", "id TEXT 0 - 1;rental_id TEXT 1 - 0;customer_id TEXT 1 - 0;template_id TEXT 1 '' 0;"
+        "template_name TEXT 1 '' 0;template_version INTEGER 1 1 0;filled_body TEXT 1 '' 0;signer_name TEXT 1 '' 0;"
+        "signature_png_path TEXT 1 '' 0;signed_at TEXT 0 - 0;created_at TEXT 1 - 0"}));
+
+TEST(Schema, ForeignKeysAndIndexes)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    const struct { const char* table; const char* keys; } cases[] = {
+        {"item_status_history", "item_id>inventory_items.id CASCADE"},
+        {"invoices", "customer_id>customers.id NO ACTION"},
+        {"invoice_lines", "invoice_id>invoices.id CASCADE"},
+        {"payments", "invoice_id>invoices.id CASCADE"},
+        {"rentals", "invoice_id>invoices.id NO ACTION,customer_id>customers.id NO ACTION"},
+        {"rental_items", "item_id>inventory_items.id NO ACTION,rental_id>rentals.id CASCADE"},
+        {"sales", "invoice_id>invoices.id NO ACTION,customer_id>customers.id NO ACTION"},
+        {"sale_items", "item_id>inventory_items.id NO ACTION,sale_id>sales.id CASCADE"},
+        {"signed_agreements", "customer_id>customers.id NO ACTION,rental_id>rentals.id CASCADE"},
+    };
+    for (const auto& c : cases) {
+        QStringList keys;
+        for (const Row& k : db->rawQuery(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(QString::fromLatin1(c.table))))
+            keys << QStringLiteral("%1>%2.%3 %4").arg(k.value("from").toString(), k.value("table").toString(),
+                                                    k.value("to").toString(), k.value("on_delete").toString());
+        EXPECT_EQ(keys.join(QLatin1Char(',')), QString::fromLatin1(c.keys)) << c.table;
+    }
+    const struct { const char* index; const char* column; } indexes[] = {
+        {"idx_rental_items_rental", "rental_id"}, {"idx_invoice_lines_invoice", "invoice_id"},
+        {"idx_payments_invoice", "invoice_id"}, {"idx_rentals_status", "status"}, {"idx_invoices_status", "status"},
+    };
+    for (const auto& i : indexes) {
+        const Rows info = db->rawQuery(QStringLiteral("PRAGMA index_info(%1)").arg(QString::fromLatin1(i.index)));
+        ASSERT_EQ(info.size(), 1) << i.index;
+        EXPECT_EQ(info.first().value("name").toString(), QString::fromLatin1(i.column));
+    }
+}
+
+TEST(Schema, ConstraintsRefuseBadRows)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO business_profile (id) VALUES (2)")), DatabaseError);
+    EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO auth_session (id, user_json) VALUES (2, '{}')")), DatabaseError);
+    EXPECT_NO_THROW(db->execute(QStringLiteral("INSERT INTO auth_session (id, user_json) VALUES (1, '{}')")));
+
+    db->execute(QStringLiteral("INSERT INTO customers (id, name, created_at) VALUES ('c1', 'Ada', '2025-01-01')"));
+    db->execute(QStringLiteral("INSERT INTO invoices (id, number, customer_id, issue_date, due_date, created_at) "
+                               "VALUES ('i1', 'INV-1001', 'c1', '2025-01-01', '2025-01-02', '2025-01-01')"));
+    try {
+        db->execute(QStringLiteral("DELETE FROM customers WHERE id = 'c1'"));
+        FAIL() << "deleting a customer with an invoice must fail";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive)) << e.what();
+    }
+    EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO invoices (id, number, customer_id, issue_date, due_date, created_at) "
+                                            "VALUES ('i2', 'X', 'nobody', '2025-01-01', '2025-01-02', '2025-01-01')")),
+                 DatabaseError);
+    // Cascades: an invoice takes its lines and payments with it.
+    db->execute(QStringLiteral("INSERT INTO invoice_lines (id, invoice_id, description) VALUES ('l1', 'i1', 'x')"));
+    db->execute(QStringLiteral("INSERT INTO payments (id, invoice_id, amount_cents, paid_at) VALUES ('p1', 'i1', 5, '2025-01-01')"));
+    db->execute(QStringLiteral("DELETE FROM invoices WHERE id = 'i1'"));
+    EXPECT_TRUE(db->rawQuery(QStringLiteral("SELECT * FROM invoice_lines")).isEmpty());
+    EXPECT_TRUE(db->rawQuery(QStringLiteral("SELECT * FROM payments")).isEmpty());
+}
+
+TEST(Schema, VersionOneGainsAuthSessionAndNothingElse)
+{
+    QTemporaryDir dir;
+    writeOldFile(fileIn(dir), 1);
+    // Read the old file's schema from another connection, without opening it as ours.
+    QMap<QString, QString> before;
+    {
+        auto probe = AppDatabase::openAt(fileIn(dir) + QStringLiteral(".probe"), AppDatabase::Mode::Inline);
+        probe->execute(QStringLiteral("ATTACH DATABASE ? AS old"), {fileIn(dir)});
+        for (const Row& row : probe->rawQuery(QStringLiteral("SELECT name, sql FROM old.sqlite_master WHERE name NOT LIKE 'sqlite_%'")))
+            before.insert(row.value("name").toString(), row.value("sql").toString());
+        probe->execute(QStringLiteral("DETACH DATABASE old"));
+    }
+    ASSERT_FALSE(before.contains(QStringLiteral("auth_session")));
+
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    EXPECT_EQ(storedVersion(*db), 2);
+    QMap<QString, QString> after = schemaOf(*db);
+    EXPECT_TRUE(after.contains(QStringLiteral("auth_session")));
+    after.remove(QStringLiteral("auth_session"));
+    EXPECT_EQ(after, before);
+    // Data untouched, no second seed.
+    EXPECT_EQ(db->rawQuery(QStringLiteral("SELECT business_name FROM business_profile")).value(0).value("business_name").toString(),
+              QStringLiteral("Old Shop"));
+    EXPECT_EQ(db->rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM agreement_templates")).value(0).value("n").toInt(), 1);
+}
+
+TEST(Schema, CurrentAndNewerFilesOpenUnchanged)
+{
+    for (const int version : {2, 3}) {
+        QTemporaryDir dir;
+        writeOldFile(fileIn(dir), version, /*withAuthSession=*/version == 2);
+        {
+            auto probe = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+            probe->execute(QStringLiteral("DELETE FROM agreement_templates")); // a create step would put it back
+        }
+        const QByteArray bytes = readAll(fileIn(dir));
+        auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+        EXPECT_EQ(storedVersion(*db), version);
+        EXPECT_TRUE(db->rawQuery(QStringLiteral("SELECT * FROM agreement_templates")).isEmpty());
+        EXPECT_EQ(schemaOf(*db).contains(QStringLiteral("auth_session")), version == 2);
+        db.reset();
+        EXPECT_EQ(readAll(fileIn(dir)), bytes) << "version " << version;
+    }
+}
+
+TEST(Schema, FailedCreateOrUpgradeLeavesThePreviousVersion)
+{
+    {
+        // A version-0 file that already holds a table the create step needs: the step fails.
+        QTemporaryDir dir;
+        {
+            auto db = AppDatabase::openAt(fileIn(dir) + QStringLiteral(".x"), AppDatabase::Mode::Inline);
+            db->execute(QStringLiteral("ATTACH DATABASE ? AS target"), {fileIn(dir)});
+            db->execute(QStringLiteral("CREATE TABLE target.customers (legacy TEXT)"));
+            db->execute(QStringLiteral("DETACH DATABASE target"));
+        }
+        EXPECT_THROW(AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline), DatabaseError);
+        auto probe = AppDatabase::openAt(fileIn(dir) + QStringLiteral(".y"), AppDatabase::Mode::Inline);
+        probe->execute(QStringLiteral("ATTACH DATABASE ? AS target"), {fileIn(dir)});
+        EXPECT_EQ(probe->rawQuery(QStringLiteral("PRAGMA target.user_version")).value(0).value("user_version").toInt(), 0);
+        const Rows tables = probe->rawQuery(QStringLiteral("SELECT name FROM target.sqlite_master"));
+        ASSERT_EQ(tables.size(), 1);
+        EXPECT_EQ(tables.first().value("name").toString(), QStringLiteral("customers"));
+    }
+    {
+        // A version-1 file that somehow already has auth_session: the upgrade fails, version stays 1.
+        QTemporaryDir dir;
+        writeOldFile(fileIn(dir), 1, /*withAuthSession=*/true);
+        EXPECT_THROW(AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline), DatabaseError);
+        auto probe = AppDatabase::openAt(fileIn(dir) + QStringLiteral(".y"), AppDatabase::Mode::Inline);
+        probe->execute(QStringLiteral("ATTACH DATABASE ? AS target"), {fileIn(dir)});
+        EXPECT_EQ(probe->rawQuery(QStringLiteral("PRAGMA target.user_version")).value(0).value("user_version").toInt(), 1);
+    }
+}
+
+TEST(Schema, ATextFileIsRefusedAndLeftAsItWas)
+{
+    QTemporaryDir dir;
+    QFile text(fileIn(dir));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    const QByteArray content = QByteArray("shopping list: tent, stove, lamp\n").repeated(200);
+    text.write(content);
+    text.close();
+    try {
+        AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Threaded);
+        FAIL() << "a text file must not open";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not a database"))) << e.what();
+    }
+    EXPECT_EQ(readAll(fileIn(dir)), content);
+}
+
+TEST(AppDatabase, RunExecutesOnTheDatabaseThreadAndCarriesErrors)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Threaded);
+    EXPECT_FALSE(db->isOnDatabaseThread());
+    QThread* const caller = QThread::currentThread();
+    auto onThread = db->run([caller](AppDatabase& d) {
+        return d.isOnDatabaseThread() && QThread::currentThread() != caller;
+    });
+    EXPECT_TRUE(onThread.result());
+
+    auto count = db->run([](AppDatabase& d) {
+        return d.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM agreement_templates")).value(0).value("n").toInt();
+    });
+    EXPECT_EQ(count.result(), 1);
+
+    auto failing = db->run([](AppDatabase& d) { return d.execute(QStringLiteral("INSERT INTO nowhere VALUES (1)")); });
+    try {
+        failing.waitForFinished();
+        FAIL() << "the error must reach the caller";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.what();
+    }
+}
+
+TEST(Transaction, CommitsOrRollsBackEverything)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    const auto customers = [&] { return db->rawQuery(QStringLiteral("SELECT id FROM customers")).size(); };
+    {
+        Transaction txn(*db);
+        txn.insert(QStringLiteral("customers"), {{"id", "a"}, {"name", "A"}, {"created_at", "2025-01-01"}});
+        txn.commit();
+    }
+    EXPECT_EQ(customers(), 1);
+    try {
+        Transaction txn(*db);
+        txn.insert(QStringLiteral("customers"), {{"id", "b"}, {"name", "B"}, {"created_at", "2025-01-01"}});
+        txn.insert(QStringLiteral("customers"), {{"id", "a"}, {"name", "dup"}, {"created_at", "2025-01-01"}});
+        txn.commit();
+    } catch (const DatabaseError&) {
+    }
+    EXPECT_EQ(customers(), 1);
+    { Transaction forgotten(*db); forgotten.execute(QStringLiteral("DELETE FROM customers")); }
+    EXPECT_EQ(customers(), 1);
+    // The connection is usable again after a rollback.
+    Transaction again(*db);
+    again.commit();
+    EXPECT_THROW(again.commit(), DatabaseError);
+}
+
+TEST(Executor, ReplaceAndIgnoreConflictRules)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    db->insert(QStringLiteral("auth_session"), {{"id", 1}, {"user_json", "{\"a\":1}"}});
+    EXPECT_THROW(db->insert(QStringLiteral("auth_session"), {{"id", 1}, {"user_json", "x"}}), DatabaseError);
+    db->insert(QStringLiteral("auth_session"), {{"id", 1}, {"user_json", "ignored"}}, ConflictRule::Ignore);
+    db->insert(QStringLiteral("auth_session"), {{"id", 1}, {"user_json", "{\"b\":2}"}}, ConflictRule::Replace);
+    const Rows rows = db->query(QStringLiteral("auth_session"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value("user_json").toString(), QStringLiteral("{\"b\":2}"));
+    // Values are bound, never spliced into the statement.
+    const QString hostile = QStringLiteral("x'); DROP TABLE customers; --");
+    db->insert(QStringLiteral("customers"), {{"id", hostile}, {"name", hostile}, {"created_at", "2025-01-01"}});
+    EXPECT_EQ(db->query(QStringLiteral("customers"), {.where = QStringLiteral("name = ?"), .whereArgs = {hostile}}).size(), 1);
+}
+
+class FileStore : public ::testing::Test {
+protected:
+    void SetUp() override { documents = test::TempHome::freshDocumentsFolder(); }
+    QString documents;
+};
+
+TEST_F(FileStore, FoldersAreCreatedInTheDocumentsFolder)
+{
+    EXPECT_EQ(databaseFilePath(), documents + QStringLiteral("/Tallimor/tallimor.db"));
+    EXPECT_TRUE(QDir(documents + QStringLiteral("/Tallimor")).exists());
+    EXPECT_EQ(filesDirPath(), documents + QStringLiteral("/Tallimor/files"));
+    EXPECT_TRUE(QDir(filesDirPath()).exists());
+}
+
+TEST_F(FileStore, SaveFileBytesReplacesAndAnswersTheSamePath)
+{
+    const QString first = saveFileBytes(QStringLiteral("sig-a1.png"), QByteArray("one"));
+    const QString second = saveFileBytes(QStringLiteral("sig-a1.png"), QByteArray("two!"));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, filesDirPath() + QStringLiteral("/sig-a1.png"));
+    EXPECT_EQ(readAll(second), QByteArray("two!"));
+}
+
+TEST_F(FileStore, SaveFileBytesRefusesNamesThatPickAFolder)
+{
+    for (const char* name : {"../escape.png", "a/b.png", "..", ".", "", "..\\x.png", "/etc/passwd"})
+        EXPECT_THROW(saveFileBytes(QString::fromLatin1(name), QByteArray("x")), FileStoreError) << name;
+    EXPECT_FALSE(QFile::exists(documents + QStringLiteral("/Tallimor/escape.png")));
+}
+
+TEST_F(FileStore, AnUnusableFolderIsReported)
+{
+    // A file where the application folder should be: it cannot be created (true even for root).
+    QFile blocker(documents + QStringLiteral("/Tallimor"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(databaseFilePath(), FileStoreError);
+}
