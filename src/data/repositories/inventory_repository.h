@@ -26,7 +26,8 @@ public:
     // Changes the status and writes one history row, on `txn` when given; does nothing
     // for a missing item or an unchanged status.
     void setStatus(const QString& itemId, ItemStatus status, const QString& reason, Executor* txn = nullptr) const;
-    // Every status, in declaration order, with its count (0 when none).
+    // Every status, in declaration order, with its count (0 when none); items whose stored
+    // status is unknown count as available, as they read everywhere else.
     QMap<ItemStatus, qint64> countsByStatus() const;
 
 private:

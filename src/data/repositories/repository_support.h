@@ -1,0 +1,29 @@
+#pragma once
+#include "data/executor.h"
+
+#include <optional>
+
+namespace tallimor {
+
+class AppDatabase;
+
+// Small pieces every repository needs; kept here so the rules live in one place.
+namespace repo {
+
+// The caller's open transaction when given, else the database itself.
+Executor& executorFor(AppDatabase& database, Executor* txn);
+
+// "%text%" for a LIKE condition from the trimmed search text; absent when there is no
+// search or it is blank. The text is bound as an argument, so it cannot change the
+// statement; '%' and '_' typed by the user stay wildcards on purpose.
+std::optional<QString> likePattern(const std::optional<QString>& search);
+
+// Query options for the rows meeting `where`, in `orderBy` order when given.
+QueryOptions matching(const QString& where, const QVariantList& whereArgs, const QString& orderBy = {},
+                      std::optional<int> limit = std::nullopt);
+
+// The first row of a result, or absent when there is none.
+std::optional<Row> firstRow(const Rows& rows);
+
+} // namespace repo
+} // namespace tallimor
