@@ -12,6 +12,8 @@ public:
 
     // Creates the row when it is missing and then answers the default profile.
     BusinessProfile get() const;
+    // Writes every field of the existing row except the invoice counter, which only
+    // nextInvoiceNumber moves; a missing row is not created.
     void save(const BusinessProfile& profile) const;
     // Reserves the next number in a transaction of its own: call it before, never inside,
     // the caller's transaction. A number is never given out twice, even after a failure.
