@@ -1,0 +1,44 @@
+#pragma once
+#include "providers/watchable.h"
+
+namespace tallimor {
+
+// The typeless half of an asynchronous provider: when to load, and which result counts.
+//
+// It loads on first watch or read. It watches the refresh tick: on a change, a provider
+// that someone watches (or waits to read) reloads at once; any other is only marked stale
+// and does no work until it is watched or read again. Every load gets a generation
+// number, and only the newest load's result is kept, so a reload that overtakes an
+// earlier one is never overwritten by it.
+class AsyncProviderBase : public Watchable {
+    Q_OBJECT
+public:
+    // True until the first load starts, and after a tick nobody was watching for.
+    bool isStale() const { return m_stale; }
+    // True while the newest load has not answered yet.
+    bool isLoadRunning() const { return m_loadRunning; }
+
+protected:
+    explicit AsyncProviderBase(const Watchable& refreshTick, QObject* parent = nullptr);
+
+    void ensureFresh();
+    // True when `generation` is the newest load, which then counts as answered.
+    bool acceptResult(quint64 generation);
+
+    // Puts the state into loading, keeping the data, and notifies when it changed.
+    virtual void enterLoading() = 0;
+    // Starts the loader; its answer goes to acceptResult(generation).
+    virtual void launch(quint64 generation) = 0;
+    virtual bool hasPendingReads() const = 0;
+
+private:
+    void onWatched() override;
+    void onTickChanged();
+    void startLoad();
+
+    quint64 m_generation = 0;
+    bool m_stale = true;
+    bool m_loadRunning = false;
+};
+
+} // namespace tallimor

@@ -1,0 +1,65 @@
+#pragma once
+#include "data/app_database.h"
+#include "providers/async_family.h"
+#include "providers/async_provider.h"
+#include "providers/int_state_provider.h"
+#include "providers/plain_provider.h"
+
+#include <memory>
+
+namespace tallimor {
+
+// Every provider of the program, one member each, named as screens know them. Reach it
+// through ProviderContainer::providers().
+//
+// Adding a provider takes a member declared in place, below the ones it uses. A
+// repository is a plain provider built once over the open database:
+//
+//     RepositoryProvider<CustomerRepository> customerRepoProvider{
+//         [this] { return std::make_shared<CustomerRepository>(appDatabase()); }};
+//
+// A data provider (watches the tick) or family runs one repository call on the database
+// thread through onDatabase, so the UI thread never waits on SQLite:
+//
+//     AsyncProvider<QList<Sale>> saleListProvider{refreshTickProvider,
+//         [this] { return onDatabase(saleRepoProvider, [](SaleRepository& repo) { return repo.list(); }); }};
+//
+//     AsyncFamily<QString, std::optional<Customer>> customerProvider{refreshTickProvider,
+//         [this](const QString& id) {
+//             return onDatabase(customerRepoProvider, [id](CustomerRepository& repo) { return repo.byId(id); });
+//         }};
+//
+// Any loader returning a fresh QFuture<T> works, e.g. a trivial one for a fixed value:
+//
+//     AsyncProvider<int> answerProvider{refreshTickProvider,
+//         [] { return QtFuture::makeReadyFuture(42); }};
+//
+// A screen watches an entry and reads its state:
+//
+//     AsyncProvider<…>* customer = providers.customerProvider(id);
+//     customer->watch(this, [this, customer] { show(customer->state()); });
+class Providers {
+public:
+    Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& refreshTick);
+    ~Providers();
+    Providers(const Providers&) = delete;
+    Providers& operator=(const Providers&) = delete;
+
+    // Throws std::logic_error "appDatabaseProvider must be overridden" without the override.
+    AppDatabase& appDatabase() const { return *appDatabaseProvider.get(); }
+
+    // Runs call(repository) on the database thread; the future carries its result or
+    // exception.
+    template <typename Repository, typename Call>
+    auto onDatabase(const RepositoryProvider<Repository>& repositoryProvider, Call call) const
+    {
+        return appDatabase().run([repository = repositoryProvider.get(), call = std::move(call)](AppDatabase&) {
+            return call(*repository);
+        });
+    }
+
+    PlainProvider<std::shared_ptr<AppDatabase>> appDatabaseProvider;
+    IntStateProvider& refreshTickProvider;
+};
+
+} // namespace tallimor

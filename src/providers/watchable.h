@@ -1,0 +1,44 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+namespace tallimor {
+
+// Something screens watch: it signals `changed` and knows whether anyone watches it.
+// A screen watches with one line in its constructor, after its widgets exist:
+//
+//     provider->watch(this, [this] { rebuild(); });
+//
+// The callback runs at once (so the screen draws the current state) and after every
+// change. The watch ends when the context object is destroyed, or on unwatch(context).
+// Plain `connect(provider, &Watchable::changed, …)` works too but is not counted as a
+// watch.
+class Watchable : public QObject {
+    Q_OBJECT
+public:
+    explicit Watchable(QObject* parent = nullptr);
+
+    void watch(QObject* context, std::function<void()> onChange);
+    void unwatch(QObject* context);
+    bool isWatched() const { return !m_watches.isEmpty(); }
+    // Distinct contexts watching now.
+    int watcherCount() const { return int(m_watches.size()); }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    // Runs every time a context starts watching, before its callback first runs.
+    virtual void onWatched() {}
+
+private:
+    struct Watch {
+        QList<QMetaObject::Connection> callbacks;
+        QMetaObject::Connection contextDestroyed;
+    };
+    QHash<QObject*, Watch> m_watches;
+};
+
+} // namespace tallimor
