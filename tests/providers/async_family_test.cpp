@@ -57,7 +57,6 @@ TEST_P(AsyncFamilyOnDatabase, EqualParametersShareOneEntryAndEachEntryLoadsOnce)
     EXPECT_EQ(*names(ada)->state().data(), QStringList{QStringLiteral("Ada Lovelace")});
 
     // A tick reloads the watched entries only; the others wait for their next use.
-    screen.disconnect();
     names(ada)->unwatch(&screen);
     insertCustomer(QStringLiteral("c3"), QStringLiteral("Ada Yonath"));
     refreshAll(*container);
