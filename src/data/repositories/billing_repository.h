@@ -47,8 +47,10 @@ public:
     void recompute(const QString& invoiceId, Executor* txn = nullptr) const;
     static Totals computeTotals(const QList<DraftLine>& lines, qint64 discountCents, qint64 taxRateBps);
 
+    // Each writes the payment, then recomputes the invoice: two steps, not one transaction.
     void addPayment(const Payment& payment) const;
     void deletePayment(const QString& paymentId, const QString& invoiceId) const;
+    // Only the status column; totals stay and nothing is recomputed.
     void setStatus(const QString& invoiceId, InvoiceStatus status) const;
 
     QList<Invoice> all(const std::optional<InvoiceStatus>& status = std::nullopt) const;

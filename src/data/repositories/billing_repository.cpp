@@ -1,0 +1,204 @@
+#include "data/repositories/billing_repository.h"
+
+#include "core/clock.h"
+#include "data/app_database.h"
+#include "data/ids.h"
+#include "data/repositories/repository_support.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallimor {
+namespace {
+const QString kInvoices = QStringLiteral("invoices");
+const QString kLines = QStringLiteral("invoice_lines");
+const QString kPayments = QStringLiteral("payments");
+const QString kById = QStringLiteral("id = ?");
+const QString kByInvoice = QStringLiteral("invoice_id = ?");
+
+constexpr qint64 kMaxTaxBase = qint64(1) << 62;
+
+bool isTaxed(const QString& kind)
+{
+    return kind == lineKind::rental() || kind == lineKind::sale();
+}
+
+qint64 taxOn(qint64 base, qint64 taxRateBps)
+{
+    // The product is exact in 128 bits, so even the guarded upper base cannot overflow
+    // before it becomes a double; std::round rounds halves away from zero.
+    const auto product = static_cast<__int128>(taxRateBps) * base;
+    return static_cast<qint64>(std::round(static_cast<double>(product) / 10000.0));
+}
+
+qint64 currentTaxRateBps(Executor& executor)
+{
+    const auto row = repo::firstRow(executor.query(QStringLiteral("business_profile"),
+                                                   repo::matching(QStringLiteral("id = 1"), {}, {}, 1)));
+    return row ? row->value(QStringLiteral("tax_rate_bps")).toLongLong() : 0;
+}
+} // namespace
+
+BillingRepository::Totals BillingRepository::computeTotals(const QList<DraftLine>& lines, qint64 discountCents,
+                                                           qint64 taxRateBps)
+{
+    qint64 subtotal = 0;
+    qint64 taxable = 0;
+    qint64 fees = 0;
+    for (const DraftLine& line : lines) {
+        const qint64 amount = line.quantity * line.unitPriceCents;
+        subtotal += amount;
+        if (isTaxed(line.kind))
+            taxable += amount;
+        else if (line.kind == lineKind::fee())
+            fees += amount;
+    }
+    const qint64 base = std::clamp<qint64>(taxable - discountCents, 0, kMaxTaxBase);
+    const qint64 tax = taxOn(base, taxRateBps);
+    const qint64 total = std::max<qint64>(subtotal + tax - discountCents, 0);
+    return {subtotal, tax, fees, total};
+}
+
+Invoice BillingRepository::createInvoice(const NewInvoice& request, Executor& txn) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    const Totals totals = computeTotals(request.lines, request.discountCents, request.taxRateBps);
+
+    Invoice invoice;
+    invoice.id = newId();
+    invoice.number = request.number;
+    invoice.customerId = request.customerId;
+    invoice.source = request.source;
+    invoice.sourceId = request.sourceId;
+    // Stored as sent even when already past due: only recompute derives a status.
+    invoice.status = InvoiceStatus::sent;
+    invoice.issueDate = request.issueDate;
+    invoice.dueDate = request.dueDate;
+    invoice.subtotalCents = totals.subtotalCents;
+    invoice.discountCents = request.discountCents;
+    invoice.taxCents = totals.taxCents;
+    invoice.feesCents = totals.feesCents;
+    invoice.totalCents = totals.totalCents;
+    invoice.paidCents = 0;
+    invoice.notes = request.notes;
+    invoice.createdAt = Clock::now();
+    txn.insert(kInvoices, invoice.toMap());
+
+    for (const DraftLine& draft : request.lines) {
+        InvoiceLine line;
+        line.id = newId();
+        line.invoiceId = invoice.id;
+        line.description = draft.description;
+        line.quantity = draft.quantity;
+        line.unitPriceCents = draft.unitPriceCents;
+        line.kind = draft.kind;
+        txn.insert(kLines, line.toMap());
+    }
+    return invoice;
+}
+
+void BillingRepository::recompute(const QString& invoiceId, Executor* txn) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    Executor& executor = repo::executorFor(m_db, txn);
+    const auto row = repo::firstRow(executor.query(kInvoices, repo::matching(kById, {invoiceId})));
+    if (!row)
+        return;
+    const Invoice invoice = Invoice::fromMap(*row);
+
+    QList<DraftLine> lines;
+    for (const Row& lineRow : executor.query(kLines, repo::matching(kByInvoice, {invoiceId}))) {
+        const InvoiceLine line = InvoiceLine::fromMap(lineRow);
+        lines << DraftLine{line.description, line.quantity, line.unitPriceCents, line.kind};
+    }
+    // Today's rate, not the one the invoice was created with.
+    const Totals totals = computeTotals(lines, invoice.discountCents, currentTaxRateBps(executor));
+
+    qint64 paid = 0;
+    for (const Row& paymentRow : executor.query(kPayments, repo::matching(kByInvoice, {invoiceId}))) {
+        const Payment payment = Payment::fromMap(paymentRow);
+        paid += payment.isRefund ? -payment.amountCents : payment.amountCents;
+    }
+
+    Invoice updated = invoice.copyWith({.status = std::nullopt,
+                                        .subtotalCents = totals.subtotalCents,
+                                        .taxCents = totals.taxCents,
+                                        .feesCents = totals.feesCents,
+                                        .totalCents = totals.totalCents,
+                                        .paidCents = std::max<qint64>(paid, 0)});
+    updated.status = updated.deriveStatus();
+    executor.update(kInvoices, updated.toMap(), kById, {invoiceId});
+}
+
+void BillingRepository::addPayment(const Payment& payment) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    Payment stored = payment;
+    if (stored.id.isEmpty())
+        stored.id = newId();
+    m_db.insert(kPayments, stored.toMap());
+    recompute(stored.invoiceId);
+}
+
+void BillingRepository::deletePayment(const QString& paymentId, const QString& invoiceId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    m_db.remove(kPayments, kById, {paymentId});
+    recompute(invoiceId);
+}
+
+void BillingRepository::setStatus(const QString& invoiceId, InvoiceStatus status) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    m_db.update(kInvoices, {{QStringLiteral("status"), name(status)}}, kById, {invoiceId});
+}
+
+QList<Invoice> BillingRepository::all(const std::optional<InvoiceStatus>& status) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    const QueryOptions options = status
+        ? repo::matching(QStringLiteral("status = ?"), {name(*status)}, QStringLiteral("issue_date DESC, number DESC"))
+        : repo::matching({}, {}, QStringLiteral("issue_date DESC, number DESC"));
+    QList<Invoice> invoices;
+    for (const Row& row : m_db.query(kInvoices, options))
+        invoices << Invoice::fromMap(row);
+    return invoices;
+}
+
+std::optional<Invoice> BillingRepository::byId(const QString& invoiceId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    const auto row = repo::firstRow(m_db.query(kInvoices, repo::matching(kById, {invoiceId})));
+    if (!row)
+        return std::nullopt;
+    return Invoice::fromMap(*row);
+}
+
+QList<InvoiceLine> BillingRepository::linesFor(const QString& invoiceId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QList<InvoiceLine> lines;
+    for (const Row& row : m_db.query(kLines, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("rowid ASC"))))
+        lines << InvoiceLine::fromMap(row);
+    return lines;
+}
+
+QList<Payment> BillingRepository::paymentsFor(const QString& invoiceId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QList<Payment> payments;
+    for (const Row& row : m_db.query(kPayments, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("paid_at ASC"))))
+        payments << Payment::fromMap(row);
+    return payments;
+}
+
+qint64 BillingRepository::unpaidTotalCents() const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    const Rows rows = m_db.rawQuery(QStringLiteral("SELECT COALESCE(SUM(total_cents - paid_cents), 0) AS b FROM invoices "
+                                                   "WHERE status IN ('sent','partial','overdue','draft')"));
+    const qint64 unpaid = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("b")).toLongLong();
+    return std::max<qint64>(unpaid, 0);
+}
+
+} // namespace tallimor
