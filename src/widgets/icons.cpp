@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace tallimor::icons {
 namespace {
@@ -42,6 +43,21 @@ QPixmap pixmap(const QString& name, int size, const QColor& color)
     painter.setPen(color);
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
     return result;
+}
+
+bool hasIcon(const QString& name)
+{
+    QFont font(fontFamily());
+    font.setPixelSize(24);
+    if (QFontInfo(font).family() != kFamily)
+        return false;
+    // A known name shapes to one ligature glyph; an unknown one to a glyph per letter.
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const auto runs = layout.glyphRuns();
+    return runs.size() == 1 && runs.first().glyphIndexes().size() == 1 && runs.first().glyphIndexes().first() != 0;
 }
 
 QIcon icon(const QString& name, const QColor& color, int size)

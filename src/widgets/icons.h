@@ -13,5 +13,8 @@ QPixmap pixmap(const QString& name, int size, const QColor& color);
 QIcon icon(const QString& name, const QColor& color, int size = 24);
 // The font family to use for a label that shows an icon as text.
 QString fontFamily();
+// Whether the icon font draws `name` as one glyph (the installed font is the classic set, so
+// newer names and the "_outlined" variants are missing).
+bool hasIcon(const QString& name);
 
 } // namespace tallimor::icons

@@ -1,0 +1,66 @@
+#include "widgets/app_bar.h"
+
+#include "widgets/app_theme.h"
+#include "widgets/button.h"
+#include "widgets/elided_label.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace tallimor {
+
+AppBar::AppBar(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_row(new QHBoxLayout(this))
+    , m_back(makeIconButton(QStringLiteral("arrow_back"), QStringLiteral("Back"), this))
+    , m_title(new ElidedLabel(title, this))
+{
+    setObjectName(QStringLiteral("appBar"));
+    setFixedHeight(64);
+    m_back->setObjectName(QStringLiteral("appBarBack"));
+    m_back->hide();
+    m_title->setObjectName(QStringLiteral("appBarTitle"));
+    m_title->setFont(textFont(TextRole::TitleLarge));
+    m_row->setContentsMargins(16, 8, 8, 8);
+    m_row->setSpacing(4);
+    m_row->addWidget(m_back);
+    m_row->addWidget(m_title, 1);
+    connect(m_back, &QToolButton::clicked, this, &AppBar::backRequested);
+    bindToTheme(this, [this] { setForeground(m_title, scheme().onSurface); });
+}
+
+QString AppBar::title() const { return m_title->text(); }
+void AppBar::setTitle(const QString& title) { m_title->setText(title); }
+
+void AppBar::setBackVisible(bool visible)
+{
+    m_back->setVisible(visible);
+    // The back button brings its own touch target; the title then starts closer to it.
+    m_row->setContentsMargins(visible ? 4 : 16, 8, 8, 8);
+}
+
+void AppBar::setLeading(QWidget* widget)
+{
+    delete m_leading;
+    m_leading = widget;
+    if (widget)
+        m_row->insertWidget(m_row->indexOf(m_title), widget, 0, Qt::AlignVCenter);
+    m_title->setContentsMargins(widget ? 8 : 0, 0, 0, 0);
+}
+
+void AppBar::addActionWidget(QWidget* widget)
+{
+    m_row->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+QToolButton* AppBar::addIconAction(const QString& iconName, const QString& toolTip, const QString& objectName)
+{
+    QToolButton* button = makeIconButton(iconName, toolTip, this);
+    button->setObjectName(objectName);
+    addActionWidget(button);
+    return button;
+}
+
+} // namespace tallimor

@@ -1,0 +1,39 @@
+#pragma once
+#include <QWidget>
+
+class QHBoxLayout;
+class QToolButton;
+
+namespace tallimor {
+
+class ElidedLabel;
+
+// The top bar of a screen: an optional back button, an optional leading widget, the title
+// left-aligned and shortened with an ellipsis when space runs out, and actions at the right.
+class AppBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppBar(const QString& title = {}, QWidget* parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString& title);
+    // The back button ("appBarBack") emits backRequested.
+    void setBackVisible(bool visible);
+    QToolButton* backButton() const { return m_back; }
+    // A widget before the title (the dashboard's logo).
+    void setLeading(QWidget* widget);
+    // Appends an action at the right end.
+    void addActionWidget(QWidget* widget);
+    QToolButton* addIconAction(const QString& iconName, const QString& toolTip, const QString& objectName);
+
+Q_SIGNALS:
+    void backRequested();
+
+private:
+    QHBoxLayout* m_row;
+    QToolButton* m_back;
+    ElidedLabel* m_title;
+    QWidget* m_leading = nullptr;
+};
+
+} // namespace tallimor

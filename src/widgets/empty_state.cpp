@@ -1,0 +1,61 @@
+#include "widgets/empty_state.h"
+
+#include "widgets/app_theme.h"
+#include "widgets/icons.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tallimor {
+
+EmptyState::EmptyState(const QString& iconName, const QString& title, const QString& message,
+                       QWidget* action, QWidget* parent)
+    : QWidget(parent)
+    , m_icon(new QLabel(this))
+    , m_title(new QLabel(title, this))
+    , m_message(new QLabel(message, this))
+{
+    setObjectName(QStringLiteral("emptyState"));
+    m_icon->setObjectName(QStringLiteral("emptyStateIcon"));
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_title->setObjectName(QStringLiteral("emptyStateTitle"));
+    m_title->setFont(textFont(TextRole::TitleMedium));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_message->setObjectName(QStringLiteral("emptyStateMessage"));
+    m_message->setFont(textFont(TextRole::BodyMedium));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setVisible(!message.isEmpty());
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch();
+    column->addWidget(m_icon);
+    column->addSpacing(12);
+    column->addWidget(m_title);
+    if (!message.isEmpty()) {
+        column->addSpacing(6);
+        column->addWidget(m_message);
+    }
+    if (action) {
+        column->addSpacing(16);
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+
+    bindToTheme(this, [this, iconName] {
+        const QColor outline = scheme().outline;
+        m_icon->setPixmap(icons::pixmap(iconName, 56, outline));
+        setForeground(m_title, scheme().onSurface);
+        setForeground(m_message, outline);
+    });
+}
+
+QString EmptyState::title() const { return m_title->text(); }
+QString EmptyState::message() const { return m_message->text(); }
+
+} // namespace tallimor

@@ -1,0 +1,105 @@
+#include "widgets/snack_bar.h"
+
+#include "widgets/app_theme.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+namespace tallimor {
+namespace {
+
+constexpr int kMaxWidth = 560;
+constexpr int kMargin = 16;
+
+} // namespace
+
+SnackBarHost* SnackBarHost::of(QWidget* anyWidgetInWindow)
+{
+    if (!anyWidgetInWindow)
+        return nullptr;
+    QWidget* window = anyWidgetInWindow->window();
+    if (auto* host = window->findChild<SnackBarHost*>(QString(), Qt::FindDirectChildrenOnly))
+        return host;
+    return new SnackBarHost(window);
+}
+
+SnackBarHost::SnackBarHost(QWidget* window)
+    : QWidget(window)
+    , m_text(new QLabel(this))
+    , m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("snackBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_text->setObjectName(QStringLiteral("snackBarText"));
+    m_text->setFont(textFont(TextRole::BodyMedium));
+    m_text->setWordWrap(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->addWidget(m_text);
+
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &SnackBarHost::hideMessage);
+    window->installEventFilter(this);
+    hide();
+
+    bindToTheme(this, [this] { setForeground(m_text, scheme().onInverseSurface); });
+}
+
+void SnackBarHost::showMessage(const QString& text, int durationMs)
+{
+    hideMessage();
+    m_text->setText(text);
+    place();
+    show();
+    raise();
+    m_timer->start(durationMs);
+}
+
+void SnackBarHost::hideMessage()
+{
+    m_timer->stop();
+    hide();
+    m_text->clear();
+}
+
+QString SnackBarHost::currentText() const
+{
+    return isVisibleTo(parentWidget()) ? m_text->text() : QString();
+}
+
+void SnackBarHost::place()
+{
+    const QRect area = parentWidget()->rect();
+    const int width = std::min(kMaxWidth, area.width() - 2 * kMargin);
+    const int height = std::max(48, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
+    setGeometry((area.width() - width) / 2, area.height() - height - kMargin, width, height);
+}
+
+bool SnackBarHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize && isVisibleTo(parentWidget()))
+            place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void showSnack(QWidget* anyWidgetInWindow, const QString& text)
+{
+    if (auto* host = SnackBarHost::of(anyWidgetInWindow))
+        host->showMessage(text);
+}
+
+void hideCurrentSnack(QWidget* anyWidgetInWindow)
+{
+    if (!anyWidgetInWindow)
+        return;
+    if (auto* host = anyWidgetInWindow->window()->findChild<SnackBarHost*>(QString(), Qt::FindDirectChildrenOnly))
+        host->hideMessage();
+}
+
+} // namespace tallimor

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+
+class QColor;
+class QObject;
+class QWidget;
+
+namespace tallimor {
+
+// Runs `restyle` now and again whenever the application theme changes, for as long as
+// `owner` lives. Widgets keep their scheme colours current this way.
+void bindToTheme(QObject* owner, std::function<void()> restyle);
+
+// Text colour of a label-like widget, through its palette (the style sheet leaves labels alone).
+void setForeground(QWidget* widget, const QColor& color);
+
+} // namespace tallimor

@@ -1,0 +1,35 @@
+#include "widgets/unhandled_error.h"
+
+#include "widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace tallimor {
+
+void reportUnhandledError(QWidget* context, const QString& text)
+{
+    QWidget* target = QApplication::activeWindow();
+    if (!target)
+        target = context;
+    showSnack(target, text);
+}
+
+void reportUnhandledError(QWidget* context, const std::exception_ptr& error)
+{
+    reportUnhandledError(context, errorText(error));
+}
+
+QString errorText(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong.");
+}
+
+} // namespace tallimor
