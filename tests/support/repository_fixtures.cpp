@@ -38,11 +38,12 @@ InventoryItem seedItem(Executor& db, const QString& name, ItemStatus status)
     return item;
 }
 
-Rental seedRental(Executor& db, const QString& customerId, const QDateTime& dueDate)
+Rental seedRental(Executor& db, const QString& customerId, const QDateTime& dueDate, RentalStatus status)
 {
     Rental rental;
     rental.id = newId();
     rental.customerId = customerId;
+    rental.status = status;
     rental.startDate = created();
     rental.dueDate = dueDate;
     rental.createdAt = created();

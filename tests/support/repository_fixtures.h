@@ -26,7 +26,8 @@ QDateTime localTime(int year, int month, int day, int hour = 0, int minute = 0, 
 Customer seedCustomer(Executor& db, const QString& name = QStringLiteral("Ada Lovelace"));
 InventoryItem seedItem(Executor& db, const QString& name = QStringLiteral("Canopy tent"),
                        ItemStatus status = ItemStatus::available);
-Rental seedRental(Executor& db, const QString& customerId, const QDateTime& dueDate = localTime(2025, 5, 4, 17));
+Rental seedRental(Executor& db, const QString& customerId, const QDateTime& dueDate = localTime(2025, 5, 4, 17),
+                  RentalStatus status = RentalStatus::active);
 RentalItem seedRentalLine(Executor& db, const QString& rentalId, const QString& itemId);
 Sale seedSale(Executor& db, const QString& customerId);
 SaleItem seedSaleLine(Executor& db, const QString& saleId, const QString& itemId);

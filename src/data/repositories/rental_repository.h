@@ -1,0 +1,51 @@
+#pragma once
+#include "data/models/composites.h"
+#include "data/models/rental.h"
+#include "data/models/rental_item.h"
+#include "data/repositories/rental_requests.h"
+
+#include <QList>
+#include <optional>
+
+namespace tallimor {
+
+class AppDatabase;
+class BillingRepository;
+class InventoryRepository;
+class SettingsRepository;
+
+// The only writer of rentals and rental_items. Check-out, return and cancellation each
+// run in one transaction that keeps the rental, its items' statuses and its invoice
+// consistent. Synchronous: call it on the database thread (AppDatabase::run).
+class RentalRepository {
+public:
+    RentalRepository(AppDatabase& database, const InventoryRepository& inventory,
+                     const BillingRepository& billing, const SettingsRepository& settings)
+        : m_db(database), m_inventory(inventory), m_billing(billing), m_settings(settings) {}
+
+    // Bills the rental, writes it, marks its items rented and, when asked, records the
+    // whole total as paid. The invoice number is reserved first and stays used even when
+    // the rest fails.
+    Rental checkout(const CheckoutRequest& request) const;
+    // Adds the fees and the deposit refund to the invoice, completes the rental and puts
+    // its items back. An unknown rental is no error.
+    void completeReturn(const ReturnRequest& request) const;
+    // Rental cancelled, invoice marked refunded (payments kept), items available.
+    void cancel(const QString& rentalId) const;
+    // Only the rental's due date; the invoice keeps what was billed.
+    void extendDueDate(const QString& rentalId, const QDateTime& newDueDate) const;
+
+    // Earliest due date first; every status when none is given.
+    QList<Rental> all(const std::optional<RentalStatus>& status = std::nullopt) const;
+    std::optional<RentalWithDetails> details(const QString& rentalId) const;
+    // In check-out order.
+    QList<RentalItem> itemsFor(const QString& rentalId) const;
+
+private:
+    AppDatabase& m_db;
+    const InventoryRepository& m_inventory;
+    const BillingRepository& m_billing;
+    const SettingsRepository& m_settings;
+};
+
+} // namespace tallimor

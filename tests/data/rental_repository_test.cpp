@@ -1,0 +1,364 @@
+#include "core/clock.h"
+#include "data/app_database.h"
+#include "data/database_error.h"
+#include "data/models/business_profile.h"
+#include "data/repositories/billing_repository.h"
+#include "data/repositories/inventory_repository.h"
+#include "data/repositories/rental_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "support/repository_fixtures.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+using namespace tallimor;
+using namespace tallimor::test;
+
+namespace {
+
+const QString kDash = QStringLiteral(" \u2014 ");
+
+QStringList describe(const QList<InvoiceLine>& lines)
+{
+    QStringList out;
+    for (const InvoiceLine& l : lines)
+        out << QStringLiteral("%1|%2|%3|%4").arg(l.description).arg(l.quantity).arg(l.unitPriceCents).arg(l.kind);
+    return out;
+}
+
+class RentalRepositoryTest : public ::testing::Test {
+protected:
+    TempDatabase temp;
+    AppDatabase& db = *temp.db;
+    InventoryRepository inventory{db};
+    BillingRepository billing{db};
+    SettingsRepository settings{db};
+    RentalRepository repo{db, inventory, billing, settings};
+
+    ScopedFixedClock clock{localTime(2025, 5, 3, 10, 0)};
+    Customer customer = seedCustomer(db, QStringLiteral("Ann Lee"));
+    InventoryItem alpha = seedItem(db, QStringLiteral("Alpha"));
+    InventoryItem beta = seedItem(db, QStringLiteral("Beta"));
+
+    // Alpha once at 1500 and Beta twice at 1000, per day, for 3 days with a 5000 deposit.
+    CheckoutRequest alphaAndBeta() const
+    {
+        CheckoutRequest r;
+        r.customerId = customer.id;
+        r.lines = {{alpha.id, alpha.name, 1, 1500, RateUnit::day}, {beta.id, beta.name, 2, 1000, RateUnit::day}};
+        r.startDate = localTime(2025, 5, 3, 9, 0);
+        r.dueDate = localTime(2025, 5, 6, 17, 0);
+        r.units = 3;
+        r.depositCents = 5000;
+        r.conditionOut = QStringLiteral("Clean");
+        return r;
+    }
+
+    // "from>to: reason" for every history row of the item, oldest first.
+    QStringList historyOf(const QString& itemId)
+    {
+        QStringList out;
+        for (const Row& row : db.rawQuery(QStringLiteral("SELECT from_status, to_status, reason FROM item_status_history "
+                                                         "WHERE item_id = ? ORDER BY rowid"), {itemId}))
+            out << row.value(QStringLiteral("from_status")).toString() + QLatin1Char('>')
+                    + row.value(QStringLiteral("to_status")).toString() + QStringLiteral(": ")
+                    + row.value(QStringLiteral("reason")).toString();
+        return out;
+    }
+
+    ItemStatus statusOf(const InventoryItem& item) { return inventory.byId(item.id)->status; }
+
+    Invoice invoiceOf(const Rental& rental) { return *billing.byId(*rental.invoiceId); }
+};
+
+TEST_F(RentalRepositoryTest, CheckoutBillsEveryItemAndTheDeposit)
+{
+    BusinessProfile profile = settings.get();
+    profile.invoiceTerms = QStringLiteral("Net 7");
+    settings.save(profile);
+
+    const Rental rental = repo.checkout(alphaAndBeta());
+
+    const Invoice invoice = invoiceOf(rental);
+    EXPECT_EQ(describe(billing.linesFor(invoice.id)),
+              QStringList({"Alpha" + kDash + "per day x3|3|1500|rental", "Beta" + kDash + "per day x3 (qty 2)|6|1000|rental",
+                           "Refundable deposit|1|5000|deposit"}));
+    EXPECT_EQ(invoice.number, QStringLiteral("INV-1001"));
+    EXPECT_EQ(invoice.customerId, customer.id);
+    EXPECT_EQ(invoice.source, InvoiceSource::rental);
+    EXPECT_EQ(invoice.sourceId, rental.id);
+    EXPECT_EQ(invoice.subtotalCents, 15500);
+    EXPECT_EQ(invoice.totalCents, 15500);
+    EXPECT_EQ(invoice.paidCents, 0);
+    EXPECT_EQ(invoice.status, InvoiceStatus::sent);
+    EXPECT_EQ(invoice.issueDate, Clock::now());
+    EXPECT_EQ(invoice.dueDate, localTime(2025, 5, 6, 17, 0));
+    EXPECT_EQ(invoice.notes, QStringLiteral("Net 7"));
+    EXPECT_TRUE(billing.paymentsFor(invoice.id).isEmpty());
+
+    const auto details = repo.details(rental.id);
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->rental, rental);
+    EXPECT_EQ(rental.status, RentalStatus::active);
+    EXPECT_EQ(rental.startDate, localTime(2025, 5, 3, 9, 0));
+    EXPECT_EQ(rental.depositCents, 5000);
+    EXPECT_EQ(rental.conditionOut, QStringLiteral("Clean"));
+    EXPECT_EQ(details->customerName, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(details->invoice, invoice);
+    ASSERT_EQ(details->items.size(), 2);
+    EXPECT_EQ(details->items[0].itemId, alpha.id);
+    EXPECT_EQ(details->items[1].itemName, QStringLiteral("Beta"));
+    EXPECT_EQ(details->items[1].quantity, 2);
+    EXPECT_EQ(details->items[1].rateCents, 1000);
+    for (const RentalItem& item : details->items)
+        EXPECT_EQ(item.units, 3);
+
+    for (const InventoryItem& item : {alpha, beta}) {
+        EXPECT_EQ(statusOf(item), ItemStatus::rented);
+        EXPECT_EQ(historyOf(item.id), QStringList{"available>rented: Rental " + rental.id});
+    }
+}
+
+TEST_F(RentalRepositoryTest, UnitsBelowOneAreBilledAsOne)
+{
+    for (const qint64 units : {0, -2}) {
+        CheckoutRequest request = alphaAndBeta();
+        request.units = units;
+        const Rental rental = repo.checkout(request);
+        const QList<InvoiceLine> lines = billing.linesFor(*rental.invoiceId);
+        ASSERT_EQ(lines.size(), 3) << units;
+        EXPECT_EQ(lines[0].description, "Alpha" + kDash + "per day x1") << units;
+        EXPECT_EQ(lines[1].quantity, 2) << units;
+        for (const RentalItem& item : repo.itemsFor(rental.id))
+            EXPECT_EQ(item.units, 1) << units;
+    }
+}
+
+TEST_F(RentalRepositoryTest, NoDepositLineWithoutAPositiveDeposit)
+{
+    for (const qint64 deposit : {0, -500}) {
+        CheckoutRequest request = alphaAndBeta();
+        request.depositCents = deposit;
+        const Rental rental = repo.checkout(request);
+        const QList<InvoiceLine> lines = billing.linesFor(*rental.invoiceId);
+        EXPECT_EQ(lines.size(), 2) << deposit;
+        EXPECT_EQ(invoiceOf(rental).totalCents, 10500) << deposit;
+        EXPECT_EQ(repo.details(rental.id)->rental.depositCents, deposit);
+    }
+}
+
+TEST_F(RentalRepositoryTest, PaidAtCheckoutRecordsTheWholeTotalInCash)
+{
+    struct Case {
+        const char* name;
+        qint64 discountCents;
+        qint64 expectedTotal;
+        InvoiceStatus expectedStatus;
+    };
+    const Case cases[] = {
+        {"total above zero", 0, 15500, InvoiceStatus::paid},
+        {"discount swallows the total", 20000, 0, InvoiceStatus::sent},
+    };
+    for (const Case& c : cases) {
+        CheckoutRequest request = alphaAndBeta();
+        request.discountCents = c.discountCents;
+        request.paidNow = true;
+        const Rental rental = repo.checkout(request);
+
+        const Invoice invoice = invoiceOf(rental);
+        EXPECT_EQ(invoice.totalCents, c.expectedTotal) << c.name;
+        EXPECT_EQ(invoice.paidCents, c.expectedTotal) << c.name;
+        EXPECT_EQ(invoice.status, c.expectedStatus) << c.name;
+        const QList<Payment> payments = billing.paymentsFor(invoice.id);
+        ASSERT_EQ(payments.size(), 1) << c.name;
+        EXPECT_EQ(payments[0].amountCents, c.expectedTotal) << c.name;
+        EXPECT_EQ(payments[0].method, PaymentMethod::cash) << c.name;
+        EXPECT_EQ(payments[0].note, QStringLiteral("Paid at checkout")) << c.name;
+        EXPECT_EQ(payments[0].paidAt, Clock::now()) << c.name;
+        EXPECT_FALSE(payments[0].isRefund) << c.name;
+    }
+}
+
+TEST_F(RentalRepositoryTest, ReturnAddsTheLateFeeAndRefundsTheDeposit)
+{
+    CheckoutRequest request = alphaAndBeta();
+    request.paidNow = true;
+    const Rental rental = repo.checkout(request);
+
+    ScopedFixedClock returnTime(localTime(2025, 5, 7, 15, 0));
+    repo.completeReturn({rental.id, QStringLiteral("Scratched lid"), 1000, 0, 5000, false});
+
+    const Invoice invoice = invoiceOf(rental);
+    const QList<InvoiceLine> lines = billing.linesFor(invoice.id);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(describe({lines.last()}), QStringList{"Late return fee|1|1000|fee"});
+    const QList<Payment> payments = billing.paymentsFor(invoice.id);
+    ASSERT_EQ(payments.size(), 2);
+    EXPECT_EQ(payments[1].note, QStringLiteral("Deposit refund"));
+    EXPECT_EQ(payments[1].amountCents, 5000);
+    EXPECT_EQ(payments[1].method, PaymentMethod::cash);
+    EXPECT_TRUE(payments[1].isRefund);
+    EXPECT_EQ(invoice.totalCents, 16500);
+    EXPECT_EQ(invoice.feesCents, 1000);
+    EXPECT_EQ(invoice.paidCents, 10500);
+    EXPECT_EQ(invoice.status, InvoiceStatus::partial);
+    EXPECT_EQ(invoice.deriveStatus(), InvoiceStatus::partial);
+    EXPECT_EQ(invoice.balanceCents(), 6000);
+
+    const Rental closed = repo.details(rental.id)->rental;
+    EXPECT_EQ(closed.status, RentalStatus::completed);
+    EXPECT_EQ(closed.returnedAt, localTime(2025, 5, 7, 15, 0));
+    EXPECT_EQ(closed.conditionIn, QStringLiteral("Scratched lid"));
+    EXPECT_EQ(closed.depositRefundedCents, 5000);
+    EXPECT_EQ(closed.conditionOut, rental.conditionOut);
+    EXPECT_EQ(closed.dueDate, rental.dueDate);
+}
+
+TEST_F(RentalRepositoryTest, ReturnPutsItemsBackOrSendsThemToRepair)
+{
+    for (const bool toRepair : {false, true}) {
+        const Rental rental = repo.checkout(alphaAndBeta());
+        repo.completeReturn({rental.id, QString(), 0, 0, 0, toRepair});
+        const ItemStatus expected = toRepair ? ItemStatus::unavailable : ItemStatus::available;
+        for (const InventoryItem& item : {alpha, beta}) {
+            EXPECT_EQ(statusOf(item), expected) << toRepair;
+            EXPECT_EQ(historyOf(item.id).last(), "rented>" + name(expected) + ": Return of rental " + rental.id);
+        }
+        // No fee, no refund: the invoice gains neither lines nor payments.
+        EXPECT_EQ(billing.linesFor(*rental.invoiceId).size(), 3);
+        EXPECT_TRUE(billing.paymentsFor(*rental.invoiceId).isEmpty());
+    }
+}
+
+TEST_F(RentalRepositoryTest, ReturnWithoutInvoiceKeepsOnlyTheRefundOnTheRental)
+{
+    const Rental rental = seedRental(db, customer.id);
+    seedRentalLine(db, rental.id, alpha.id);
+
+    repo.completeReturn({rental.id, QStringLiteral("Fine"), 1000, 2000, 3000, false});
+
+    EXPECT_EQ(countRows(db, QStringLiteral("invoice_lines")), 0);
+    EXPECT_EQ(countRows(db, QStringLiteral("payments")), 0);
+    const Rental closed = repo.details(rental.id)->rental;
+    EXPECT_EQ(closed.status, RentalStatus::completed);
+    EXPECT_EQ(closed.depositRefundedCents, 3000);
+}
+
+TEST_F(RentalRepositoryTest, CancelKeepsPaymentsAndMarksTheInvoiceRefunded)
+{
+    const Rental rental = repo.checkout(alphaAndBeta());
+    Payment partial;
+    partial.invoiceId = *rental.invoiceId;
+    partial.amountCents = 4000;
+    partial.paidAt = Clock::now();
+    billing.addPayment(partial);
+    ASSERT_EQ(billing.unpaidTotalCents(), 11500);
+
+    repo.cancel(rental.id);
+
+    EXPECT_EQ(repo.details(rental.id)->rental.status, RentalStatus::cancelled);
+    const Invoice invoice = invoiceOf(rental);
+    EXPECT_EQ(invoice.status, InvoiceStatus::refunded);
+    EXPECT_EQ(invoice.deriveStatus(), InvoiceStatus::refunded);
+    EXPECT_EQ(invoice.paidCents, 4000);
+    EXPECT_EQ(invoice.totalCents, 15500);
+    EXPECT_EQ(billing.paymentsFor(invoice.id).size(), 1);
+    EXPECT_EQ(billing.unpaidTotalCents(), 0);
+    for (const InventoryItem& item : {alpha, beta}) {
+        EXPECT_EQ(statusOf(item), ItemStatus::available);
+        EXPECT_EQ(historyOf(item.id).last(), "rented>available: Rental " + rental.id + " cancelled");
+    }
+}
+
+TEST_F(RentalRepositoryTest, ExtendingTheDueDateTouchesOnlyTheRental)
+{
+    const Rental rental = repo.checkout(alphaAndBeta());
+    const Invoice before = invoiceOf(rental);
+    const QStringList linesBefore = describe(billing.linesFor(before.id));
+
+    repo.extendDueDate(rental.id, localTime(2025, 5, 10, 17, 0));
+
+    Rental expected = rental;
+    expected.dueDate = localTime(2025, 5, 10, 17, 0);
+    EXPECT_EQ(repo.details(rental.id)->rental, expected);
+    EXPECT_EQ(invoiceOf(rental), before);
+    EXPECT_EQ(describe(billing.linesFor(before.id)), linesBefore);
+}
+
+TEST_F(RentalRepositoryTest, DetailsOfUnknownAndOfARentalWithoutInvoice)
+{
+    EXPECT_FALSE(repo.details(QStringLiteral("no-such-rental")).has_value());
+
+    const Rental rental = seedRental(db, customer.id);
+    const RentalItem line = seedRentalLine(db, rental.id, alpha.id);
+    const auto details = repo.details(rental.id);
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->rental, rental);
+    EXPECT_EQ(details->items, QList<RentalItem>{line});
+    EXPECT_EQ(details->customerName, QStringLiteral("Ann Lee"));
+    EXPECT_FALSE(details->invoice.has_value());
+}
+
+TEST_F(RentalRepositoryTest, AllIsOrderedByDueDateAndFiltersByStatus)
+{
+    const Rental may9 = seedRental(db, customer.id, localTime(2025, 5, 9), RentalStatus::completed);
+    const Rental may4 = seedRental(db, customer.id, localTime(2025, 5, 4), RentalStatus::active);
+    const Rental may6 = seedRental(db, customer.id, localTime(2025, 5, 6), RentalStatus::cancelled);
+    const Rental may5 = seedRental(db, customer.id, localTime(2025, 5, 5), RentalStatus::active);
+
+    auto ids = [](const QList<Rental>& rentals) {
+        QStringList out;
+        for (const Rental& r : rentals)
+            out << r.id;
+        return out;
+    };
+    EXPECT_EQ(ids(repo.all()), QStringList({may4.id, may5.id, may6.id, may9.id}));
+    EXPECT_EQ(ids(repo.all(RentalStatus::active)), QStringList({may4.id, may5.id}));
+    EXPECT_EQ(ids(repo.all(RentalStatus::completed)), QStringList{may9.id});
+}
+
+TEST_F(RentalRepositoryTest, FailedCheckoutLeavesNothingButTheUsedInvoiceNumber)
+{
+    struct Case {
+        const char* name;
+        bool unknownCustomer;
+        bool unknownItem;
+    };
+    const Case cases[] = {
+        {"customer id that names no row", true, false},
+        {"item id refused by the foreign key", false, true},
+    };
+    qint64 expectedNextNumber = settings.get().nextInvoiceNumber;
+    for (const Case& c : cases) {
+        CheckoutRequest request = alphaAndBeta();
+        request.paidNow = true;
+        if (c.unknownCustomer)
+            request.customerId = QStringLiteral("no-such-customer");
+        if (c.unknownItem) // after Alpha, whose status change must be undone too
+            request.lines[1].itemId = QStringLiteral("no-such-item");
+
+        EXPECT_THROW(repo.checkout(request), DatabaseError) << c.name;
+
+        for (const char* table : {"rentals", "rental_items", "invoices", "invoice_lines", "payments", "item_status_history"})
+            EXPECT_EQ(countRows(db, QString::fromLatin1(table)), 0) << c.name << " " << table;
+        EXPECT_EQ(statusOf(alpha), ItemStatus::available) << c.name;
+        EXPECT_EQ(statusOf(beta), ItemStatus::available) << c.name;
+        EXPECT_EQ(settings.get().nextInvoiceNumber, ++expectedNextNumber) << c.name;
+    }
+}
+
+TEST_F(RentalRepositoryTest, ReturnAndCancelOfAnUnknownRentalChangeNothing)
+{
+    const Rental rental = repo.checkout(alphaAndBeta());
+
+    EXPECT_NO_THROW(repo.completeReturn({QStringLiteral("no-such-rental"), QString(), 1000, 1000, 1000, true}));
+    EXPECT_NO_THROW(repo.cancel(QStringLiteral("no-such-rental")));
+
+    EXPECT_EQ(repo.details(rental.id)->rental, rental);
+    EXPECT_EQ(billing.linesFor(*rental.invoiceId).size(), 3);
+    EXPECT_EQ(countRows(db, QStringLiteral("payments")), 0);
+    EXPECT_EQ(invoiceOf(rental).status, InvoiceStatus::sent);
+    EXPECT_EQ(statusOf(alpha), ItemStatus::rented);
+}
+
+} // namespace
