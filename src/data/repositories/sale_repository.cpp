@@ -1,0 +1,115 @@
+#include "data/repositories/sale_repository.h"
+
+#include "core/clock.h"
+#include "data/app_database.h"
+#include "data/ids.h"
+#include "data/models/business_profile.h"
+#include "data/models/sale_item.h"
+#include "data/repositories/billing_repository.h"
+#include "data/repositories/checkout_steps.h"
+#include "data/repositories/draft_line.h"
+#include "data/repositories/inventory_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "data/transaction.h"
+
+namespace tallimor {
+namespace {
+
+const QString kSales = QStringLiteral("sales");
+const QString kSaleItems = QStringLiteral("sale_items");
+
+QList<DraftLine> saleInvoiceLines(const QList<SaleLine>& saleLines)
+{
+    QList<DraftLine> lines;
+    for (const SaleLine& line : saleLines) {
+        const QString description = line.quantity == 1
+            ? line.itemName
+            : line.itemName + QStringLiteral(" (qty ") + QString::number(line.quantity) + QStringLiteral(")");
+        lines << DraftLine{description, line.quantity, line.priceCents, lineKind::sale()};
+    }
+    return lines;
+}
+
+} // namespace
+
+Sale SaleRepository::create(const SaleRequest& request) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    // Reserved in a transaction of its own, so a failed sale leaves a gap.
+    const QString number = m_settings.nextInvoiceNumber();
+    const BusinessProfile profile = m_settings.get();
+    const QString saleId = newId();
+
+    Transaction txn(m_db);
+    BillingRepository::NewInvoice bill;
+    bill.customerId = request.customerId;
+    bill.discountCents = request.discountCents;
+    bill.dueDate = request.saleDate;
+    bill.issueDate = Clock::now();
+    bill.lines = saleInvoiceLines(request.lines);
+    bill.notes = profile.invoiceTerms;
+    bill.number = number;
+    bill.source = InvoiceSource::sale;
+    bill.sourceId = saleId;
+    bill.taxRateBps = profile.taxRateBps;
+    const Invoice invoice = m_billing.createInvoice(bill, txn);
+
+    Sale sale;
+    sale.id = saleId;
+    sale.customerId = request.customerId;
+    sale.invoiceId = invoice.id;
+    sale.status = SaleStatus::completed;
+    sale.saleDate = request.saleDate;
+    sale.createdAt = Clock::now();
+    txn.insert(kSales, sale.toMap());
+
+    const QString reason = QStringLiteral("Sale ") + saleId;
+    for (const SaleLine& line : request.lines) {
+        const SaleItem item{newId(), saleId, line.itemId, line.itemName, line.quantity, line.priceCents};
+        txn.insert(kSaleItems, item.toMap());
+        m_inventory.setStatus(line.itemId, ItemStatus::sold, reason, &txn);
+    }
+
+    if (request.paidNow)
+        steps::payInFull(txn, m_billing, invoice, request.method, QStringLiteral("Paid at point of sale"));
+    txn.commit();
+    return sale;
+}
+
+QList<Sale> SaleRepository::all() const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QueryOptions options;
+    options.orderBy = QStringLiteral("sale_date DESC");
+    QList<Sale> sales;
+    for (const Row& row : m_db.query(kSales, options))
+        sales << Sale::fromMap(row);
+    return sales;
+}
+
+std::optional<SaleWithDetails> SaleRepository::details(const QString& saleId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QueryOptions byId;
+    byId.where = QStringLiteral("id = ?");
+    byId.whereArgs = {saleId};
+    byId.limit = 1;
+    const Rows rows = m_db.query(kSales, byId);
+    if (rows.isEmpty())
+        return std::nullopt;
+
+    SaleWithDetails result;
+    result.sale = Sale::fromMap(rows.first());
+    QueryOptions lines;
+    lines.where = QStringLiteral("sale_id = ?");
+    lines.whereArgs = {saleId};
+    lines.orderBy = QStringLiteral("rowid ASC");
+    for (const Row& row : m_db.query(kSaleItems, lines))
+        result.items << SaleItem::fromMap(row);
+    result.customerName = steps::customerName(m_db, result.sale.customerId);
+    if (result.sale.invoiceId)
+        result.invoice = m_billing.byId(*result.sale.invoiceId);
+    return result;
+}
+
+} // namespace tallimor

@@ -1,0 +1,207 @@
+#include "core/clock.h"
+#include "data/app_database.h"
+#include "data/database_error.h"
+#include "data/models/business_profile.h"
+#include "data/repositories/billing_repository.h"
+#include "data/repositories/inventory_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "support/repository_fixtures.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+using namespace tallimor;
+using namespace tallimor::test;
+
+namespace {
+
+class SaleRepositoryTest : public ::testing::Test {
+protected:
+    TempDatabase temp;
+    AppDatabase& db = *temp.db;
+    InventoryRepository inventory{db};
+    BillingRepository billing{db};
+    SettingsRepository settings{db};
+    SaleRepository repo{db, inventory, billing, settings};
+
+    ScopedFixedClock clock{localTime(2025, 6, 2, 14, 30)};
+    Customer customer = seedCustomer(db, QStringLiteral("Ben Ortiz"));
+    InventoryItem lamp = seedItem(db, QStringLiteral("Lamp"));
+    InventoryItem camera = seedItem(db, QStringLiteral("Camera"), ItemStatus::forSale);
+
+    // One lamp at 2000 and three cameras at 4500.
+    SaleRequest lampAndCameras() const
+    {
+        SaleRequest r;
+        r.customerId = customer.id;
+        r.lines = {{lamp.id, lamp.name, 1, 2000}, {camera.id, camera.name, 3, 4500}};
+        r.saleDate = localTime(2025, 6, 1, 9, 0);
+        return r;
+    }
+
+    QStringList historyOf(const QString& itemId)
+    {
+        QStringList out;
+        for (const Row& row : db.rawQuery(QStringLiteral("SELECT from_status, to_status, reason FROM item_status_history "
+                                                         "WHERE item_id = ? ORDER BY rowid"), {itemId}))
+            out << row.value(QStringLiteral("from_status")).toString() + QLatin1Char('>')
+                    + row.value(QStringLiteral("to_status")).toString() + QStringLiteral(": ")
+                    + row.value(QStringLiteral("reason")).toString();
+        return out;
+    }
+
+    void setProfile(qint64 taxRateBps, const QString& terms)
+    {
+        BusinessProfile profile = settings.get();
+        profile.taxRateBps = taxRateBps;
+        profile.invoiceTerms = terms;
+        settings.save(profile);
+    }
+};
+
+TEST_F(SaleRepositoryTest, CreateBillsEachLineAndMarksTheItemsSold)
+{
+    setProfile(0, QStringLiteral("Thank you"));
+    const Sale sale = repo.create(lampAndCameras());
+
+    EXPECT_EQ(sale.status, SaleStatus::completed);
+    EXPECT_EQ(sale.saleDate, localTime(2025, 6, 1, 9, 0));
+    EXPECT_EQ(sale.createdAt, Clock::now());
+    EXPECT_EQ(repo.all(), QList<Sale>{sale});
+
+    const auto details = repo.details(sale.id);
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->customerName, QStringLiteral("Ben Ortiz"));
+    ASSERT_EQ(details->items.size(), 2);
+    EXPECT_EQ(details->items[0].itemName, QStringLiteral("Lamp"));
+    EXPECT_EQ(details->items[0].priceCents, 2000);
+    EXPECT_EQ(details->items[1].quantity, 3);
+    EXPECT_EQ(details->items[1].priceCents, 4500);
+
+    ASSERT_TRUE(details->invoice.has_value());
+    const Invoice& invoice = *details->invoice;
+    EXPECT_EQ(sale.invoiceId, invoice.id);
+    EXPECT_EQ(invoice.source, InvoiceSource::sale);
+    EXPECT_EQ(invoice.sourceId, sale.id);
+    EXPECT_EQ(invoice.issueDate, Clock::now());
+    EXPECT_EQ(invoice.dueDate, sale.saleDate);
+    EXPECT_EQ(invoice.notes, QStringLiteral("Thank you"));
+    EXPECT_EQ(invoice.totalCents, 15500);
+    EXPECT_EQ(invoice.status, InvoiceStatus::sent);
+    EXPECT_TRUE(billing.paymentsFor(invoice.id).isEmpty());
+
+    const QList<InvoiceLine> lines = billing.linesFor(invoice.id);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].description, QStringLiteral("Lamp"));
+    EXPECT_EQ(lines[0].quantity, 1);
+    EXPECT_EQ(lines[1].description, QStringLiteral("Camera (qty 3)"));
+    EXPECT_EQ(lines[1].quantity, 3);
+    EXPECT_EQ(lines[1].unitPriceCents, 4500);
+    for (const InvoiceLine& line : lines)
+        EXPECT_EQ(line.kind, QStringLiteral("sale"));
+
+    EXPECT_EQ(historyOf(lamp.id), QStringList{"available>sold: Sale " + sale.id});
+    EXPECT_EQ(historyOf(camera.id), QStringList{"forSale>sold: Sale " + sale.id});
+    EXPECT_EQ(inventory.byId(camera.id)->status, ItemStatus::sold);
+}
+
+TEST_F(SaleRepositoryTest, AnItemAlreadySoldGetsNoSecondHistoryRow)
+{
+    const InventoryItem sold = seedItem(db, QStringLiteral("Old stock"), ItemStatus::sold);
+    SaleRequest request = lampAndCameras();
+    request.lines << SaleLine{sold.id, sold.name, 1, 100};
+
+    repo.create(request);
+
+    EXPECT_TRUE(historyOf(sold.id).isEmpty());
+    EXPECT_EQ(inventory.byId(sold.id)->status, ItemStatus::sold);
+}
+
+TEST_F(SaleRepositoryTest, PaidAtThePointOfSaleRecordsTheWholeTotal)
+{
+    setProfile(825, QString());
+    struct Case {
+        const char* name;
+        qint64 discountCents;
+        qint64 expectedTotal;
+        InvoiceStatus expectedStatus;
+    };
+    const Case cases[] = {
+        // Taxed base 15500 - 500 = 15000 at 8.25 % is 1237.5, rounded up.
+        {"discount below the subtotal", 500, 15500 + 1238 - 500, InvoiceStatus::paid},
+        {"discount equal to the subtotal", 15500, 0, InvoiceStatus::sent},
+        {"discount above the subtotal", 99999, 0, InvoiceStatus::sent},
+    };
+    for (const Case& c : cases) {
+        SaleRequest request = lampAndCameras();
+        request.saleDate = Clock::now(); // due today, so a zero total is not yet overdue
+        request.discountCents = c.discountCents;
+        request.paidNow = true;
+        request.method = PaymentMethod::card;
+        const Sale sale = repo.create(request);
+
+        const Invoice invoice = *billing.byId(*sale.invoiceId);
+        EXPECT_EQ(invoice.totalCents, c.expectedTotal) << c.name;
+        EXPECT_EQ(invoice.paidCents, c.expectedTotal) << c.name;
+        EXPECT_EQ(invoice.status, c.expectedStatus) << c.name;
+        EXPECT_EQ(invoice.deriveStatus(), c.expectedStatus) << c.name;
+        const QList<Payment> payments = billing.paymentsFor(invoice.id);
+        ASSERT_EQ(payments.size(), 1) << c.name;
+        EXPECT_EQ(payments[0].amountCents, c.expectedTotal) << c.name;
+        EXPECT_EQ(payments[0].method, PaymentMethod::card) << c.name;
+        EXPECT_EQ(payments[0].note, QStringLiteral("Paid at point of sale")) << c.name;
+        EXPECT_EQ(payments[0].paidAt, Clock::now()) << c.name;
+    }
+}
+
+TEST_F(SaleRepositoryTest, FailedSaleLeavesNothingButTheUsedInvoiceNumber)
+{
+    SaleRequest request = lampAndCameras();
+    request.customerId = QStringLiteral("no-such-customer");
+    request.paidNow = true;
+
+    EXPECT_THROW(repo.create(request), DatabaseError);
+
+    for (const char* table : {"sales", "sale_items", "invoices", "invoice_lines", "payments", "item_status_history"})
+        EXPECT_EQ(countRows(db, QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(inventory.byId(lamp.id)->status, ItemStatus::available);
+    EXPECT_EQ(inventory.byId(camera.id)->status, ItemStatus::forSale);
+    EXPECT_EQ(settings.get().nextInvoiceNumber, 1002);
+}
+
+TEST_F(SaleRepositoryTest, AllListsNewestSaleDateFirst)
+{
+    EXPECT_TRUE(repo.all().isEmpty());
+    QMap<int, QString> idByDay;
+    for (const int day : {3, 9, 5}) {
+        SaleRequest request = lampAndCameras();
+        request.saleDate = localTime(2025, 6, day, 12, 0);
+        idByDay[day] = repo.create(request).id;
+    }
+    const QStringList expected{idByDay[9], idByDay[5], idByDay[3]};
+    QStringList ids;
+    for (const Sale& sale : repo.all())
+        ids << sale.id;
+    EXPECT_EQ(ids, expected);
+}
+
+TEST_F(SaleRepositoryTest, DetailsOfUnknownSaleAndOfOneWhoseCustomerIsGone)
+{
+    EXPECT_FALSE(repo.details(QStringLiteral("no-such-sale")).has_value());
+
+    const Sale sale = seedSale(db, customer.id);
+    // Only possible with the foreign keys off, as an older file might hold it.
+    db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db.remove(QStringLiteral("customers"), QStringLiteral("id = ?"), {customer.id});
+    db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+
+    const auto details = repo.details(sale.id);
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->sale, sale);
+    EXPECT_EQ(details->customerName, QStringLiteral("Unknown"));
+    EXPECT_TRUE(details->items.isEmpty());
+    EXPECT_FALSE(details->invoice.has_value());
+}
+
+} // namespace
