@@ -1,0 +1,414 @@
+// SupabaseClient against the real local account service (tools/account-service) on a free
+// port, and against a scripted server for answers the real service never gives.
+#include "auth/auth_errors.h"
+#include "auth/supabase_client.h"
+#include "core/clock.h"
+#include "support/account_service_process.h"
+#include "support/future_wait.h"
+#include "support/scripted_http_server.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+QT_BEGIN_NAMESPACE
+// Readable failure messages for QString comparisons.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace tallimor {
+namespace {
+
+using test::AccountServiceProcess;
+using test::failureOf;
+using test::ScriptedHttpServer;
+using test::waitForFuture;
+
+mode_t fileMode(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 0777;
+}
+
+// A client of a given base URL with its own session file and short limits.
+class ClientFixture : public ::testing::Test {
+protected:
+    QString sessionPath() const { return m_dir.filePath(QStringLiteral("config/account-session.json")); }
+
+    std::unique_ptr<SupabaseClient> makeClient(const QUrl& baseUrl, const QString& key = AccountServiceProcess::kKey)
+    {
+        SupabaseClient::Options options;
+        options.baseUrl = baseUrl;
+        options.publishableKey = key;
+        options.sessionFilePath = sessionPath();
+        options.tableReadLimit = 400ms;
+        options.authRequestLimit = 3000ms;
+        return std::make_unique<SupabaseClient>(options);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+class SupabaseClientTest : public ClientFixture {
+protected:
+    void SetUp() override
+    {
+        if (const auto reason = AccountServiceProcess::skipReason())
+            GTEST_SKIP() << reason->toStdString();
+        ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
+        m_client = makeClient(m_service.baseUrl());
+    }
+
+    SupabaseSession signIn(SupabaseClient& client, const AccountServiceProcess::Account& account)
+    {
+        auto future = client.signInWithPassword(account.email, account.password);
+        EXPECT_TRUE(waitForFuture(future));
+        return future.result();
+    }
+
+    // A second client that starts from `session` as if an earlier run had left it behind.
+    std::unique_ptr<SupabaseClient> clientRestoredFrom(const SupabaseSession& session)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("other/account-session.json"));
+        EXPECT_TRUE(session_file::save(path, session));
+        SupabaseClient::Options options;
+        options.baseUrl = m_service.baseUrl();
+        options.publishableKey = AccountServiceProcess::kKey;
+        options.sessionFilePath = path;
+        return std::make_unique<SupabaseClient>(options);
+    }
+
+    AccountServiceProcess m_service;
+    std::unique_ptr<SupabaseClient> m_client;
+};
+
+TEST_F(SupabaseClientTest, SignInKeepsTheSessionInAnOwnerOnlyFileThatTheNextRunRestores)
+{
+    // A file left world-readable by something else must not keep its mode.
+    QDir().mkpath(QFileInfo(sessionPath()).absolutePath());
+    QFile stale(sessionPath());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
+    ::chmod(QFile::encodeName(sessionPath()).constData(), 0644);
+
+    int changes = 0;
+    QObject::connect(m_client.get(), &SupabaseClient::sessionChanged, [&changes] { ++changes; });
+    const SupabaseSession session = signIn(*m_client, AccountServiceProcess::kOwner);
+
+    EXPECT_EQ(session.user.id, AccountServiceProcess::kOwner.id);
+    EXPECT_EQ(session.user.email, AccountServiceProcess::kOwner.email);
+    EXPECT_GT(session.expiresAt, QDateTime::currentSecsSinceEpoch() + 3000);
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(m_client->currentUser());
+    EXPECT_EQ(m_client->currentUser()->id, AccountServiceProcess::kOwner.id);
+    EXPECT_EQ(fileMode(sessionPath()), 0600u);
+
+    const auto nextRun = makeClient(m_service.baseUrl());
+    ASSERT_TRUE(nextRun->currentSession());
+    EXPECT_EQ(nextRun->currentSession()->accessToken, session.accessToken);
+    EXPECT_EQ(nextRun->currentSession()->refreshToken, session.refreshToken);
+    auto row = nextRun->fetchAccountRow(session.user.id);
+    ASSERT_TRUE(waitForFuture(row));
+    ASSERT_TRUE(row.result());
+    EXPECT_EQ(row.result()->value(QStringLiteral("business_name")).toString(), QStringLiteral("Olive's Rentals"));
+}
+
+struct RefusedSignIn {
+    const char* name;
+    QString email;
+    QString password;
+    QString key;
+    int status;
+    QString errorCode;
+    QString message;
+};
+
+class RefusedSignInTest : public SupabaseClientTest, public ::testing::WithParamInterface<RefusedSignIn> {};
+
+TEST_P(RefusedSignInTest, RaisesTheServiceMessageAndKeepsNoSession)
+{
+    const RefusedSignIn& c = GetParam();
+    const auto client = makeClient(m_service.baseUrl(), c.key);
+    auto future = client->signInWithPassword(c.email, c.password);
+    ASSERT_TRUE(waitForFuture(future));
+
+    const auto error = failureOf<AuthApiError>(future);
+    ASSERT_TRUE(error) << "expected an AuthApiError";
+    EXPECT_EQ(error->status(), c.status);
+    EXPECT_EQ(error->errorCode(), c.errorCode);
+    EXPECT_EQ(error->message(), c.message);
+    EXPECT_FALSE(client->currentSession());
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+}
+
+const QString kInvalid = QStringLiteral("Invalid login credentials");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedSignInTest,
+    ::testing::Values(
+        RefusedSignIn{"WrongPassword", AccountServiceProcess::kOwner.email, QStringLiteral("wrong"), AccountServiceProcess::kKey,
+                      400, QStringLiteral("invalid_credentials"), kInvalid},
+        RefusedSignIn{"UnknownEmail", QStringLiteral("nobody@tallimor.test"), QStringLiteral("x"), AccountServiceProcess::kKey,
+                      400, QStringLiteral("invalid_credentials"), kInvalid},
+        // The client sends both texts exactly as given: a password is never trimmed.
+        RefusedSignIn{"PasswordWithTrailingSpace", AccountServiceProcess::kOwner.email,
+                      AccountServiceProcess::kOwner.password + u' ', AccountServiceProcess::kKey, 400,
+                      QStringLiteral("invalid_credentials"), kInvalid},
+        RefusedSignIn{"UnconfirmedEmail", AccountServiceProcess::kUnconfirmed.email, AccountServiceProcess::kUnconfirmed.password,
+                      AccountServiceProcess::kKey, 400, QStringLiteral("email_not_confirmed"), QStringLiteral("Email not confirmed")},
+        RefusedSignIn{"WrongApiKey", AccountServiceProcess::kOwner.email, AccountServiceProcess::kOwner.password,
+                      QStringLiteral("not-the-key"), 401, QString(), QStringLiteral("Invalid API key")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SupabaseClientTest, AccountReadSeesOnlyTheSignedInUsersOwnRow)
+{
+    auto anonymous = m_client->fetchAccountRow(AccountServiceProcess::kOwner.id);
+    ASSERT_TRUE(waitForFuture(anonymous));
+    EXPECT_FALSE(anonymous.result()) << "without a session no row is visible";
+
+    signIn(*m_client, AccountServiceProcess::kOwner);
+    auto own = m_client->fetchAccountRow(AccountServiceProcess::kOwner.id);
+    auto other = m_client->fetchAccountRow(AccountServiceProcess::kNoProfile.id);
+    ASSERT_TRUE(waitForFuture(own));
+    ASSERT_TRUE(waitForFuture(other));
+    ASSERT_TRUE(own.result());
+    const QJsonObject row = *own.result();
+    EXPECT_EQ(row.value(QStringLiteral("display_name")).toString(), QStringLiteral("Olive Owner"));
+    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("tax_rate_bps")).toDouble(), 825.9);
+    EXPECT_TRUE(row.value(QStringLiteral("invoice_terms")).isNull());
+    EXPECT_FALSE(other.result());
+
+    const auto bare = makeClient(m_service.baseUrl());
+    signIn(*bare, AccountServiceProcess::kNoProfile);
+    auto missing = bare->fetchAccountRow(AccountServiceProcess::kNoProfile.id);
+    ASSERT_TRUE(waitForFuture(missing));
+    EXPECT_FALSE(missing.result()) << "an account without a profile row reads as none";
+}
+
+TEST_F(SupabaseClientTest, ExpiredAccessTokenIsRefreshedOnceAndTheSpentRefreshTokenIsRefused)
+{
+    const SupabaseSession first = signIn(*m_client, AccountServiceProcess::kOwner);
+    const ScopedFixedClock later(QDateTime::fromSecsSinceEpoch(first.expiresAt + 60));
+
+    // Two reads at once must share one refresh: a second exchange of the same token
+    // would be refused and end the session.
+    auto read1 = m_client->fetchAccountRow(first.user.id);
+    auto read2 = m_client->fetchAccountRow(first.user.id);
+    ASSERT_TRUE(waitForFuture(read1));
+    ASSERT_TRUE(waitForFuture(read2));
+    EXPECT_TRUE(read1.result());
+    EXPECT_TRUE(read2.result());
+
+    const auto renewed = m_client->currentSession();
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed->refreshToken, first.refreshToken);
+    EXPECT_EQ(session_file::load(sessionPath())->refreshToken, renewed->refreshToken) << "the newest token is persisted";
+
+    // Whoever still holds the spent token is turned away, and forgets its session.
+    const auto replay = clientRestoredFrom(first);
+    auto refused = replay->fetchAccountRow(first.user.id);
+    ASSERT_TRUE(waitForFuture(refused));
+    const auto error = failureOf<AuthApiError>(refused);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message(), QStringLiteral("Invalid Refresh Token: Already Used"));
+    EXPECT_FALSE(replay->currentSession());
+}
+
+TEST_F(SupabaseClientTest, SignOutEndsTheSessionAtTheService)
+{
+    const SupabaseSession session = signIn(*m_client, AccountServiceProcess::kOwner);
+    auto signOut = m_client->signOut();
+    ASSERT_TRUE(waitForFuture(signOut));
+    EXPECT_FALSE(m_client->currentSession());
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+
+    // Both tokens of the ended session are now worthless.
+    const auto copy = clientRestoredFrom(session);
+    auto read = copy->fetchAccountRow(session.user.id);
+    ASSERT_TRUE(waitForFuture(read));
+    const auto readError = failureOf<ServiceResponseError>(read);
+    ASSERT_TRUE(readError);
+    EXPECT_EQ(readError->status(), 401);
+
+    auto refresh = copy->refreshSession();
+    ASSERT_TRUE(waitForFuture(refresh));
+    const auto refreshError = failureOf<AuthApiError>(refresh);
+    ASSERT_TRUE(refreshError);
+    EXPECT_EQ(refreshError->message(), QStringLiteral("Invalid Refresh Token: Session Revoked"));
+}
+
+TEST_F(SupabaseClientTest, SignOutWhileTheServiceIsDownStillForgetsTheSession)
+{
+    signIn(*m_client, AccountServiceProcess::kOwner);
+    m_service.stop();
+
+    auto signOut = m_client->signOut();
+    ASSERT_TRUE(waitForFuture(signOut));
+    EXPECT_NO_THROW(signOut.waitForFinished());
+    EXPECT_FALSE(m_client->currentSession());
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+    EXPECT_FALSE(makeClient(m_service.baseUrl())->currentSession()) << "the next run starts signed out";
+}
+
+TEST_F(SupabaseClientTest, ServiceThatNeverAnswersEndsTheReadAtItsLimitAndKeepsTheSession)
+{
+    const SupabaseSession session = signIn(*m_client, AccountServiceProcess::kOwner);
+    ASSERT_TRUE(m_service.setSimulation(0, true));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto read = m_client->fetchAccountRow(session.user.id);
+    ASSERT_TRUE(waitForFuture(read));
+    const auto error = failureOf<ServiceUnreachableError>(read);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason(), ServiceUnreachableError::Reason::TimedOut);
+    EXPECT_GE(elapsed.elapsed(), 350);
+    EXPECT_LT(elapsed.elapsed(), 3000);
+    EXPECT_TRUE(m_client->currentSession()) << "an unreachable service is no reason to sign out";
+
+    // Back to a slow but live service: an answer within the limit is taken.
+    ASSERT_TRUE(m_service.setSimulation(150, false));
+    auto slow = m_client->fetchAccountRow(session.user.id);
+    ASSERT_TRUE(waitForFuture(slow));
+    EXPECT_TRUE(slow.result());
+}
+
+TEST_F(ClientFixture, ServiceThatRefusesConnectionsIsReportedAsUnreachable)
+{
+    const auto client = makeClient(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(ScriptedHttpServer::closedPort())));
+    auto signIn = client->signInWithPassword(QStringLiteral("a@b.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(waitForFuture(signIn));
+    const auto error = failureOf<ServiceUnreachableError>(signIn);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason(), ServiceUnreachableError::Reason::ConnectionRefused);
+}
+
+// Answers of the sign-in endpoint a real service may give, and what the client makes of them.
+struct SignInAnswer {
+    const char* name;
+    int status;
+    QByteArray body;
+    QString expectedMessage; // of the AuthApiError; empty: a ServiceResponseError is expected
+    ServiceResponseError::Reason expectedReason = ServiceResponseError::Reason::MalformedBody;
+};
+
+class SignInAnswerTest : public ClientFixture, public ::testing::WithParamInterface<SignInAnswer> {};
+
+TEST_P(SignInAnswerTest, IsTurnedIntoTheRightError)
+{
+    const SignInAnswer& c = GetParam();
+    ScriptedHttpServer server;
+    server.setReply({c.status, c.body});
+    const auto client = makeClient(server.url(QString()));
+    auto future = client->signInWithPassword(QStringLiteral("a@b.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(waitForFuture(future));
+
+    if (!c.expectedMessage.isEmpty()) {
+        const auto error = failureOf<AuthApiError>(future);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message(), c.expectedMessage);
+    } else {
+        const auto error = failureOf<ServiceResponseError>(future);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->reason(), c.expectedReason);
+    }
+    EXPECT_FALSE(client->currentSession());
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(server.requests().first().startsWith("POST /auth/v1/token?grant_type=password "));
+    EXPECT_TRUE(server.requests().first().contains("apikey: test-publishable-key"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignInAnswerTest,
+    ::testing::Values(
+        SignInAnswer{"OlderShape", 400, R"({"error":"invalid_grant","error_description":"Invalid login credentials"})",
+                     QStringLiteral("Invalid login credentials")},
+        SignInAnswer{"NewerShapeWithMsg", 400, R"({"code":400,"error_code":"x","msg":"first","message":"second"})",
+                     QStringLiteral("first")},
+        SignInAnswer{"NewerShapeWithMessage", 422, R"({"code":422,"message":"Email not confirmed"})",
+                     QStringLiteral("Email not confirmed")},
+        SignInAnswer{"OnlyError", 403, R"({"error":"forbidden"})", QStringLiteral("forbidden")},
+        SignInAnswer{"MalformedSuccess", 200, "{\"access_token\": ", QString()},
+        SignInAnswer{"SuccessWithoutTokens", 200, R"({"user":{"id":"u1"}})", QString()},
+        SignInAnswer{"ClientErrorThatIsNotJson", 400, "<html>bad request</html>", QString()},
+        SignInAnswer{"ServerError", 503, R"({"message":"down for maintenance"})", QString(),
+                     ServiceResponseError::Reason::ServerError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RowsAnswer {
+    const char* name;
+    int status;
+    QByteArray body;
+    std::optional<ServiceResponseError::Reason> expectedError; // none: success
+    bool expectRow = false;
+};
+
+class AccountRowsAnswerTest : public ClientFixture, public ::testing::WithParamInterface<RowsAnswer> {};
+
+TEST_P(AccountRowsAnswerTest, YieldsOneRowNoneOrAnError)
+{
+    const RowsAnswer& c = GetParam();
+    ScriptedHttpServer server;
+    server.setReply({c.status, c.body});
+    const auto client = makeClient(server.url(QString()));
+    auto future = client->fetchAccountRow(QStringLiteral("u1"));
+    ASSERT_TRUE(waitForFuture(future));
+
+    if (c.expectedError) {
+        const auto error = failureOf<ServiceResponseError>(future);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->reason(), *c.expectedError);
+    } else {
+        EXPECT_EQ(future.result().has_value(), c.expectRow);
+    }
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(server.requests().first().startsWith("GET /rest/v1/accounts?select=*&id=eq.u1 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccountRowsAnswerTest,
+    ::testing::Values(
+        RowsAnswer{"OneRow", 200, R"([{"id":"u1"}])", std::nullopt, true},
+        RowsAnswer{"NoRow", 200, "[]", std::nullopt, false},
+        RowsAnswer{"TwoRows", 200, R"([{"id":"u1"},{"id":"u1"}])", ServiceResponseError::Reason::TooManyRows},
+        RowsAnswer{"NotAnArray", 200, R"({"id":"u1"})", ServiceResponseError::Reason::MalformedBody},
+        RowsAnswer{"MalformedJson", 200, "[{", ServiceResponseError::Reason::MalformedBody},
+        RowsAnswer{"Refused", 401, R"({"code":"PGRST301","message":"JWT expired"})", ServiceResponseError::Reason::RequestRefused},
+        RowsAnswer{"ServerError", 500, "oops", ServiceResponseError::Reason::ServerError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class CorruptSessionFileTest : public ClientFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CorruptSessionFileTest, CountsAsNoSession)
+{
+    QDir().mkpath(QFileInfo(sessionPath()).absolutePath());
+    QFile file(sessionPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam());
+    file.close();
+
+    const auto client = makeClient(QUrl(QStringLiteral("http://127.0.0.1:1")));
+    EXPECT_FALSE(client->currentSession());
+    EXPECT_FALSE(client->currentUser());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, CorruptSessionFileTest,
+                         ::testing::Values("", "{not json", "[]",
+                                           R"({"access_token":"a","refresh_token":"r","expires_at":"soon","user":{"id":"u"}})",
+                                           R"({"access_token":"a","refresh_token":"","expires_at":1,"user":{"id":"u"}})",
+                                           R"({"access_token":"a","refresh_token":"r","expires_at":1,"user":{}})"));
+
+} // namespace
+} // namespace tallimor

@@ -1,0 +1,28 @@
+#pragma once
+#include <QFuture>
+#include <QtCore/qtestsupport_core.h>
+#include <optional>
+
+namespace tallimor::test {
+
+// Runs the event loop until `future` has finished (test code only).
+template <typename T>
+[[nodiscard]] bool waitForFuture(const QFuture<T>& future, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, timeoutMs);
+}
+
+// The exception of type E a finished future failed with, or none.
+template <typename E, typename T>
+std::optional<E> failureOf(QFuture<T> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const E& error) {
+        return error;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+} // namespace tallimor::test
