@@ -1,10 +1,12 @@
 #include "app/startup.h"
+#include "core/dates.h"
 #include "data/app_database.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    tallimor::dates::avoidTimeZoneFileLookups();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallimor"));
     QApplication::setOrganizationName(QStringLiteral("Tallimor"));

@@ -11,8 +11,49 @@ QString toIso(const QDateTime& value)
     return value.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+namespace {
+
+// The form the program itself writes, "yyyy-MM-ddTHH:mm:ss.zzz", read without a regular
+// expression: listings read two or three dates per row.
+std::optional<QDateTime> parseCanonical(QStringView t)
+{
+    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u'T' || t[13] != u':' || t[16] != u':' || t[19] != u'.')
+        return std::nullopt;
+    const auto number = [t](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const int h = number(11, 2), m = number(14, 2), s = number(17, 2), ms = number(20, 3);
+    if (!date.isValid() || h < 0 || m < 0 || s < 0 || ms < 0)
+        return std::nullopt;
+    const QTime time(h, m, s, ms);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
+} // namespace
+
+void avoidTimeZoneFileLookups()
+{
+    // With TZ unset, the C library looks at /etc/localtime again on every local-time
+    // conversion (one stat each); naming the same zone explicitly lets it keep what it read.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 std::optional<QDateTime> parseIso(const QString& text)
 {
+    if (auto canonical = parseCanonical(text))
+        return canonical;
+
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[T ](\d{2}):?(\d{2})(?::?(\d{2})(?:[.,](\d+))?)?)?\s*(Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);

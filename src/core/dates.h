@@ -14,6 +14,10 @@ QString toIso(const QDateTime& value);
 // optional 'Z' or offset (converted to local time). Absent when the text is not a date.
 std::optional<QDateTime> parseIso(const QString& text);
 
+// Called once at start, before any date is handled: saves a file-system lookup on every
+// conversion of a local time (listings convert thousands).
+void avoidTimeZoneFileLookups();
+
 // 23:59:59 (no fraction) of the local calendar day of `value`.
 QDateTime endOfDay(const QDateTime& value);
 
