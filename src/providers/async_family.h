@@ -22,7 +22,7 @@ size_t hashKey(const Key& key)
     if constexpr (IsOptional<Key>::value) {
         return key ? hashKey(*key) + 1 : 0;
     } else if constexpr (std::is_enum_v<Key>) {
-        return qHash(static_cast<std::underlying_type_t<Key>>(key), size_t(0));
+        return ::qHash(static_cast<std::underlying_type_t<Key>>(key), size_t(0));
     } else {
         using ::qHash;
         return qHash(key, size_t(0));

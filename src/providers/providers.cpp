@@ -1,5 +1,14 @@
 #include "providers/providers.h"
 
+#include "data/repositories/agreement_repository.h"
+#include "data/repositories/billing_repository.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/dashboard_repository.h"
+#include "data/repositories/inventory_repository.h"
+#include "data/repositories/rental_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
+
 #include <stdexcept>
 
 namespace tallimor {
@@ -10,7 +19,75 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
               throw std::logic_error("appDatabaseProvider must be overridden");
           return database;
       }),
-      refreshTickProvider(refreshTick)
+      refreshTickProvider(refreshTick),
+      settingsRepoProvider([this] { return std::make_shared<SettingsRepository>(appDatabase()); }),
+      inventoryRepoProvider([this] { return std::make_shared<InventoryRepository>(appDatabase()); }),
+      customerRepoProvider([this] { return std::make_shared<CustomerRepository>(appDatabase()); }),
+      billingRepoProvider([this] { return std::make_shared<BillingRepository>(appDatabase()); }),
+      rentalRepoProvider([this] {
+          // The shared pointers of the collaborators live as long as the registry.
+          return std::make_shared<RentalRepository>(appDatabase(), *inventoryRepoProvider.get(),
+                                                    *billingRepoProvider.get(), *settingsRepoProvider.get());
+      }),
+      saleRepoProvider([this] {
+          return std::make_shared<SaleRepository>(appDatabase(), *inventoryRepoProvider.get(),
+                                                  *billingRepoProvider.get(), *settingsRepoProvider.get());
+      }),
+      agreementRepoProvider([this] { return std::make_shared<AgreementRepository>(appDatabase()); }),
+      dashboardRepoProvider([this] {
+          return std::make_shared<DashboardRepository>(appDatabase(), *inventoryRepoProvider.get(), *billingRepoProvider.get());
+      }),
+      businessProfileProvider(refreshTick, [this] {
+          return onDatabase(settingsRepoProvider, [](SettingsRepository& repo) { return repo.get(); });
+      }),
+      inventoryListProvider(refreshTick, [this](const InventoryFilter& filter) {
+          return onDatabase(inventoryRepoProvider,
+                            [filter](InventoryRepository& repo) { return repo.all(filter.search, filter.status); });
+      }),
+      inventoryItemProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(inventoryRepoProvider, [id](InventoryRepository& repo) { return repo.byId(id); });
+      }),
+      customerListProvider(refreshTick, [this](const std::optional<QString>& search) {
+          return onDatabase(customerRepoProvider, [search](CustomerRepository& repo) { return repo.all(search); });
+      }),
+      customerProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(customerRepoProvider, [id](CustomerRepository& repo) { return repo.byId(id); });
+      }),
+      customerBalanceProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(customerRepoProvider, [id](CustomerRepository& repo) { return repo.outstandingBalanceCents(id); });
+      }),
+      rentalListProvider(refreshTick, [this](const std::optional<RentalStatus>& status) {
+          return onDatabase(rentalRepoProvider, [status](RentalRepository& repo) { return repo.all(status); });
+      }),
+      rentalDetailsProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(rentalRepoProvider, [id](RentalRepository& repo) { return repo.details(id); });
+      }),
+      invoiceListProvider(refreshTick, [this](const std::optional<InvoiceStatus>& status) {
+          return onDatabase(billingRepoProvider, [status](BillingRepository& repo) { return repo.all(status); });
+      }),
+      invoiceProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(billingRepoProvider, [id](BillingRepository& repo) { return repo.byId(id); });
+      }),
+      invoiceBundleProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(billingRepoProvider, [id](BillingRepository& repo) {
+              return InvoiceBundle{repo.linesFor(id), repo.paymentsFor(id)};
+          });
+      }),
+      saleListProvider(refreshTick, [this] {
+          return onDatabase(saleRepoProvider, [](SaleRepository& repo) { return repo.all(); });
+      }),
+      saleDetailsProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(saleRepoProvider, [id](SaleRepository& repo) { return repo.details(id); });
+      }),
+      agreementTemplatesProvider(refreshTick, [this] {
+          return onDatabase(agreementRepoProvider, [](AgreementRepository& repo) { return repo.templates(); });
+      }),
+      rentalAgreementProvider(refreshTick, [this](const QString& rentalId) {
+          return onDatabase(agreementRepoProvider, [rentalId](AgreementRepository& repo) { return repo.forRental(rentalId); });
+      }),
+      dashboardProvider(refreshTick, [this] {
+          return onDatabase(dashboardRepoProvider, [](DashboardRepository& repo) { return repo.load(); });
+      })
 {
 }
 

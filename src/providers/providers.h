@@ -1,5 +1,12 @@
 #pragma once
 #include "data/app_database.h"
+#include "data/models/agreement_template.h"
+#include "data/models/business_profile.h"
+#include "data/models/composites.h"
+#include "data/models/customer.h"
+#include "data/models/inventory_filter.h"
+#include "data/models/inventory_item.h"
+#include "data/models/signed_agreement.h"
 #include "providers/async_family.h"
 #include "providers/async_provider.h"
 #include "providers/int_state_provider.h"
@@ -8,6 +15,15 @@
 #include <memory>
 
 namespace tallimor {
+
+class AgreementRepository;
+class BillingRepository;
+class CustomerRepository;
+class DashboardRepository;
+class InventoryRepository;
+class RentalRepository;
+class SaleRepository;
+class SettingsRepository;
 
 // Every provider of the program, one member each, named as screens know them. Reach it
 // through ProviderContainer::providers().
@@ -60,6 +76,34 @@ public:
 
     PlainProvider<std::shared_ptr<AppDatabase>> appDatabaseProvider;
     IntStateProvider& refreshTickProvider;
+
+    // Repositories: built once, never watch the tick.
+    RepositoryProvider<SettingsRepository> settingsRepoProvider;
+    RepositoryProvider<InventoryRepository> inventoryRepoProvider;
+    RepositoryProvider<CustomerRepository> customerRepoProvider;
+    RepositoryProvider<BillingRepository> billingRepoProvider;
+    RepositoryProvider<RentalRepository> rentalRepoProvider;
+    RepositoryProvider<SaleRepository> saleRepoProvider;
+    RepositoryProvider<AgreementRepository> agreementRepoProvider;
+    RepositoryProvider<DashboardRepository> dashboardRepoProvider;
+
+    // Data: every one watches the tick.
+    AsyncProvider<BusinessProfile> businessProfileProvider;
+    AsyncFamily<InventoryFilter, QList<InventoryItem>> inventoryListProvider;
+    AsyncFamily<QString, std::optional<InventoryItem>> inventoryItemProvider;
+    AsyncFamily<std::optional<QString>, QList<Customer>> customerListProvider;
+    AsyncFamily<QString, std::optional<Customer>> customerProvider;
+    AsyncFamily<QString, qint64> customerBalanceProvider;
+    AsyncFamily<std::optional<RentalStatus>, QList<Rental>> rentalListProvider;
+    AsyncFamily<QString, std::optional<RentalWithDetails>> rentalDetailsProvider;
+    AsyncFamily<std::optional<InvoiceStatus>, QList<Invoice>> invoiceListProvider;
+    AsyncFamily<QString, std::optional<Invoice>> invoiceProvider;
+    AsyncFamily<QString, InvoiceBundle> invoiceBundleProvider;
+    AsyncProvider<QList<Sale>> saleListProvider;
+    AsyncFamily<QString, std::optional<SaleWithDetails>> saleDetailsProvider;
+    AsyncProvider<QList<AgreementTemplate>> agreementTemplatesProvider;
+    AsyncFamily<QString, std::optional<SignedAgreement>> rentalAgreementProvider;
+    AsyncProvider<DashboardSnapshot> dashboardProvider;
 };
 
 } // namespace tallimor
