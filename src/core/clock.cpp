@@ -26,6 +26,12 @@ QDateTime Clock::now()
     return QDateTime::currentDateTime();
 }
 
+std::optional<QDateTime> Clock::fixed()
+{
+    QMutexLocker lock(&clockMutex());
+    return fixedNow();
+}
+
 void Clock::setFixed(const std::optional<QDateTime>& fixed)
 {
     QMutexLocker lock(&clockMutex());

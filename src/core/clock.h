@@ -11,15 +11,19 @@ class Clock {
 public:
     static QDateTime now();
     static void setFixed(const std::optional<QDateTime>& fixed);
+    static std::optional<QDateTime> fixed();
 };
 
-// Pins the clock for one scope (tests).
+// Pins the clock for one scope (tests); the previous pin comes back at the end.
 class ScopedFixedClock {
 public:
-    explicit ScopedFixedClock(const QDateTime& at) { Clock::setFixed(at); }
-    ~ScopedFixedClock() { Clock::setFixed(std::nullopt); }
+    explicit ScopedFixedClock(const QDateTime& at) : m_previous(Clock::fixed()) { Clock::setFixed(at); }
+    ~ScopedFixedClock() { Clock::setFixed(m_previous); }
     ScopedFixedClock(const ScopedFixedClock&) = delete;
     ScopedFixedClock& operator=(const ScopedFixedClock&) = delete;
+
+private:
+    std::optional<QDateTime> m_previous;
 };
 
 } // namespace tallimor

@@ -79,3 +79,15 @@ TEST(Clock, FixedTimeHoldsForItsScope)
     }
     EXPECT_NE(Clock::now(), pinned);
 }
+
+TEST(Clock, NestedPinsRestoreTheOuterOne)
+{
+    const QDateTime outer(QDate(2030, 1, 1), QTime(8, 0), Qt::LocalTime);
+    const QDateTime inner(QDate(2030, 1, 2), QTime(9, 0), Qt::LocalTime);
+    ScopedFixedClock first(outer);
+    {
+        ScopedFixedClock second(inner);
+        EXPECT_EQ(Clock::now(), inner);
+    }
+    EXPECT_EQ(Clock::now(), outer);
+}

@@ -147,10 +147,10 @@ void BillingRepository::deletePayment(const QString& paymentId, const QString& i
     recompute(invoiceId);
 }
 
-void BillingRepository::setStatus(const QString& invoiceId, InvoiceStatus status) const
+void BillingRepository::setStatus(const QString& invoiceId, InvoiceStatus status, Executor* txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    m_db.update(kInvoices, {{QStringLiteral("status"), name(status)}}, kById, {invoiceId});
+    repo::executorFor(m_db, txn).update(kInvoices, {{QStringLiteral("status"), name(status)}}, kById, {invoiceId});
 }
 
 QList<Invoice> BillingRepository::all(const std::optional<InvoiceStatus>& status) const

@@ -51,7 +51,8 @@ public:
     void addPayment(const Payment& payment) const;
     void deletePayment(const QString& paymentId, const QString& invoiceId) const;
     // Only the status column; totals stay and nothing is recomputed.
-    void setStatus(const QString& invoiceId, InvoiceStatus status) const;
+    // Only the stored status, on `txn` when given; nothing is recomputed.
+    void setStatus(const QString& invoiceId, InvoiceStatus status, Executor* txn = nullptr) const;
 
     QList<Invoice> all(const std::optional<InvoiceStatus>& status = std::nullopt) const;
     std::optional<Invoice> byId(const QString& invoiceId) const;

@@ -175,8 +175,7 @@ void RentalRepository::cancel(const QString& rentalId) const
     txn.update(kRentals, {{QStringLiteral("status"), name(RentalStatus::cancelled)}}, QStringLiteral("id = ?"), {rental->id});
     // Only the stored status: payments and totals stay as they are.
     if (rental->invoiceId)
-        txn.update(QStringLiteral("invoices"), {{QStringLiteral("status"), name(InvoiceStatus::refunded)}},
-                   QStringLiteral("id = ?"), {*rental->invoiceId});
+        m_billing.setStatus(*rental->invoiceId, InvoiceStatus::refunded, &txn);
     setItemsStatus(txn, m_inventory, items, ItemStatus::available,
                    QStringLiteral("Rental ") + rental->id + QStringLiteral(" cancelled"));
     txn.commit();
