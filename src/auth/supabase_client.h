@@ -31,6 +31,7 @@ struct HttpAnswer;
 //   ServiceResponseError    an answer that cannot be used (malformed JSON, server error,
 //                           refused table read, more than one row).
 // E-mail and password are sent exactly as given; trimming is the caller's business.
+// Destroying the client cancels the futures of its unfinished operations.
 class SupabaseClient : public QObject {
     Q_OBJECT
 public:

@@ -1,10 +1,9 @@
 // SupabaseClient against the real local account service (tools/account-service) on a free
 // port, and against a scripted server for answers the real service never gives.
 #include "auth/auth_errors.h"
+#include "auth/client_fixtures.h"
 #include "auth/supabase_client.h"
 #include "core/clock.h"
-#include "support/account_service_process.h"
-#include "support/future_wait.h"
 #include "support/scripted_http_server.h"
 
 #include <QDateTime>
@@ -12,19 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-using namespace std::chrono_literals;
-
-QT_BEGIN_NAMESPACE
-// Readable failure messages for QString comparisons.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace tallimor {
 namespace {
@@ -34,65 +21,10 @@ using test::failureOf;
 using test::ScriptedHttpServer;
 using test::waitForFuture;
 
-mode_t fileMode(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 0777;
-}
+using test::ClientFixture;
+using test::fileMode;
 
-// A client of a given base URL with its own session file and short limits.
-class ClientFixture : public ::testing::Test {
-protected:
-    QString sessionPath() const { return m_dir.filePath(QStringLiteral("config/account-session.json")); }
-
-    std::unique_ptr<SupabaseClient> makeClient(const QUrl& baseUrl, const QString& key = AccountServiceProcess::kKey)
-    {
-        SupabaseClient::Options options;
-        options.baseUrl = baseUrl;
-        options.publishableKey = key;
-        options.sessionFilePath = sessionPath();
-        options.tableReadLimit = 400ms;
-        options.authRequestLimit = 3000ms;
-        return std::make_unique<SupabaseClient>(options);
-    }
-
-    QTemporaryDir m_dir;
-};
-
-class SupabaseClientTest : public ClientFixture {
-protected:
-    void SetUp() override
-    {
-        if (const auto reason = AccountServiceProcess::skipReason())
-            GTEST_SKIP() << reason->toStdString();
-        ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
-        m_client = makeClient(m_service.baseUrl());
-    }
-
-    SupabaseSession signIn(SupabaseClient& client, const AccountServiceProcess::Account& account)
-    {
-        auto future = client.signInWithPassword(account.email, account.password);
-        EXPECT_TRUE(waitForFuture(future));
-        return future.result();
-    }
-
-    // A second client that starts from `session` as if an earlier run had left it behind.
-    std::unique_ptr<SupabaseClient> clientRestoredFrom(const SupabaseSession& session)
-    {
-        const QString path = m_dir.filePath(QStringLiteral("other/account-session.json"));
-        EXPECT_TRUE(session_file::save(path, session));
-        SupabaseClient::Options options;
-        options.baseUrl = m_service.baseUrl();
-        options.publishableKey = AccountServiceProcess::kKey;
-        options.sessionFilePath = path;
-        return std::make_unique<SupabaseClient>(options);
-    }
-
-    AccountServiceProcess m_service;
-    std::unique_ptr<SupabaseClient> m_client;
-};
+class SupabaseClientTest : public test::ServiceFixture {};
 
 TEST_F(SupabaseClientTest, SignInKeepsTheSessionInAnOwnerOnlyFileThatTheNextRunRestores)
 {
@@ -141,7 +73,9 @@ class RefusedSignInTest : public SupabaseClientTest, public ::testing::WithParam
 TEST_P(RefusedSignInTest, RaisesTheServiceMessageAndKeepsNoSession)
 {
     const RefusedSignIn& c = GetParam();
-    const auto client = makeClient(m_service.baseUrl(), c.key);
+    SupabaseClient::Options options = clientOptions(m_service.baseUrl());
+    options.publishableKey = c.key;
+    const auto client = makeClient(options);
     auto future = client->signInWithPassword(c.email, c.password);
     ASSERT_TRUE(waitForFuture(future));
 
@@ -214,7 +148,9 @@ TEST_F(SupabaseClientTest, ExpiredAccessTokenIsRefreshedOnceAndTheSpentRefreshTo
     const auto renewed = m_client->currentSession();
     ASSERT_TRUE(renewed);
     EXPECT_NE(renewed->refreshToken, first.refreshToken);
-    EXPECT_EQ(session_file::load(sessionPath())->refreshToken, renewed->refreshToken) << "the newest token is persisted";
+    const auto persisted = session_file::load(sessionPath());
+    ASSERT_TRUE(persisted);
+    EXPECT_EQ(persisted->refreshToken, renewed->refreshToken) << "the newest token is persisted";
 
     // Whoever still holds the spent token is turned away, and forgets its session.
     const auto replay = clientRestoredFrom(first);
