@@ -3,6 +3,7 @@
 #include "core/theme_hct.h"
 #include "core/theme_style_sheet.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tallimor {
@@ -32,12 +33,14 @@ struct Palettes {
 };
 
 // Tonal spot: a calm primary from the seed's hue, tertiary a sixth of the wheel away.
-// The secondary keeps the brand teal's own hue and colourfulness.
+// The secondary roles take the brand teal's hue; at its full colourfulness the light
+// containers (tone 90) turn a glaring cyan, so the palette keeps a tempered chroma.
 Palettes brandPalettes()
 {
     const hct::Hct seed = hct::fromArgb(kSeed);
+    const hct::Hct teal = hct::fromArgb(kBrandSecondary);
     return {hct::TonalPalette(seed.hue, 36.0),
-            hct::TonalPalette::fromArgb(kBrandSecondary),
+            hct::TonalPalette(teal.hue, std::min(teal.chroma, 24.0)),
             hct::TonalPalette(seed.hue + 60.0, 24.0),
             hct::TonalPalette(25.0, 84.0),
             hct::TonalPalette(seed.hue, 6.0),

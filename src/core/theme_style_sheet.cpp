@@ -50,12 +50,6 @@ QDoubleSpinBox:disabled, QComboBox:disabled, QDateEdit:disabled, QTimeEdit:disab
     color: {disabled_content};
     border-color: {disabled_container};
 }
-QComboBox::drop-down {
-    subcontrol-origin: padding;
-    subcontrol-position: center right;
-    width: 20px;
-    border: none;
-}
 QComboBox QAbstractItemView {
     background: {surface_container};
     color: {on_surface};

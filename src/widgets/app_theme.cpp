@@ -1,5 +1,7 @@
 #include "widgets/app_theme.h"
 
+#include "widgets/input_arrows.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -31,7 +33,7 @@ void AppTheme::apply(QApplication& app, Brightness brightness)
     font.setPixelSize(14);
     QApplication::setFont(font);
     QApplication::setPalette(m_theme.palette);
-    app.setStyleSheet(m_theme.styleSheet);
+    app.setStyleSheet(m_theme.styleSheet + inputArrowRules(m_theme.scheme, m_imageFolder));
     Q_EMIT changed();
 }
 

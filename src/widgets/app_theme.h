@@ -2,6 +2,7 @@
 #include "core/theme.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 
 class QApplication;
 
@@ -34,6 +35,7 @@ private:
     static Brightness platformBrightness();
 
     TallimorTheme m_theme;
+    QTemporaryDir m_imageFolder; // arrow images the style sheet refers to
     bool m_following = false;
 };
 

@@ -70,7 +70,7 @@ void CircularProgress::paintEvent(QPaintEvent*)
     // The arc's head and tail chase each other: over one cycle the sweep opens from a sliver
     // to three quarters and closes again, while the whole turns.
     const qreal t = m_animation->currentValue().toReal();
-    const qreal sweep = 20.0 + 250.0 * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * t));
+    const qreal sweep = 20.0 + 250.0 * (0.5 + 0.5 * std::cos(2.0 * std::numbers::pi * t));
     const qreal start = 360.0 * 2.0 * t + 180.0 * t;
 
     QPainter painter(this);

@@ -9,6 +9,11 @@ namespace tallimor {
 // glyphs for most names; where an outlined twin exists, `icon` names it and `selectedIcon`
 // the filled one; the selected state also shows the indicator pill.
 struct NavDestination {
+    NavDestination(const QString& label, const QString& icon, const QString& selectedIcon = {})
+        : label(label), icon(icon), selectedIcon(selectedIcon)
+    {
+    }
+
     QString label;
     QString icon;
     QString selectedIcon; // empty: the same as icon

@@ -25,6 +25,7 @@ SectionCard::SectionCard(const QString& title, QWidget* child, QWidget* trailing
 
     auto* headerBox = new QWidget(this);
     headerBox->setMinimumHeight(24);
+    headerBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     headerBox->setLayout(m_header);
 
     m_column->setContentsMargins(16, 12, 16, 16);
@@ -45,7 +46,7 @@ void SectionCard::setChild(QWidget* child)
     delete m_child;
     m_child = child;
     if (m_child)
-        m_column->addWidget(m_child);
+        m_column->addWidget(m_child, 1); // extra height goes to the content, not the title row
 }
 
 void SectionCard::setTrailing(QWidget* trailing)

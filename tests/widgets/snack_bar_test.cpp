@@ -1,0 +1,71 @@
+#include "widgets/snack_bar.h"
+#include "widgets/unhandled_error.h"
+#include "widget_test_support.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace tallimor;
+
+namespace {
+
+// Every snack-bar text the user can see in `window`.
+QStringList visibleSnackTexts(QWidget* window)
+{
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>(QStringLiteral("snackBarText"))) {
+        if (label->isVisible())
+            texts << label->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(Snack, TwoQuickMessagesLeaveOnlyTheSecondOnScreen)
+{
+    const auto window = test::themedWindow();
+    auto* child = new QWidget(window.get());
+    showSnack(child, QStringLiteral("Item saved"));
+    showSnack(window.get(), QStringLiteral("Customer deleted"));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(visibleSnackTexts(window.get()), QStringList{QStringLiteral("Customer deleted")});
+    EXPECT_EQ(window->findChildren<SnackBarHost*>().size(), 1) << "one host per window";
+}
+
+TEST(Snack, MessageSitsAtTheBottomAndGoesAwayAfterItsDuration)
+{
+    const auto window = test::themedWindow(800, 600);
+    SnackBarHost* host = SnackBarHost::of(window.get());
+    host->showMessage(QStringLiteral("Payment recorded"), 50);
+    EXPECT_EQ(host->currentText(), QStringLiteral("Payment recorded"));
+    EXPECT_GT(host->geometry().top(), 600 / 2);
+    EXPECT_LE(host->geometry().bottom(), 600);
+    EXPECT_EQ(SnackBarHost::kDefaultDurationMs, 4000);
+
+    QTRY_VERIFY_WITH_TIMEOUT(host->currentText().isEmpty(), 2000);
+    EXPECT_TRUE(visibleSnackTexts(window.get()).isEmpty());
+}
+
+TEST(Snack, EachWindowHasItsOwnMessage)
+{
+    const auto first = test::themedWindow();
+    const auto second = test::themedWindow();
+    showSnack(first.get(), QStringLiteral("One"));
+    showSnack(second.get(), QStringLiteral("Two"));
+    EXPECT_EQ(visibleSnackTexts(first.get()), QStringList{QStringLiteral("One")});
+    EXPECT_EQ(visibleSnackTexts(second.get()), QStringList{QStringLiteral("Two")});
+}
+
+TEST(UnhandledError, ShowsTheErrorsTextOnTheActiveWindow)
+{
+    const auto window = test::themedWindow();
+    auto* screen = new QWidget(window.get());
+    reportUnhandledError(screen, std::make_exception_ptr(std::runtime_error("database is locked")));
+    EXPECT_EQ(visibleSnackTexts(window.get()), QStringList{QStringLiteral("database is locked")});
+
+    EXPECT_EQ(errorText(std::make_exception_ptr(42)), QStringLiteral("Something went wrong."));
+}

@@ -1,0 +1,399 @@
+#include "gallery_pages.h"
+
+#include "core/money.h"
+#include "widgets/app_bar.h"
+#include "widgets/bottom_navigation_bar.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/busy_button.h"
+#include "widgets/button.h"
+#include "widgets/chip.h"
+#include "widgets/chip_group.h"
+#include "widgets/circular_progress.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/date_picker.h"
+#include "widgets/divider.h"
+#include "widgets/empty_state.h"
+#include "widgets/metric_card.h"
+#include "widgets/money_text.h"
+#include "widgets/navigation_rail.h"
+#include "widgets/pull_to_refresh.h"
+#include "widgets/section_card.h"
+#include "widgets/snack_bar.h"
+#include "widgets/status_chip.h"
+#include "widgets/switch_row.h"
+#include "widgets/typography.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tallimor::gallery {
+namespace {
+
+QWidget* window(int width, int height)
+{
+    auto* w = new QWidget;
+    w->setAutoFillBackground(true);
+    w->resize(width, height);
+    return w;
+}
+
+QLabel* heading(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setFont(textFont(TextRole::TitleMedium));
+    return label;
+}
+
+QList<NavDestination> destinations()
+{
+    return {{QStringLiteral("Dashboard"), QStringLiteral("dashboard")},
+            {QStringLiteral("Inventory"), QStringLiteral("inventory_2")},
+            {QStringLiteral("Rentals"), QStringLiteral("event_repeat")},
+            {QStringLiteral("Sales"), QStringLiteral("sell")},
+            {QStringLiteral("Customers"), QStringLiteral("people_outline"), QStringLiteral("people")},
+            {QStringLiteral("Invoices"), QStringLiteral("receipt_long")}};
+}
+
+QLabel* logo(int size, int radius)
+{
+    const QPixmap source = QPixmap(QStringLiteral(":/logo.png"))
+                               .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap rounded(size, size);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(0, 0, size, size, radius, radius);
+    painter.setClipPath(clip);
+    painter.drawPixmap(0, 0, source);
+    painter.end();
+    auto* label = new QLabel;
+    label->setPixmap(rounded);
+    label->setToolTip(QStringLiteral("Tallimor"));
+    return label;
+}
+
+QWidget* blocksPage()
+{
+    QWidget* w = window(900, 820);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    struct Metric {
+        const char* label;
+        QString value;
+        const char* icon;
+        QColor color;
+        bool tappable;
+    };
+    const QList<Metric> metrics{
+        {"Total items", QStringLiteral("128"), "inventory_2", QColor(), true},
+        {"Available", QStringLiteral("87"), "check_circle", QColor(0x2E7D32), false},
+        {"Rented out", QStringLiteral("31"), "outbound", QColor(0x1565C0), true},
+        {"For sale", QStringLiteral("6"), "sell", QColor(0x7B1FA2), false},
+        {"Due today", QStringLiteral("3"), "today", QColor(0x1565C0), false},
+        {"Overdue", QStringLiteral("2"), "warning", QColor(0xC62828), false},
+        {"Unavailable", QStringLiteral("4"), "build", QColor(0xEF6C00), false},
+        {"Unpaid invoices", Money::format(1234567), "request_quote", QColor(0xC62828), true},
+    };
+    for (int i = 0; i < metrics.size(); ++i) {
+        const Metric& m = metrics[i];
+        auto* card = new MetricCard(QString::fromUtf8(m.label), m.value, QString::fromUtf8(m.icon), m.color);
+        if (m.tappable)
+            card->setOnTap([] {});
+        grid->addWidget(card, i / 4, i % 4);
+    }
+    column->addLayout(grid);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+
+    auto* chips = new QWidget;
+    auto* chipColumn = new QVBoxLayout(chips);
+    chipColumn->setContentsMargins(0, 0, 0, 0);
+    const QList<QPair<QString, QColor>> statuses{{QStringLiteral("Available"), QColor(0x2E7D32)},
+                                                 {QStringLiteral("Rented"), QColor(0x1565C0)},
+                                                 {QStringLiteral("For sale"), QColor(0x7B1FA2)},
+                                                 {QStringLiteral("Sold"), QColor(0x616161)},
+                                                 {QStringLiteral("Unavailable / repair"), QColor(0xEF6C00)},
+                                                 {QStringLiteral("Overdue"), QColor(0xC62828)}};
+    for (const auto& [label, colour] : statuses)
+        chipColumn->addWidget(new StatusChip(label, colour), 0, Qt::AlignLeft);
+    chipColumn->addStretch();
+
+    auto* amounts = new QWidget;
+    auto* amountColumn = new QVBoxLayout(amounts);
+    amountColumn->setContentsMargins(0, 0, 0, 0);
+    for (const qint64 cents : {123456LL, 111111LL, 888888LL, 5LL, -1500LL, 100000000LL}) {
+        auto* money = new MoneyText(cents);
+        money->setFont(textFont(TextRole::BodyLarge));
+        amountColumn->addWidget(money, 0, Qt::AlignRight);
+    }
+    auto* bold = new MoneyText(-123456789);
+    bold->setFont(textFont(TextRole::TitleMedium, QFont::Bold));
+    bold->setColor(QColor(0xC62828));
+    amountColumn->addWidget(bold, 0, Qt::AlignRight);
+    amountColumn->addStretch();
+
+    auto* list = new QWidget;
+    auto* listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(4);
+    for (const char* line : {"Drill — Due Sat, May 3", "Ladder — Due Sun, May 4", "Tent — Due Mon, May 5"}) {
+        auto* label = new QLabel(QString::fromUtf8(line));
+        listColumn->addWidget(label);
+    }
+    auto* trailing = new StatusChip(QStringLiteral("3 active"), QColor(0x1565C0));
+    auto* section = new SectionCard(QStringLiteral("Due today"), list, trailing);
+
+    row->addWidget(chips);
+    row->addWidget(amounts);
+    row->addWidget(section, 1);
+    column->addLayout(row);
+
+    auto* emptyCard = new SectionCard(QStringLiteral("Empty state"),
+                                      new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("No items yet"),
+                                                     QStringLiteral("Add the first item to start renting and selling."),
+                                                     makeButton(ButtonKind::Filled, QStringLiteral("Add item"), nullptr,
+                                                                QStringLiteral("add"))));
+    auto* errorCard = new SectionCard(QStringLiteral("Error view"),
+                                      new EmptyState(QStringLiteral("error_outline"),
+                                                     QStringLiteral("Could not load the dashboard"),
+                                                     QStringLiteral("database is locked"),
+                                                     makeButton(ButtonKind::Outlined, QStringLiteral("Retry"))));
+    auto* emptyRow = new QHBoxLayout;
+    emptyRow->setSpacing(16);
+    emptyRow->addWidget(emptyCard);
+    emptyRow->addWidget(errorCard);
+    column->addLayout(emptyRow, 1);
+    return w;
+}
+
+QWidget* navigationPage()
+{
+    QWidget* w = window(900, 640);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* rail = new NavigationRail(destinations());
+    rail->addHeaderWidget(logo(36, 9));
+    auto* settings = makeIconButton(QStringLiteral("settings"), QStringLiteral("Settings"));
+    settings->setObjectName(QStringLiteral("railSettings"));
+    rail->addHeaderWidget(settings);
+    rail->setCurrentIndex(2);
+    row->addWidget(rail);
+    row->addWidget(makeDivider(Qt::Vertical));
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* dashboardBar = new AppBar(QStringLiteral("Northwind Party & Tool Rentals of the Greater Springfield Area"));
+    dashboardBar->setLeading(logo(32, 8));
+    dashboardBar->addIconAction(QStringLiteral("settings"), QStringLiteral("Settings"), QStringLiteral("settings"));
+    column->addWidget(dashboardBar);
+
+    auto* detailBar = new AppBar(QStringLiteral("Rental"));
+    detailBar->setBackVisible(true);
+    detailBar->addIconAction(QStringLiteral("picture_as_pdf"), QStringLiteral("Export PDF"), QStringLiteral("pdf"));
+    detailBar->addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Delete"), QStringLiteral("delete"));
+    column->addWidget(detailBar);
+
+    auto* scanBar = new AppBar(QStringLiteral("Scan item QR"));
+    scanBar->setBackVisible(true);
+    scanBar->addIconAction(QStringLiteral("flash_on"), QString(), QStringLiteral("torch"));
+    scanBar->addIconAction(QStringLiteral("flip_camera_android"), QString(), QStringLiteral("switchCamera"));
+    column->addWidget(scanBar);
+    column->addStretch();
+
+    auto* bar = new BottomNavigationBar(destinations());
+    bar->setCurrentIndex(4);
+    column->addWidget(bar);
+    row->addWidget(content, 1);
+    return w;
+}
+
+QWidget* controlsPage()
+{
+    QWidget* w = window(900, 760);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(12);
+
+    auto* tabs = new QTabBar;
+    tabs->addTab(QStringLiteral("Active"));
+    tabs->addTab(QStringLiteral("Overdue"));
+    tabs->addTab(QStringLiteral("Completed"));
+    column->addWidget(tabs, 0, Qt::AlignLeft);
+
+    column->addWidget(heading(QStringLiteral("Filter chips (scrolling row)")));
+    auto* filters = new ChipGroup(ChipGroup::Arrangement::ScrollingRow);
+    for (const char* label : {"All", "Draft", "Sent", "Partial", "Paid", "Overdue", "Refunded"})
+        filters->addChip(QString::fromUtf8(label));
+    filters->selectOnly(4);
+    column->addWidget(filters);
+
+    column->addWidget(heading(QStringLiteral("Choice chips (wrapping)")));
+    auto* choices = new ChipGroup;
+    for (const char* label : {"Available", "Rented", "For sale", "Sold", "Unavailable / repair", "{{customer_name}}",
+                              "{{rental_start}}", "{{rental_due}}", "{{amount_due}}", "{{business_name}}"})
+        choices->addChip(QString::fromUtf8(label));
+    choices->selectOnly(1);
+    choices->chip(3)->setEnabled(false);
+    column->addWidget(choices);
+
+    auto* switches = new QWidget;
+    auto* switchColumn = new QVBoxLayout(switches);
+    switchColumn->setContentsMargins(0, 0, 0, 0);
+    switchColumn->setSpacing(0);
+    auto* attach = new SwitchRow(QStringLiteral("Attach rental agreement for signature"));
+    attach->setChecked(true);
+    switchColumn->addWidget(attach);
+    switchColumn->addWidget(new SwitchRow(QStringLiteral("Send items to Unavailable / repair"),
+                                          QStringLiteral("Otherwise they return to Available.")));
+    auto* disabled = new SwitchRow(QStringLiteral("Disabled switch"));
+    disabled->setEnabled(false);
+    switchColumn->addWidget(disabled);
+    column->addWidget(new SectionCard(QStringLiteral("Switches"), switches));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(makeButton(ButtonKind::Filled, QStringLiteral("New rental"), nullptr, QStringLiteral("add")));
+    buttons->addWidget(makeButton(ButtonKind::Tonal, QStringLiteral("Record sale"), nullptr,
+                                  QStringLiteral("point_of_sale")));
+    buttons->addWidget(makeButton(ButtonKind::Outlined, QStringLiteral("Add item"), nullptr,
+                                  QStringLiteral("add_box")));
+    buttons->addWidget(makeButton(ButtonKind::Text, QStringLiteral("Cancel")));
+    buttons->addWidget(makeButton(ButtonKind::Destructive, QStringLiteral("Delete")));
+    auto* busy = new BusyButton(QStringLiteral("Save"));
+    buttons->addWidget(busy);
+    auto* off = makeButton(ButtonKind::Filled, QStringLiteral("Disabled"));
+    off->setEnabled(false);
+    buttons->addWidget(off);
+    buttons->addStretch();
+    column->addLayout(buttons);
+    busy->resize(busy->sizeHint());
+    busy->setBusy(true);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(12);
+    fields->setVerticalSpacing(8);
+    auto* name = new QLineEdit;
+    name->setPlaceholderText(QStringLiteral("Name"));
+    auto* amount = new QLineEdit(Money::plain(1250));
+    amount->setProperty("error", true);
+    auto* method = new QComboBox;
+    method->addItems({QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Transfer")});
+    auto* quantity = new QSpinBox;
+    quantity->setRange(1, 99);
+    auto* notes = new QPlainTextEdit(QStringLiteral("Condition notes…"));
+    notes->setFixedHeight(72);
+    auto* disabledField = new QLineEdit(QStringLiteral("Disabled"));
+    disabledField->setEnabled(false);
+    fields->addWidget(name, 0, 0);
+    fields->addWidget(amount, 0, 1);
+    fields->addWidget(method, 0, 2);
+    fields->addWidget(quantity, 1, 0);
+    fields->addWidget(disabledField, 1, 1);
+    fields->addWidget(notes, 1, 2);
+    column->addLayout(fields);
+
+    auto* spinners = new QHBoxLayout;
+    spinners->addWidget(new CircularProgress(22, 2));
+    spinners->addWidget(new CircularProgress(40, 4));
+    spinners->addStretch();
+    column->addLayout(spinners);
+    column->addStretch();
+    return w;
+}
+
+QWidget* confirmPage()
+{
+    QWidget* w = blocksPage();
+    confirmDialog(w, QStringLiteral("Delete item?"),
+                  QStringLiteral("This removes the item and its status history. It cannot be undone."),
+                  QStringLiteral("Delete"), true, [](bool) {});
+    return w;
+}
+
+QWidget* sheetPage()
+{
+    QWidget* w = navigationPage();
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->addWidget(heading(QStringLiteral("Choose customer")));
+    auto* search = new QLineEdit;
+    search->setPlaceholderText(QStringLiteral("Search customers"));
+    column->addWidget(search);
+    auto* list = new QListWidget;
+    for (const char* name : {"Ada Lovelace", "Grace Hopper", "Alan Turing", "Katherine Johnson", "Edsger Dijkstra"})
+        list->addItem(QString::fromUtf8(name));
+    list->setCurrentRow(1);
+    column->addWidget(list);
+    showBottomSheet(w, content, [](const QVariant&) {}, BottomSheet::Height::Tall);
+    return w;
+}
+
+QWidget* datePickerPage()
+{
+    QWidget* w = controlsPage();
+    pickDate(w, QDate(2025, 5, 3), QDate(2025, 5, 1), QDate(2100, 1, 1), [](std::optional<QDate>) {});
+    return w;
+}
+
+QWidget* snackPage()
+{
+    QWidget* w = blocksPage();
+    showSnack(w, QStringLiteral("First message"));
+    showSnack(w, QStringLiteral("Could not open https://tallimor.app/account/"));
+    return w;
+}
+
+QWidget* refreshPage()
+{
+    QWidget* w = window(480, 400);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new AppBar(QStringLiteral("Customers")));
+    auto* list = new QListWidget;
+    for (int i = 1; i <= 20; ++i)
+        list->addItem(QStringLiteral("Customer %1").arg(i));
+    column->addWidget(list);
+    auto* refresh = new PullToRefresh(list);
+    refresh->setRefreshing(true);
+    return w;
+}
+
+} // namespace
+
+QList<Page> pages()
+{
+    return {{QStringLiteral("blocks"), blocksPage},
+            {QStringLiteral("navigation"), navigationPage},
+            {QStringLiteral("controls"), controlsPage},
+            {QStringLiteral("confirm-dialog"), confirmPage},
+            {QStringLiteral("bottom-sheet"), sheetPage},
+            {QStringLiteral("date-picker"), datePickerPage},
+            {QStringLiteral("snack-bar"), snackPage},
+            {QStringLiteral("pull-to-refresh"), refreshPage}};
+}
+
+} // namespace tallimor::gallery
