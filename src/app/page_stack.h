@@ -1,0 +1,29 @@
+#pragma once
+#include <QStackedWidget>
+#include <QStringList>
+
+namespace tallimor {
+
+// One navigator's pages, bottom first, each with the location it was opened for; only the
+// top one is shown. Pages that leave the stack are deleted once control returns to the
+// event loop, so a page may close itself from one of its own button handlers.
+class PageStack : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit PageStack(QWidget* parent = nullptr);
+
+    int depth() const { return int(m_locations.size()); }
+    QWidget* top() const { return depth() ? widget(depth() - 1) : nullptr; }
+    QWidget* pageAt(int index) const { return widget(index); }
+    QString locationAt(int index) const { return m_locations.value(index); }
+    QString topLocation() const { return m_locations.isEmpty() ? QString() : m_locations.last(); }
+
+    void push(QWidget* page, const QString& location);
+    // Removes pages from the top until `depth` remain.
+    void truncate(int depth);
+
+private:
+    QStringList m_locations;
+};
+
+} // namespace tallimor

@@ -1,0 +1,287 @@
+#include "app/router.h"
+
+#include "app/home_shell.h"
+#include "app/page_stack.h"
+#include "app/placeholder_page.h"
+#include "providers/watchable.h"
+#include "widgets/app_bar.h"
+
+#include <QShortcut>
+#include <QStackedWidget>
+
+namespace tallimor {
+namespace {
+
+const char* const kRouterProperty = "tallimorRouter";
+
+} // namespace
+
+Router::Router(RouteTable table, StatusReader status, Watchable* refreshSignal, QObject* parent)
+    : QObject(parent)
+    , m_table(std::move(table))
+    , m_status(std::move(status))
+    , m_root(new PageStack)
+{
+    m_root->setObjectName(QStringLiteral("rootNavigator"));
+    m_root->setProperty(kRouterProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Escape)}) {
+        auto* shortcut = new QShortcut(keys, m_root);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { pop(); });
+    }
+    if (refreshSignal)
+        connect(refreshSignal, &Watchable::changed, this, &Router::onRefreshSignal);
+    go(initialLocation());
+}
+
+Router::~Router()
+{
+    if (!m_root)
+        return;
+    m_root->setProperty(kRouterProperty, QVariant());
+    if (!m_root->parent())
+        delete m_root;
+}
+
+QWidget* Router::view() const { return m_root; }
+
+Router* Router::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant router = w->property(kRouterProperty);
+        if (router.isValid())
+            return qobject_cast<Router*>(router.value<QObject*>());
+    }
+    return nullptr;
+}
+
+bool Router::go(const QString& requested)
+{
+    const QString location = redirect(m_status(), requested);
+    const std::optional<RouteMatch> match = m_table.match(location);
+    if (!match)
+        return false;
+    return navigate([&] {
+        QList<RouteMatch> branchPages;
+        QList<RouteMatch> rootPages;
+        for (const RouteMatch& page : m_table.pagesFor(*match))
+            (page.route->navigator == kRootNavigator ? rootPages : branchPages).append(page);
+
+        if (match->route->replacesAll) {
+            if (m_shell)
+                clearRoot();
+            sync(m_root, rootPages, 0);
+        } else if (!branchPages.isEmpty()) {
+            const int branch = branchPages.first().route->navigator;
+            ensureShell();
+            sync(branchStack(branch), branchPages, 0);
+            showBranch(branch);
+            sync(m_root, rootPages, 1);
+        } else {
+            sync(m_root, rootPages, m_shell ? 1 : 0);
+        }
+        return true;
+    });
+}
+
+bool Router::push(const QString& requested)
+{
+    const QString location = redirect(m_status(), requested);
+    if (location != requested)
+        return go(location);
+    const std::optional<RouteMatch> match = m_table.match(location);
+    if (!match)
+        return false;
+    if (match->route->replacesAll)
+        return go(location);
+    return navigate([&] {
+        const int branch = match->route->navigator;
+        if (branch == kRootNavigator) {
+            place(m_root, *match);
+            return true;
+        }
+        ensureShell();
+        m_root->truncate(1);
+        showBranch(branch);
+        place(branchStack(branch), *match);
+        return true;
+    });
+}
+
+void Router::pushPage(QWidget* page)
+{
+    navigate([&] {
+        m_root->push(page, currentLocation());
+        if (m_root->depth() > 1)
+            enableBack(page);
+        return true;
+    });
+}
+
+bool Router::pop()
+{
+    return navigate([&] {
+        if (m_root->depth() > 1) {
+            m_root->truncate(m_root->depth() - 1);
+            return true;
+        }
+        if (m_shell && m_root->top() == m_shell) {
+            PageStack* branch = branchStack(currentBranch());
+            if (branch->depth() > 1) {
+                branch->truncate(branch->depth() - 1);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void Router::selectBranch(int branch)
+{
+    if (!m_shell || branch < 0 || branch >= m_table.branchCount())
+        return;
+    const bool reset = branch == currentBranch();
+    PageStack* stack = branchStack(branch);
+    const QString target = reset || stack->depth() == 0 ? m_table.branchRoot(branch) : stack->topLocation();
+    const QString allowed = redirect(m_status(), target);
+    if (allowed != target) {
+        go(allowed);
+        return;
+    }
+    navigate([&] {
+        m_root->truncate(1);
+        if (reset)
+            stack->truncate(1);
+        showBranch(branch);
+        return true;
+    });
+}
+
+QString Router::currentLocation() const
+{
+    if (m_shell && m_root->top() == m_shell)
+        return branchStack(currentBranch())->topLocation();
+    return m_root->topLocation();
+}
+
+QWidget* Router::currentPage() const
+{
+    if (m_shell && m_root->top() == m_shell)
+        return branchStack(currentBranch())->top();
+    return m_root->top();
+}
+
+HomeShell* Router::shell() const { return m_shell; }
+
+int Router::currentBranch() const { return m_shell ? m_shell->currentIndex() : -1; }
+
+// Changes to the stacks nest (a push that turns into a go); the visible page is announced,
+// and a refresh signal that came in meanwhile handled, once the outermost change is done.
+bool Router::navigate(const std::function<bool()>& change)
+{
+    ++m_navigationDepth;
+    const bool changed = change();
+    if (--m_navigationDepth == 0)
+        settle();
+    return changed;
+}
+
+void Router::settle()
+{
+    QWidget* page = currentPage();
+    const QString location = currentLocation();
+    if (page != m_shownPage || location != m_shownLocation) {
+        m_shownPage = page;
+        m_shownLocation = location;
+        Q_EMIT currentPageChanged(location);
+    }
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        onRefreshSignal();
+    }
+}
+
+void Router::onRefreshSignal()
+{
+    if (m_navigationDepth > 0) {
+        m_refreshPending = true;
+        return;
+    }
+    const QString here = currentLocation().isEmpty() ? initialLocation() : currentLocation();
+    const QString target = redirect(m_status(), here);
+    if (target != here)
+        go(target);
+}
+
+QWidget* Router::buildPage(const RouteMatch& match) const
+{
+    QWidget* page = match.route->build ? match.route->build(match) : nullptr;
+    return page ? page : new PlaceholderPage(match.route->title);
+}
+
+void Router::place(PageStack* stack, const RouteMatch& match)
+{
+    QWidget* page = buildPage(match);
+    stack->push(page, match.location);
+    if (stack->depth() > 1)
+        enableBack(page);
+}
+
+void Router::enableBack(QWidget* page)
+{
+    auto* bar = page->findChild<AppBar*>();
+    if (!bar)
+        return;
+    bar->setBackVisible(true);
+    connect(bar, &AppBar::backRequested, this, [this] { pop(); });
+}
+
+void Router::sync(PageStack* stack, const QList<RouteMatch>& pages, int from)
+{
+    int kept = from;
+    while (kept - from < pages.size() && kept < stack->depth()
+           && stack->locationAt(kept) == pages[kept - from].location)
+        ++kept;
+    stack->truncate(kept);
+    for (qsizetype i = kept - from; i < pages.size(); ++i)
+        place(stack, pages[i]);
+}
+
+void Router::ensureShell()
+{
+    if (m_shell)
+        return;
+    clearRoot();
+    auto* branches = new QStackedWidget;
+    for (int branch = 0; branch < m_table.branchCount(); ++branch) {
+        auto* stack = new PageStack(branches);
+        stack->setObjectName(QStringLiteral("branchNavigator%1").arg(branch));
+        branches->addWidget(stack);
+    }
+    m_shell = new HomeShell(branches);
+    connect(m_shell, &HomeShell::destinationSelected, this, &Router::selectBranch);
+    m_root->push(m_shell, QString());
+}
+
+void Router::clearRoot()
+{
+    m_root->truncate(0);
+    m_shell = nullptr;
+}
+
+PageStack* Router::branchStack(int branch) const
+{
+    return qobject_cast<PageStack*>(m_shell->branchContent()->widget(branch));
+}
+
+void Router::showBranch(int branch)
+{
+    PageStack* stack = branchStack(branch);
+    if (stack->depth() == 0) {
+        if (const std::optional<RouteMatch> root = m_table.match(m_table.branchRoot(branch)))
+            place(stack, *root);
+    }
+    m_shell->setCurrentIndex(branch);
+}
+
+} // namespace tallimor

@@ -1,0 +1,105 @@
+#pragma once
+#include "app/redirect.h"
+#include "app/route_table.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+namespace tallimor {
+
+class HomeShell;
+class PageStack;
+class Watchable;
+
+// Shows the page of a location and keeps it in step with the session.
+//
+// The root navigator (view()) is a stack of full-screen pages. When a location belongs to a
+// branch of the shell, the bottom of that stack is the HomeShell, which keeps one stack of
+// pages per branch alive side by side. Showing a location stacks up its parent routes too:
+// going to "/rentals/r1/return" shows the return page over the shell, whose Rentals branch
+// holds the list and the rental's detail.
+//
+// Every navigation, and every change of the refresh signal, first asks redirect() where the
+// request may go. A location that matches no route changes nothing (go and push answer
+// false). Going to a route marked replacesAll (splash, login, offline) drops every page, the
+// shell and its branches included; going to or pushing another full-screen page (the
+// account screen) keeps the shell beneath it.
+//
+// Back (a pushed page's app-bar back button, Alt+Left, Escape) pops the top page of the
+// navigator on show; a branch's first page and a lone full-screen page stay.
+//
+// Screens reach their router with Router::of(this) once they are shown.
+class Router : public QObject {
+    Q_OBJECT
+public:
+    using StatusReader = std::function<SessionStatus()>;
+
+    // The location asked for at start; the redirect shows the splash screen instead while
+    // the session is loading.
+    static QString initialLocation() { return QStringLiteral("/dashboard"); }
+
+    // `refreshSignal` is the counter the session bumps on every change; it must outlive the
+    // router or be destroyed with it.
+    Router(RouteTable table, StatusReader status, Watchable* refreshSignal, QObject* parent = nullptr);
+    ~Router() override;
+
+    // The root navigator's widget, to be placed in the window (the window then owns it).
+    QWidget* view() const;
+    // The router whose view holds `widget`; null for a widget outside any router.
+    static Router* of(const QWidget* widget);
+
+    // Replaces the location: the pages of `location` (after the redirect) and nothing above.
+    bool go(const QString& location);
+    // Stacks the page of `location` on its navigator; a branch page closes full-screen pages
+    // above the shell and switches to its branch. A redirected push goes instead.
+    bool push(const QString& location);
+    // Stacks a page without a route (a scanner, an editor) on the root navigator; the
+    // location stays that of the page beneath. The router owns it from then on.
+    void pushPage(QWidget* page);
+    // Pops the top page of the navigator on show; false when there is none to pop.
+    bool pop();
+    // A shell destination was chosen: its branch with the page it showed last, or, when it
+    // is the current branch already, the branch back at its first page.
+    void selectBranch(int branch);
+
+    QString currentLocation() const;
+    QWidget* currentPage() const;
+    HomeShell* shell() const;
+    // The shell's branch on show, or -1 without a shell.
+    int currentBranch() const;
+    const RouteTable& routeTable() const { return m_table; }
+
+Q_SIGNALS:
+    // The visible page changed (another page, or the same page for another location).
+    void currentPageChanged(const QString& location);
+
+private:
+    bool navigate(const std::function<bool()>& change);
+    void settle();
+    void onRefreshSignal();
+
+    QWidget* buildPage(const RouteMatch& match) const;
+    void place(PageStack* stack, const RouteMatch& match);
+    void enableBack(QWidget* page);
+    // Makes `stack` hold `pages` from `from` on, keeping pages already there for the same
+    // locations.
+    void sync(PageStack* stack, const QList<RouteMatch>& pages, int from);
+    void ensureShell();
+    void clearRoot();
+    PageStack* branchStack(int branch) const;
+    void showBranch(int branch);
+
+    RouteTable m_table;
+    StatusReader m_status;
+    QPointer<PageStack> m_root;
+    QPointer<HomeShell> m_shell;
+    int m_navigationDepth = 0;
+    bool m_refreshPending = false;
+    QPointer<QWidget> m_shownPage;
+    QString m_shownLocation;
+};
+
+} // namespace tallimor

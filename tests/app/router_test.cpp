@@ -1,0 +1,278 @@
+#include "app/page_stack.h"
+#include "app/splash.h"
+#include "router_test_support.h"
+#include "widgets/navigation_rail.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tallimor;
+using tallimor::test::RouterTest;
+
+TEST_F(RouterTest, ShowsTheSplashWhileLoadingThenWhatTheSessionAllows)
+{
+    for (SessionStatus settled : {SessionStatus::signedIn, SessionStatus::signedOut, SessionStatus::error}) {
+        start(SessionStatus::loading);
+        EXPECT_EQ(router->currentLocation(), QStringLiteral("/splash"));
+        EXPECT_TRUE(qobject_cast<Splash*>(router->currentPage()));
+        EXPECT_TRUE(router->currentPage()->isVisible());
+
+        // The state alone moves nothing; the refresh signal does.
+        status = settled;
+        EXPECT_EQ(router->currentLocation(), QStringLiteral("/splash"));
+        setSession(settled);
+        const QString expected = settled == SessionStatus::signedIn    ? QStringLiteral("/dashboard")
+                                 : settled == SessionStatus::signedOut ? QStringLiteral("/login")
+                                                                       : QStringLiteral("/offline");
+        EXPECT_EQ(router->currentLocation(), expected);
+        EXPECT_EQ(shellShown(), settled == SessionStatus::signedIn);
+        if (settled == SessionStatus::signedIn)
+            EXPECT_EQ(shownTitle(), QStringLiteral("Dashboard"));
+    }
+}
+
+TEST_F(RouterTest, AfterSigningInTheDashboardShowsNotTheRequestedPage)
+{
+    start(SessionStatus::signedOut);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+    EXPECT_TRUE(router->go(QStringLiteral("/customers/123")));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Sign in to Tallimor"));
+    EXPECT_FALSE(router->shell());
+
+    setSession(SessionStatus::signedIn);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/dashboard"));
+    EXPECT_TRUE(shellShown());
+}
+
+TEST_F(RouterTest, GoingToADetailStacksItOverItsListInTheShell)
+{
+    start(SessionStatus::signedIn);
+    EXPECT_TRUE(router->go(QStringLiteral("/rentals/r1")));
+    EXPECT_TRUE(shellShown());
+    EXPECT_EQ(router->currentBranch(), 2);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Rental"));
+    QToolButton* back = backButtonOf(router->currentPage());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isVisible());
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    test::settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Rentals"));
+    // A branch's first page has no way back and is never popped.
+    EXPECT_FALSE(backButtonOf(router->currentPage())->isVisible());
+    EXPECT_FALSE(router->pop());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
+}
+
+TEST_F(RouterTest, APushedFullScreenPageCoversTheShellAndBackShowsTheSameDetail)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/rentals"));
+    EXPECT_TRUE(router->push(QStringLiteral("/rentals/r1")));
+    QPointer<QWidget> detail = router->currentPage();
+    EXPECT_EQ(shownTitle(), QStringLiteral("Rental"));
+
+    EXPECT_TRUE(router->push(QStringLiteral("/rentals/r1/return")));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals/r1/return"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Process return"));
+    EXPECT_FALSE(shellShown());
+    EXPECT_FALSE(router->shell()->rail()->isVisible());
+    EXPECT_TRUE(backButtonOf(router->currentPage())->isVisible());
+
+    EXPECT_TRUE(router->pop());
+    test::settle();
+    EXPECT_TRUE(shellShown());
+    EXPECT_TRUE(router->shell()->rail()->isVisible());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals/r1"));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(router->currentPage(), detail.data());
+}
+
+TEST_F(RouterTest, BackKeysPopThePageOnShow)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/rentals/r1/return"));
+    ASSERT_EQ(shownTitle(), QStringLiteral("Process return"));
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals/r1"));
+    QTest::keyClick(window.get(), Qt::Key_Left, Qt::AltModifier);
+    test::settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
+}
+
+TEST_F(RouterTest, GoingFromAFullScreenPageToADetailClosesIt)
+{
+    // After a check-out the screen goes to the new rental's detail.
+    start(SessionStatus::signedIn);
+    router->push(QStringLiteral("/rentals/checkout"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("New rental"));
+    EXPECT_FALSE(shellShown());
+
+    router->go(QStringLiteral("/rentals/r9"));
+    test::settle();
+    EXPECT_TRUE(shellShown());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals/r9"));
+    EXPECT_TRUE(router->pop());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
+    EXPECT_FALSE(router->pop());
+}
+
+TEST_F(RouterTest, PushingABranchPageSwitchesToItsBranch)
+{
+    start(SessionStatus::signedIn);
+    ASSERT_EQ(router->currentBranch(), 0);
+    router->push(QStringLiteral("/invoices/i1"));
+    EXPECT_EQ(router->currentBranch(), 5);
+    EXPECT_EQ(router->shell()->rail()->currentIndex(), 5);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Invoice"));
+    // The branch's own first page lies beneath.
+    EXPECT_TRUE(router->pop());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+}
+
+TEST_F(RouterTest, LeavingTheShellForAFullScreenPageKeepsTheBranches)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/customers/c1"));
+    QPointer<QWidget> customer = router->currentPage();
+
+    router->push(QStringLiteral("/settings"));
+    router->push(QStringLiteral("/settings/agreements"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Agreement templates"));
+    router->pop();
+    EXPECT_EQ(shownTitle(), QStringLiteral("Account"));
+    router->pop();
+    test::settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/customers/c1"));
+    EXPECT_EQ(router->currentPage(), customer.data());
+}
+
+TEST_F(RouterTest, ASessionPageReplacesEveryPageAndTheBranches)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/rentals/r1"));
+    router->push(QStringLiteral("/settings"));
+    QPointer<HomeShell> shell = router->shell();
+
+    setSession(SessionStatus::signedOut);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+    EXPECT_FALSE(router->shell());
+    EXPECT_FALSE(shell); // deleted with its branch stacks
+    EXPECT_FALSE(router->pop());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+
+    setSession(SessionStatus::signedIn);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/dashboard"));
+    router->selectBranch(2);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
+}
+
+TEST_F(RouterTest, ASessionErrorShowsOfflineAndARetryComesBackThroughTheSplash)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/sales/s1"));
+    setSession(SessionStatus::error);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/offline"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Can't reach Tallimor"));
+    // Nothing else can be reached meanwhile.
+    router->push(QStringLiteral("/settings"));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/offline"));
+
+    setSession(SessionStatus::loading);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/splash"));
+    setSession(SessionStatus::signedIn);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/dashboard"));
+}
+
+TEST_F(RouterTest, ARefreshThatChangesNothingKeepsThePage)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/inventory/a1"));
+    QPointer<QWidget> item = router->currentPage();
+    QSignalSpy changes(router.get(), &Router::currentPageChanged);
+    setSession(SessionStatus::signedIn);
+    EXPECT_EQ(router->currentPage(), item.data());
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(RouterTest, UnknownLocationsStayWhereTheRouterIs)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/inventory/a1"));
+    QSignalSpy changes(router.get(), &Router::currentPageChanged);
+    EXPECT_FALSE(router->go(QStringLiteral("/nowhere")));
+    EXPECT_FALSE(router->push(QStringLiteral("/inventory/a1/unknown")));
+    EXPECT_FALSE(router->go(QStringLiteral("/")));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory/a1"));
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(RouterTest, AnnouncesEveryChangeOfTheVisiblePage)
+{
+    start(SessionStatus::signedIn);
+    QSignalSpy changes(router.get(), &Router::currentPageChanged);
+    router->push(QStringLiteral("/rentals/r1"));
+    router->selectBranch(0);
+    router->pop(); // nothing to pop on the dashboard
+    router->selectBranch(2);
+    router->selectBranch(2);
+    QStringList announced;
+    for (const QList<QVariant>& change : changes)
+        announced.append(change.first().toString());
+    EXPECT_EQ(announced, (QStringList{"/rentals/r1", "/dashboard", "/rentals/r1", "/rentals"}));
+}
+
+TEST_F(RouterTest, PagesWithoutARouteAndScreensFindTheirRouter)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/inventory"));
+    EXPECT_EQ(Router::of(router->currentPage()), router.get());
+    EXPECT_EQ(Router::of(window.get()), nullptr);
+
+    auto* scanner = new PlaceholderPage(QStringLiteral("Scan item QR"));
+    router->pushPage(scanner);
+    EXPECT_EQ(router->currentPage(), scanner);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory"));
+    EXPECT_TRUE(backButtonOf(scanner)->isVisible());
+    EXPECT_EQ(Router::of(scanner), router.get());
+    QPointer<QWidget> closed = scanner;
+    QTest::mouseClick(backButtonOf(scanner), Qt::LeftButton);
+    test::settle();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Inventory"));
+}
+
+TEST(RouterScreens, RoutesBuildTheirScreensWithTheMatchedParameters)
+{
+    ChangeCounter session;
+    QStringList built;
+    ScreenFactories screens;
+    screens.insert(QStringLiteral("/customers/:id/edit"), [&](const RouteMatch& match) -> QWidget* {
+        built.append(match.id());
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("customerEditor"));
+        return page;
+    });
+    screens.insert(QStringLiteral("/login"), [&](const RouteMatch&) -> QWidget* {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("loginScreen"));
+        return page;
+    });
+    SessionStatus status = SessionStatus::signedOut;
+    std::unique_ptr<Router> router(buildRouter([&] { return status; }, &session, screens));
+    EXPECT_EQ(router->currentPage()->objectName(), QStringLiteral("loginScreen"));
+
+    status = SessionStatus::signedIn;
+    session.bump();
+    router->push(QStringLiteral("/customers/c7/edit"));
+    EXPECT_EQ(router->currentPage()->objectName(), QStringLiteral("customerEditor"));
+    EXPECT_EQ(built, QStringList{QStringLiteral("c7")});
+}
