@@ -16,7 +16,7 @@ tallimor--Card {
     border-radius: 14px;
 }
 tallimor--MetricCard[tappable="true"]:hover { background: {card_hover}; }
-tallimor--MetricCard[tappable="true"]:focus { border-color: {primary}; }
+tallimor--MetricCard[keyboardFocus="true"] { border-color: {primary}; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit, QTimeEdit {
     background: {field};
@@ -180,7 +180,7 @@ QCalendarWidget QToolButton {
 QCalendarWidget QToolButton:hover { background: {on_surface_variant_hover}; }
 QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }
 QCalendarWidget QAbstractItemView {
-    background: transparent;
+    background: {surface_container_high};
     selection-background-color: {primary};
     selection-color: {on_primary};
     outline: 0;

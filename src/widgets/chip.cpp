@@ -4,6 +4,7 @@
 #include "widgets/icons.h"
 #include "widgets/typography.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace tallimor {
@@ -58,7 +59,7 @@ void Chip::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
     }
     painter.drawRoundedRect(shape, 8, 8);
-    if (isEnabled() && (underMouse() || isDown() || hasFocus())) {
+    if (isEnabled() && (underMouse() || isDown() || m_keyboardFocus)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(content, isDown() ? 0.12 : 0.08));
         painter.drawRoundedRect(shape, 8, 8);
@@ -72,6 +73,19 @@ void Chip::paintEvent(QPaintEvent*)
     painter.setPen(content);
     painter.setFont(font());
     painter.drawText(QRect(x, 0, width() - x - 16 + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void Chip::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void Chip::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 } // namespace tallimor

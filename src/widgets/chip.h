@@ -19,9 +19,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool m_selected = false;
+    bool m_keyboardFocus = false; // the focus layer shows only for keyboard focus
 };
 
 } // namespace tallimor

@@ -2,6 +2,7 @@
 
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/icons.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -52,6 +54,18 @@ AppDialog* pickDate(QWidget* context, const QDate& initial, const QDate& first, 
     showChosen();
     QObject::connect(calendar, &QCalendarWidget::selectionChanged, chosen, showChosen);
     bindToTheme(calendar, [calendar, chosen] {
+        // The month grid paints with the palette: give it the dialog's surface.
+        QPalette palette = calendar->palette();
+        for (const auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button})
+            palette.setColor(role, scheme().surfaceContainerHigh);
+        palette.setColor(QPalette::Text, scheme().onSurface);
+        palette.setColor(QPalette::WindowText, scheme().onSurface);
+        calendar->setPalette(palette);
+        const QColor arrows = scheme().onSurfaceVariant;
+        if (auto* previous = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+            previous->setIcon(icons::icon(QStringLiteral("chevron_left"), arrows));
+        if (auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+            next->setIcon(icons::icon(QStringLiteral("chevron_right"), arrows));
         QTextCharFormat weekend;
         weekend.setForeground(scheme().onSurface);
         calendar->setWeekdayTextFormat(Qt::Saturday, weekend);

@@ -6,6 +6,7 @@
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +97,28 @@ void MetricCard::keyPressEvent(QKeyEvent* event)
         return;
     }
     Card::keyPressEvent(event);
+}
+
+// The focus ring is for keyboard users; a click or the window's first focus shows none.
+void MetricCard::setKeyboardFocus(bool on)
+{
+    if (property("keyboardFocus").toBool() == on)
+        return;
+    setProperty("keyboardFocus", on);
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+void MetricCard::focusInEvent(QFocusEvent* event)
+{
+    setKeyboardFocus(event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
+    Card::focusInEvent(event);
+}
+
+void MetricCard::focusOutEvent(QFocusEvent* event)
+{
+    setKeyboardFocus(false);
+    Card::focusOutEvent(event);
 }
 
 } // namespace tallimor

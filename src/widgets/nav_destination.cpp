@@ -4,6 +4,7 @@
 #include "widgets/icons.h"
 #include "widgets/typography.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace tallimor {
@@ -74,7 +75,7 @@ void NavDestinationButton::paintEvent(QPaintEvent*)
         painter.setBrush(s.secondaryContainer);
         painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     }
-    if (m_hovered || isDown() || hasFocus()) {
+    if (m_hovered || isDown() || m_keyboardFocus) {
         painter.setBrush(withOpacity(s.onSurface, isDown() ? 0.12 : 0.08));
         painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     }
@@ -120,6 +121,19 @@ void NavDestinationGroup::setCurrentIndex(int index)
     m_current = index;
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setSelected(i == index);
+}
+
+void NavDestinationButton::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void NavDestinationButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 } // namespace tallimor

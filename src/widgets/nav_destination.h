@@ -36,6 +36,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -45,6 +47,7 @@ private:
     NavDestination m_destination;
     Placement m_placement;
     bool m_selected = false;
+    bool m_keyboardFocus = false; // the focus layer shows only for keyboard focus
     bool m_hovered = false;
 };
 

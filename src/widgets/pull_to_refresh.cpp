@@ -53,7 +53,6 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea* area)
     centre->addWidget(m_progress, 0, Qt::AlignCenter);
     m_indicator->hide();
     area->viewport()->installEventFilter(this);
-    area->installEventFilter(this);
 
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto* shortcut = new QShortcut(keys, area);
@@ -108,13 +107,13 @@ void PullToRefresh::showPull(int distance)
 
 bool PullToRefresh::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area) {
-        if (event->type() == QEvent::Resize && m_refreshing)
+    if (watched != m_area->viewport())
+        return QObject::eventFilter(watched, event);
+    if (m_refreshing) {
+        if (event->type() == QEvent::Resize)
             placeIndicator(kRestingOffset);
         return QObject::eventFilter(watched, event);
     }
-    if (watched != m_area->viewport() || m_refreshing)
-        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
