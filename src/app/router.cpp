@@ -57,11 +57,10 @@ Router* Router::of(const QWidget* widget)
 
 bool Router::go(const QString& requested)
 {
-    const QString location = redirect(m_status(), requested);
-    const std::optional<RouteMatch> match = m_table.match(location);
-    if (!match)
-        return false;
     return navigate([&] {
+        const std::optional<RouteMatch> match = m_table.match(redirect(m_status(), requested));
+        if (!match)
+            return false;
         QList<RouteMatch> branchPages;
         QList<RouteMatch> rootPages;
         for (const RouteMatch& page : m_table.pagesFor(*match))
@@ -86,15 +85,13 @@ bool Router::go(const QString& requested)
 
 bool Router::push(const QString& requested)
 {
-    const QString location = redirect(m_status(), requested);
-    if (location != requested)
-        return go(location);
-    const std::optional<RouteMatch> match = m_table.match(location);
-    if (!match)
-        return false;
-    if (match->route->replacesAll)
-        return go(location);
     return navigate([&] {
+        const QString location = redirect(m_status(), requested);
+        const std::optional<RouteMatch> match = m_table.match(location);
+        if (location != requested || (match && match->route->replacesAll))
+            return go(location);
+        if (!match)
+            return false;
         const int branch = match->route->navigator;
         if (branch == kRootNavigator) {
             place(m_root, *match);
@@ -140,15 +137,13 @@ void Router::selectBranch(int branch)
 {
     if (!m_shell || branch < 0 || branch >= m_table.branchCount())
         return;
-    const bool reset = branch == currentBranch();
-    PageStack* stack = branchStack(branch);
-    const QString target = reset || stack->depth() == 0 ? m_table.branchRoot(branch) : stack->topLocation();
-    const QString allowed = redirect(m_status(), target);
-    if (allowed != target) {
-        go(allowed);
-        return;
-    }
     navigate([&] {
+        const bool reset = branch == currentBranch();
+        PageStack* stack = branchStack(branch);
+        const QString target = reset || stack->depth() == 0 ? m_table.branchRoot(branch) : stack->topLocation();
+        const QString allowed = redirect(m_status(), target);
+        if (allowed != target)
+            return go(allowed);
         m_root->truncate(1);
         if (reset)
             stack->truncate(1);
@@ -175,8 +170,9 @@ HomeShell* Router::shell() const { return m_shell; }
 
 int Router::currentBranch() const { return m_shell ? m_shell->currentIndex() : -1; }
 
-// Changes to the stacks nest (a push that turns into a go); the visible page is announced,
-// and a refresh signal that came in meanwhile handled, once the outermost change is done.
+// Changes to the stacks nest (a push that turns into a go). Reading the session may itself
+// change it (its first read starts restoring it): a refresh signal that comes in meanwhile is
+// handled, and the visible page announced, once the outermost change is done.
 bool Router::navigate(const std::function<bool()>& change)
 {
     ++m_navigationDepth;
@@ -207,10 +203,11 @@ void Router::onRefreshSignal()
         m_refreshPending = true;
         return;
     }
-    const QString here = currentLocation().isEmpty() ? initialLocation() : currentLocation();
-    const QString target = redirect(m_status(), here);
-    if (target != here)
-        go(target);
+    navigate([&] {
+        const QString here = currentLocation().isEmpty() ? initialLocation() : currentLocation();
+        const QString target = redirect(m_status(), here);
+        return target != here && go(target);
+    });
 }
 
 QWidget* Router::buildPage(const RouteMatch& match) const

@@ -276,3 +276,23 @@ TEST(RouterScreens, RoutesBuildTheirScreensWithTheMatchedParameters)
     EXPECT_EQ(router->currentPage()->objectName(), QStringLiteral("customerEditor"));
     EXPECT_EQ(built, QStringList{QStringLiteral("c7")});
 }
+
+TEST(RouterSession, ASessionThatSettlesWhileBeingReadIsFollowed)
+{
+    // The first read starts restoring the session, which here ends at once (nobody was
+    // remembered) and signals while the router is still placing the splash screen.
+    ChangeCounter session;
+    SessionStatus status = SessionStatus::loading;
+    bool restored = false;
+    const auto read = [&] {
+        const SessionStatus now = status;
+        if (!restored) {
+            restored = true;
+            status = SessionStatus::signedOut;
+            session.bump();
+        }
+        return now;
+    };
+    std::unique_ptr<Router> router(buildRouter(read, &session));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+}
