@@ -103,6 +103,10 @@ ColorScheme buildScheme(Brightness brightness)
         const double tone = brightness == Brightness::Light ? entry.light : entry.dark;
         scheme.*entry.role = QColor::fromRgb(palettes.of(entry.source).tone(tone));
     }
+    // The brand teal itself is the secondary colour in both modes. White on it reads at
+    // only about 3:1, so its text colour is the teal palette's darkest tone instead.
+    scheme.secondary = QColor::fromRgba(kBrandSecondary);
+    scheme.onSecondary = QColor::fromRgb(palettes.secondary.tone(10));
     return scheme;
 }
 

@@ -93,7 +93,7 @@ TEST(Theme, BrandSchemeColours)
         {"onPrimary", &ColorScheme::onPrimary, 0xFFFFFFFF, 0xFF112F60},
         {"primaryContainer", &ColorScheme::primaryContainer, 0xFFD8E2FF, 0xFF2B4678},
         {"onPrimaryContainer", &ColorScheme::onPrimaryContainer, 0xFF001A42, 0xFFD8E2FF},
-        {"secondary", &ColorScheme::secondary, 0xFF386665, 0xFFA0CFCE},
+        {"secondary", &ColorScheme::secondary, 0xFF17A2A2, 0xFF17A2A2},
         {"secondaryContainer", &ColorScheme::secondaryContainer, 0xFFBBECEB, 0xFF1E4E4E},
         {"onSecondaryContainer", &ColorScheme::onSecondaryContainer, 0xFF002020, 0xFFBBECEB},
         {"surface", &ColorScheme::surface, 0xFFF9F9FF, 0xFF111318},
