@@ -1,5 +1,10 @@
 #include "providers/providers.h"
 
+#include "auth/auth_controller.h"
+#include "auth/supabase_auth_service.h"
+#include "auth/supabase_client.h"
+#include "providers/change_counter.h"
+
 #include "data/repositories/agreement_repository.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/customer_repository.h"
@@ -87,6 +92,18 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
       }),
       dashboardProvider(refreshTick, [this] {
           return onDatabase(dashboardRepoProvider, [](DashboardRepository& repo) { return repo.load(); });
+      }),
+      authServiceProvider([this]() -> std::shared_ptr<AuthService> {
+          SupabaseClient* client = SupabaseClient::instance();
+          if (!client)
+              throw std::logic_error("The account service client has not been initialised");
+          return std::make_shared<SupabaseAuthService>(*client, appDatabaseProvider.get());
+      }),
+      authControllerProvider([this] { return std::make_shared<AuthController>(*this, authServiceProvider.get()); }),
+      authListenableProvider([this] {
+          auto counter = std::make_shared<ChangeCounter>();
+          QObject::connect(authControllerProvider.get().get(), &Watchable::changed, counter.get(), &ChangeCounter::bump);
+          return counter;
       })
 {
 }

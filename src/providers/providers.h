@@ -17,6 +17,8 @@
 namespace tallimor {
 
 class AgreementRepository;
+class AuthController;
+class AuthService;
 class BillingRepository;
 class CustomerRepository;
 class DashboardRepository;
@@ -24,6 +26,7 @@ class InventoryRepository;
 class RentalRepository;
 class SaleRepository;
 class SettingsRepository;
+class ChangeCounter;
 
 // Every provider of the program, one member each, named as screens know them. Reach it
 // through ProviderContainer::providers().
@@ -104,6 +107,14 @@ public:
     AsyncProvider<QList<AgreementTemplate>> agreementTemplatesProvider;
     AsyncFamily<QString, std::optional<SignedAgreement>> rentalAgreementProvider;
     AsyncProvider<DashboardSnapshot> dashboardProvider;
+
+    // The session. Each is built on first use, so a container that never touches the
+    // session needs no account service client. The service runs over the client made at
+    // start-up (SupabaseClient::initialize); the controller starts restoring the session
+    // when first built; the counter goes up on every change of the controller's state.
+    PlainProvider<std::shared_ptr<AuthService>> authServiceProvider;
+    PlainProvider<std::shared_ptr<AuthController>> authControllerProvider;
+    PlainProvider<std::shared_ptr<ChangeCounter>> authListenableProvider;
 };
 
 } // namespace tallimor

@@ -1,0 +1,186 @@
+#include "auth/auth_controller.h"
+
+#include "auth/auth_connectivity_exception.h"
+#include "auth/auth_service.h"
+#include "auth/finished_future.h"
+#include "auth/session_ended_error.h"
+#include "data/repositories/settings_repository.h"
+#include "providers/providers.h"
+
+namespace tallimor {
+namespace {
+
+using Session = std::optional<AuthUser>;
+
+QFuture<void> done()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+} // namespace
+
+AuthController::AuthController(Providers& providers, std::shared_ptr<AuthService> service, QObject* parent)
+    : AsyncNotifier(parent), m_providers(providers), m_service(std::move(service))
+{
+    // From the event loop: a restore that finishes at once must not announce its outcome
+    // before whoever asked for the controller has it.
+    QMetaObject::invokeMethod(this, [this] { restoreSession(); }, Qt::QueuedConnection);
+}
+
+AuthController::~AuthController() = default;
+
+const AuthUser* AuthController::user() const
+{
+    if (state().hasError() || state().isLoading() || !state().data() || !state().data()->has_value())
+        return nullptr;
+    return &**state().data();
+}
+
+QFuture<void> AuthController::signIn(const QString& email, const QString& password)
+{
+    auto promise = startedPromise<void>();
+    whenFinished(m_service->signIn(email, password), this, [this, promise](QFuture<AuthUser> answer) {
+        try {
+            const AuthUser user = takeValue(answer);
+            forwardOutcome(adopt(user), this, promise);
+        } catch (const AuthConnectivityException&) {
+            // Accepted, but the profile is out of reach: offline, like a failed refresh.
+            setState(AsyncValue<Session>::withError(std::current_exception()));
+            failPromise(*promise, std::current_exception());
+        } catch (...) {
+            failPromise(*promise, std::current_exception());
+        }
+    });
+    return promise->future();
+}
+
+QFuture<void> AuthController::signOut()
+{
+    auto promise = startedPromise<void>();
+    whenFinished(m_service->signOut(), this, [this, promise](QFuture<void> ended) {
+        try {
+            takeValue(ended);
+        } catch (...) {
+            failPromise(*promise, std::current_exception());
+            return;
+        }
+        setState(AsyncValue<Session>::withData(std::nullopt));
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<void> AuthController::retry()
+{
+    setState(AsyncValue<Session>::loading());
+    return restoreSession();
+}
+
+QFuture<void> AuthController::refresh()
+{
+    const Session* current = state().hasError() ? nullptr : state().data();
+    if (!current || !current->has_value())
+        return done();
+    auto promise = startedPromise<void>();
+    whenFinished(m_service->refresh(), this, [this, promise](QFuture<Session> answer) {
+        try {
+            const Session user = takeValue(answer);
+            if (!user) {
+                promise->finish();
+                return;
+            }
+            // A failed mirror changes nothing here: the account stays as it was.
+            whenFinished(adopt(*user), this, [promise](QFuture<void>) { promise->finish(); });
+        } catch (const AuthConnectivityException&) {
+            setState(AsyncValue<Session>::withError(std::current_exception()));
+            promise->finish();
+        } catch (const SessionEndedError&) {
+            setState(AsyncValue<Session>::withData(std::nullopt));
+            promise->finish();
+        } catch (...) {
+            promise->finish();
+        }
+    });
+    return promise->future();
+}
+
+QFuture<void> AuthController::restoreSession()
+{
+    auto promise = startedPromise<void>();
+    const auto fail = [this, promise](std::exception_ptr error) {
+        setState(AsyncValue<Session>::withError(error));
+        promise->finish();
+    };
+    whenFinished(m_service->restore(), this, [this, promise, fail](QFuture<Session> answer) {
+        Session user;
+        try {
+            user = takeValue(answer);
+        } catch (...) {
+            fail(std::current_exception());
+            return;
+        }
+        if (!user) {
+            setState(AsyncValue<Session>::withData(std::nullopt));
+            promise->finish();
+            return;
+        }
+        whenFinished(adopt(*user), this, [promise, fail](QFuture<void> adopted) {
+            try {
+                takeValue(adopted);
+                promise->finish();
+            } catch (...) {
+                fail(std::current_exception());
+            }
+        });
+    });
+    return promise->future();
+}
+
+QFuture<void> AuthController::adopt(const AuthUser& user)
+{
+    auto promise = startedPromise<void>();
+    whenFinished(mirror(user), this, [this, promise, user](QFuture<void> mirrored) {
+        try {
+            takeValue(mirrored);
+        } catch (...) {
+            failPromise(*promise, std::current_exception());
+            return;
+        }
+        setState(AsyncValue<Session>::withData(user));
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<void> AuthController::mirror(const AuthUser& user)
+{
+    auto written = m_providers.onDatabase(m_providers.settingsRepoProvider, [user](SettingsRepository& repo) {
+        BusinessProfile::Changes account;
+        account.businessName = user.businessName;
+        account.ownerName = user.displayName;
+        account.email = user.businessEmail;
+        account.phone = user.businessPhone;
+        account.address = user.businessAddress;
+        account.taxRateBps = user.taxRateBps;
+        account.invoicePrefix = user.invoicePrefix;
+        account.invoiceTerms = user.invoiceTerms;
+        account.onboardingComplete = true;
+        // save() leaves next_invoice_number alone, so numbers taken meanwhile stay taken.
+        repo.save(repo.get().copyWith(account));
+    });
+    auto promise = startedPromise<void>();
+    whenFinished(written, this, [this, promise](QFuture<void> saved) {
+        try {
+            takeValue(saved);
+        } catch (...) {
+            failPromise(*promise, std::current_exception());
+            return;
+        }
+        IntStateProvider& tick = m_providers.refreshTickProvider;
+        tick.set(tick.value() + 1);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+} // namespace tallimor

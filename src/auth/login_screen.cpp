@@ -1,0 +1,250 @@
+#include "auth/login_screen.h"
+
+#include "app/logo.h"
+#include "auth/auth_controller.h"
+#include "auth/finished_future.h"
+#include "config.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_button.h"
+#include "widgets/button.h"
+#include "widgets/external_link.h"
+#include "widgets/icons.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+#include "widgets/unhandled_error.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tallimor {
+namespace {
+
+constexpr int kMaxWidth = 420;
+constexpr int kLogoSize = 76;
+
+QLabel* makeLabel(const QString& text, TextRole role, const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setFont(textFont(role));
+    label->setWordWrap(true);
+    return label;
+}
+
+// A field under its label, with its validation message beneath (hidden until needed).
+QVBoxLayout* fieldBlock(QLabel* label, QLineEdit* field, QLabel* message)
+{
+    auto* block = new QVBoxLayout;
+    block->setSpacing(4);
+    block->addWidget(label);
+    block->addWidget(field);
+    block->addWidget(message);
+    message->hide();
+    return block;
+}
+
+void showFieldError(QLineEdit* field, QLabel* message, const QString& text)
+{
+    message->setText(text);
+    message->setVisible(!text.isEmpty());
+    field->setProperty("error", !text.isEmpty());
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
+    : QWidget(parent),
+      m_controller(controller),
+      m_email(new QLineEdit),
+      m_password(new QLineEdit),
+      m_passwordToggle(new QAction(m_password)),
+      m_emailError(makeLabel(QString(), TextRole::BodySmall, QStringLiteral("loginEmailError"), nullptr)),
+      m_passwordError(makeLabel(QString(), TextRole::BodySmall, QStringLiteral("loginPasswordError"), nullptr)),
+      m_error(makeLabel(QString(), TextRole::BodyMedium, QStringLiteral("loginError"), nullptr)),
+      m_submit(new BusyButton(QStringLiteral("Sign in")))
+{
+    setObjectName(QStringLiteral("loginScreen"));
+
+    auto* logo = new RoundedImage(Logo::source(), kLogoSize, kLogoSize / 4.0);
+    logo->setObjectName(QStringLiteral("loginLogo"));
+    auto* heading = makeLabel(QStringLiteral("Sign in to Tallimor"), TextRole::HeadlineSmall, QStringLiteral("loginHeading"), nullptr);
+    auto* tagline = makeLabel(QStringLiteral("Rent it. Sell it. Track it."), TextRole::BodyMedium, QStringLiteral("loginTagline"), nullptr);
+    heading->setAlignment(Qt::AlignHCenter);
+    tagline->setAlignment(Qt::AlignHCenter);
+
+    auto* emailLabel = makeLabel(QStringLiteral("Email"), TextRole::LabelLarge, QStringLiteral("loginEmailLabel"), nullptr);
+    m_email->setObjectName(QStringLiteral("loginEmailField"));
+    m_email->setAccessibleName(QStringLiteral("Email"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    auto* mailIcon = m_email->addAction(QIcon(), QLineEdit::LeadingPosition);
+    emailLabel->setBuddy(m_email);
+
+    auto* passwordLabel = makeLabel(QStringLiteral("Password"), TextRole::LabelLarge, QStringLiteral("loginPasswordLabel"), nullptr);
+    m_password->setObjectName(QStringLiteral("loginPasswordField"));
+    m_password->setAccessibleName(QStringLiteral("Password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    auto* lockIcon = m_password->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_passwordToggle->setObjectName(QStringLiteral("loginPasswordToggle"));
+    m_password->addAction(m_passwordToggle, QLineEdit::TrailingPosition);
+    passwordLabel->setBuddy(m_password);
+
+    m_error->setAlignment(Qt::AlignHCenter);
+    m_error->hide();
+    m_submit->setObjectName(QStringLiteral("loginSubmitButton"));
+
+    auto* createAccount = makeButton(ButtonKind::Text, QStringLiteral("Create account"));
+    createAccount->setObjectName(QStringLiteral("loginCreateAccountButton"));
+    auto* forgotPassword = makeButton(ButtonKind::Text, QStringLiteral("Forgot password?"));
+    forgotPassword->setObjectName(QStringLiteral("loginForgotPasswordButton"));
+    auto* links = new QHBoxLayout;
+    links->setContentsMargins(0, 0, 0, 0);
+    links->addWidget(createAccount);
+    links->addStretch();
+    links->addWidget(forgotPassword);
+    auto* note = makeLabel(QStringLiteral("Tallimor accounts are created and managed on the Tallimor website."),
+                           TextRole::BodySmall, QStringLiteral("loginNote"), nullptr);
+    note->setAlignment(Qt::AlignHCenter);
+
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("loginForm"));
+    form->setMaximumWidth(kMaxWidth);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    column->addWidget(heading);
+    column->addSpacing(6);
+    column->addWidget(tagline);
+    column->addSpacing(28);
+    column->addLayout(fieldBlock(emailLabel, m_email, m_emailError));
+    column->addSpacing(16);
+    column->addLayout(fieldBlock(passwordLabel, m_password, m_passwordError));
+    column->addSpacing(16);
+    column->addWidget(m_error);
+    column->addSpacing(8);
+    column->addWidget(m_submit);
+    column->addSpacing(12);
+    column->addLayout(links);
+    column->addSpacing(4);
+    column->addWidget(note);
+
+    // Centred both ways while there is room; scrolls when the window is too short.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("loginContent"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(form);
+    row->addStretch();
+    auto* centred = new QVBoxLayout(content);
+    centred->setContentsMargins(24, 24, 24, 24);
+    centred->addStretch();
+    centred->addLayout(row);
+    centred->addStretch();
+    form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll);
+
+    connect(m_email, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(Qt::TabFocusReason); });
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::_submit);
+    connect(m_submit, &QPushButton::clicked, this, &LoginScreen::_submit);
+    connect(m_passwordToggle, &QAction::triggered, this, &LoginScreen::_togglePasswordHidden);
+    connect(createAccount, &QPushButton::clicked, this, [this] { _openVendorPage(QStringLiteral("/signup/")); });
+    connect(forgotPassword, &QPushButton::clicked, this, [this] { _openVendorPage(QStringLiteral("/forgot-password/")); });
+
+    bindToTheme(this, [=, this] {
+        const ColorScheme& colors = scheme();
+        mailIcon->setIcon(icons::icon(QStringLiteral("mail_outline"), colors.onSurfaceVariant, 20));
+        lockIcon->setIcon(icons::icon(QStringLiteral("lock_outline"), colors.onSurfaceVariant, 20));
+        _showPasswordState();
+        setForeground(heading, colors.onSurface);
+        setForeground(tagline, colors.outline);
+        setForeground(emailLabel, colors.onSurfaceVariant);
+        setForeground(passwordLabel, colors.onSurfaceVariant);
+        setForeground(note, colors.outline);
+        for (QLabel* error : {m_emailError, m_passwordError, m_error})
+            setForeground(error, colors.error);
+    });
+}
+
+QString LoginScreen::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void LoginScreen::_submit()
+{
+    if (m_busy || !_validate())
+        return;
+    _setBusy(true);
+    _setError(QString());
+    whenFinished(m_controller.signIn(m_email->text().trimmed(), m_password->text()), this, [this](QFuture<void> done) {
+        try {
+            takeValue(done);
+        } catch (...) {
+            _setError(tallimor::errorText(std::current_exception()));
+        }
+        _setBusy(false);
+    });
+}
+
+bool LoginScreen::_validate()
+{
+    const QString emailProblem = m_email->text().trimmed().isEmpty() ? QStringLiteral("Enter your email") : QString();
+    const QString passwordProblem = m_password->text().isEmpty() ? QStringLiteral("Enter your password") : QString();
+    showFieldError(m_email, m_emailError, emailProblem);
+    showFieldError(m_password, m_passwordError, passwordProblem);
+    return emailProblem.isEmpty() && passwordProblem.isEmpty();
+}
+
+void LoginScreen::_setBusy(bool busy)
+{
+    m_busy = busy;
+    m_submit->setBusy(busy);
+}
+
+void LoginScreen::_setError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void LoginScreen::_togglePasswordHidden()
+{
+    m_passwordHidden = !m_passwordHidden;
+    _showPasswordState();
+}
+
+void LoginScreen::_showPasswordState()
+{
+    m_password->setEchoMode(m_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
+    // The open eye offers to show the password; the crossed-out one to hide it again.
+    const QString icon = m_passwordHidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off");
+    m_passwordToggle->setIcon(icons::icon(icon, scheme().onSurfaceVariant, 20));
+    m_passwordToggle->setToolTip(m_passwordHidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+}
+
+void LoginScreen::_openVendorPage(const QString& path)
+{
+    QString base = QString::fromUtf8(config::kVendorSiteUrl);
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    openExternalUrl(this, base + path);
+}
+
+} // namespace tallimor
