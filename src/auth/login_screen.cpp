@@ -141,10 +141,11 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
     // Centred both ways while there is room; scrolls when the window is too short.
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("loginContent"));
+    // The form takes the width first (up to its maximum); the margins share what is left.
     auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(form);
-    row->addStretch();
+    row->addStretch(1);
+    row->addWidget(form, 1000);
+    row->addStretch(1);
     auto* centred = new QVBoxLayout(content);
     centred->setContentsMargins(24, 24, 24, 24);
     centred->addStretch();
