@@ -96,6 +96,36 @@ TEST_F(AuthControllerTest, RefusedSignInKeepsTheSessionSignedOutAndSaysWhy)
     EXPECT_EQ(tick(), 0);
 }
 
+TEST_F(AuthControllerTest, SignInAnswersTheServiceNeverGivesAreReportedPlainly)
+{
+    struct Case {
+        const char* name;
+        ScriptedHttpServer::Reply reply;
+        bool authenticationError;
+        QString message;
+    };
+    const Case cases[] = {
+        {"tokens but no user", {200, R"({"access_token":"a","refresh_token":"r","expires_in":3600})"}, true,
+         QStringLiteral("Sign in failed. Try again.")},
+        {"server failure keeps its own message", {503, R"({"msg":"Service is down for maintenance"})"}, false,
+         QStringLiteral("Service is down for maintenance")},
+    };
+    ScriptedHttpServer server;
+    startRunAndSettle(server.url(QString()));
+    for (const Case& c : cases) {
+        server.setReply(c.reply);
+        const std::exception_ptr failure = await(controller().signIn(QStringLiteral("a@b.test"), QStringLiteral("pw")));
+        ASSERT_TRUE(failure) << c.name;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const AccountServiceError& error) {
+            EXPECT_EQ(dynamic_cast<const AuthApiError*>(&error) != nullptr, c.authenticationError) << c.name;
+            EXPECT_EQ(error.message(), c.message) << c.name;
+        }
+        EXPECT_EQ(kindOf(controller().state()), Kind::SignedOut) << c.name;
+    }
+}
+
 TEST_F(AuthControllerTest, ASecondStartRestoresTheSessionAndMirrorsTheProfile)
 {
     startRunAndSettle();
