@@ -1,9 +1,10 @@
 #include "app/startup.h"
 
 #include "app/startup_error.h"
+#include "app/tallimor_app.h"
+#include "auth/supabase_client.h"
 #include "data/app_database.h"
 
-#include <QMainWindow>
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
@@ -21,23 +22,16 @@ QString describeType(const std::type_info& type)
     return name;
 }
 
-std::unique_ptr<QWidget> buildApplication(std::shared_ptr<AppDatabase> database)
-{
-    auto window = std::make_unique<QMainWindow>();
-    window->setObjectName(QStringLiteral("mainWindow"));
-    window->setWindowTitle(QStringLiteral("Tallimor"));
-    window->setProperty("databasePath", database->path());
-    window->resize(1200, 800);
-    return window;
-}
-
 } // namespace
 
 std::unique_ptr<QWidget> startTallimor()
 {
     try {
+        // The account client first: it restores the session an earlier run left.
+        if (!SupabaseClient::instance())
+            SupabaseClient::initialize();
         auto database = AppDatabase::open();
-        return buildApplication(std::move(database));
+        return std::make_unique<TallimorApp>(std::move(database));
     } catch (const std::exception& error) {
         return std::make_unique<StartupError>(QString::fromUtf8(error.what()),
                                               QStringLiteral("Exception type: ") + describeType(typeid(error)));

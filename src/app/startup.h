@@ -4,8 +4,8 @@
 
 namespace tallimor {
 
-// The start-up road after the toolkit is up: open (create or upgrade) the database, then
-// build the application. Any failure on that road answers the StartupError screen instead,
+// The start-up road after the toolkit is up: the account client (restoring the session
+// of an earlier run), the database (created or upgraded), then the application. Any failure on that road answers the StartupError screen instead,
 // for good. The answer is the one top-level window of the run.
 std::unique_ptr<QWidget> startTallimor();
 

@@ -1,0 +1,181 @@
+// The whole program from its root object: the session decides the first screen, signing
+// in through the login screen reaches the dashboard, coming back to the foreground
+// refreshes the account, and the update prompt appears once.
+#include "app/router.h"
+#include "app/tallimor_app.h"
+#include "auth/session_fixtures.h"
+#include "auth/supabase_client.h"
+#include "core/update_check.h"
+#include "data/app_database.h"
+#include "providers/provider_container.h"
+#include "providers/providers.h"
+#include "support/account_service_process.h"
+
+#include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace tallimor {
+namespace {
+
+using test::AccountServiceProcess;
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QFuture<std::optional<AppUpdate>> noUpdate()
+{
+    return QtFuture::makeReadyFuture(std::optional<AppUpdate>());
+}
+
+class TallimorAppTest : public test::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        if (const auto reason = AccountServiceProcess::skipReason())
+            GTEST_SKIP() << reason->toStdString();
+        ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
+        m_database = AppDatabase::openAt(m_dir.filePath(QStringLiteral("tallimor.db")), AppDatabase::Mode::Threaded);
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        delete SupabaseClient::instance();
+    }
+
+    // One start of the program: a fresh client reading the session file of earlier runs.
+    void startProgram(TallimorApp::UpdateCheck updateCheck = noUpdate)
+    {
+        m_app.reset();
+        delete SupabaseClient::instance();
+        SupabaseClient::initialize(clientOptions(m_service.baseUrl()));
+        m_locations.clear();
+        m_app = std::make_unique<TallimorApp>(m_database, std::move(updateCheck));
+        QObject::connect(&m_app->router(), &Router::currentPageChanged, m_app.get(),
+                         [this](const QString& location) { m_locations << location; });
+        m_locations << m_app->router().currentLocation();
+        m_app->show();
+    }
+    bool settlesAt(const QString& location)
+    {
+        return spinUntil([&] { return m_app->router().currentLocation() == location; });
+    }
+    void signInThroughTheLoginScreen()
+    {
+        ASSERT_TRUE(settlesAt(QStringLiteral("/login")));
+        auto* email = m_app->findChild<QLineEdit*>(QStringLiteral("loginEmailField"));
+        auto* password = m_app->findChild<QLineEdit*>(QStringLiteral("loginPasswordField"));
+        auto* submit = m_app->findChild<QAbstractButton*>(QStringLiteral("loginSubmitButton"));
+        ASSERT_TRUE(email && password && submit);
+        email->setText(AccountServiceProcess::kOwner.email);
+        password->setText(AccountServiceProcess::kOwner.password);
+        QTest::mouseClick(submit, Qt::LeftButton);
+        ASSERT_TRUE(settlesAt(QStringLiteral("/dashboard")));
+    }
+    QString businessName()
+    {
+        auto future = m_database->run([](AppDatabase& db) {
+            return db.rawQuery(QStringLiteral("SELECT business_name FROM business_profile WHERE id = 1"))
+                .value(0).value(QStringLiteral("business_name")).toString();
+        });
+        spinUntil([&] { return future.isFinished(); });
+        return future.result();
+    }
+
+    AccountServiceProcess m_service;
+    std::shared_ptr<AppDatabase> m_database;
+    std::unique_ptr<TallimorApp> m_app;
+    QStringList m_locations;
+};
+
+TEST_F(TallimorAppTest, SignInThenRestoreOnTheNextStart)
+{
+    startProgram();
+    EXPECT_EQ(m_locations.value(0), QStringLiteral("/splash"));
+    signInThroughTheLoginScreen();
+    EXPECT_EQ(businessName(), QStringLiteral("Olive's Rentals"));
+
+    // The next start restores the session: splash, then straight to the dashboard.
+    startProgram();
+    EXPECT_EQ(m_locations.value(0), QStringLiteral("/splash"));
+    ASSERT_TRUE(settlesAt(QStringLiteral("/dashboard")));
+    EXPECT_FALSE(m_locations.contains(QStringLiteral("/login")));
+}
+
+TEST_F(TallimorAppTest, ComingBackToTheForegroundRefreshesTheAccountWithoutTheSplash)
+{
+    startProgram();
+    signInThroughTheLoginScreen();
+    test::onServiceDatabase(m_service, QStringLiteral("UPDATE accounts SET business_name = 'Olive & Sons'"));
+    const int tickBefore = m_app->container().refreshTick().value();
+    m_locations.clear();
+
+    m_app->handleApplicationStateChanged(Qt::ApplicationInactive);
+    m_app->handleApplicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(spinUntil([&] { return m_app->container().refreshTick().value() > tickBefore; }));
+    EXPECT_EQ(m_app->container().refreshTick().value(), tickBefore + 1);
+    EXPECT_TRUE(spinUntil([&] { return businessName() == QStringLiteral("Olive & Sons"); }));
+    EXPECT_EQ(m_app->router().currentLocation(), QStringLiteral("/dashboard"));
+    EXPECT_FALSE(m_locations.contains(QStringLiteral("/splash")));
+}
+
+TEST_F(TallimorAppTest, ComingBackWhileSignedOutDoesNothing)
+{
+    startProgram();
+    ASSERT_TRUE(settlesAt(QStringLiteral("/login")));
+    m_service.stop(); // any request would fail and move the session to the offline screen
+    m_app->handleApplicationStateChanged(Qt::ApplicationInactive);
+    m_app->handleApplicationStateChanged(Qt::ApplicationActive);
+    QTest::qWait(200);
+    EXPECT_EQ(m_app->router().currentLocation(), QStringLiteral("/login"));
+    EXPECT_EQ(m_app->container().refreshTick().value(), 0);
+}
+
+TEST_F(TallimorAppTest, TheUpdatePromptAppearsOnceAfterTheFirstFrame)
+{
+    int checks = 0;
+    startProgram([&checks] {
+        ++checks;
+        return QtFuture::makeReadyFuture(std::optional<AppUpdate>(AppUpdate{QStringLiteral("9.0.0"),
+                                                                            QStringLiteral("https://example.com/get"), std::nullopt}));
+    });
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = m_app->findChild<QWidget*>(QStringLiteral("updateDialog"))) && dialog->isVisible(); }));
+    auto* later = m_app->findChild<QAbstractButton*>(QStringLiteral("updateDialogLater"));
+    ASSERT_TRUE(later);
+    QTest::mouseClick(later, Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] {
+        auto* d = m_app->findChild<QWidget*>(QStringLiteral("updateDialog"));
+        return !d || !d->isVisible();
+    }));
+    m_app->hide();
+    m_app->show();
+    m_app->handleApplicationStateChanged(Qt::ApplicationInactive);
+    m_app->handleApplicationStateChanged(Qt::ApplicationActive);
+    QTest::qWait(100);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(TallimorAppTest, NoUpdateMeansNoPrompt)
+{
+    startProgram();
+    ASSERT_TRUE(settlesAt(QStringLiteral("/login")));
+    QTest::qWait(100);
+    auto* dialog = m_app->findChild<QWidget*>(QStringLiteral("updateDialog"));
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+}
+
+} // namespace
+} // namespace tallimor
