@@ -10,6 +10,7 @@
 #include "providers/provider_container.h"
 #include "providers/providers.h"
 #include "support/account_service_process.h"
+#include "support/future_wait.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -22,18 +23,8 @@ namespace tallimor {
 namespace {
 
 using test::AccountServiceProcess;
+using test::spinUntil;
 
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 QFuture<std::optional<AppUpdate>> noUpdate()
 {

@@ -10,6 +10,7 @@
 #include "providers/change_counter.h"
 #include "providers/provider_container.h"
 #include "providers/providers.h"
+#include "support/future_wait.h"
 
 #include <QDeadlineTimer>
 #include <QSqlDatabase>
@@ -20,17 +21,6 @@
 
 namespace tallimor::test {
 
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Runs a statement on the account service's own database file (its profile rows), as an
 // administrator of the hosted service would.

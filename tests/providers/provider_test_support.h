@@ -1,4 +1,5 @@
 #pragma once
+#include "support/future_wait.h"
 #include "data/app_database.h"
 #include "providers/provider_container.h"
 #include "providers/providers.h"
@@ -26,18 +27,6 @@ inline void PrintTo(AppDatabase::Mode mode, std::ostream* out)
 
 namespace tallimor::test {
 
-// Spins the event loop until `done` holds (threaded database answers arrive as events).
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 inline bool settled(const AsyncProviderBase& provider)
 {

@@ -1,9 +1,17 @@
 #pragma once
 #include <QFuture>
 #include <QtCore/qtestsupport_core.h>
+#include <functional>
 #include <optional>
 
 namespace tallimor::test {
+
+// Runs the event loop until `done` holds: threaded database answers and network replies
+// arrive as events (test code only).
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
 
 // Runs the event loop until `future` has finished (test code only).
 template <typename T>

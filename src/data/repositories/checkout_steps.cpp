@@ -1,6 +1,7 @@
 #include "data/repositories/checkout_steps.h"
 
 #include "core/clock.h"
+#include "data/models/business_profile.h"
 #include "data/ids.h"
 #include "data/models/invoice.h"
 #include "data/models/payment.h"
@@ -8,6 +9,24 @@
 #include "data/repositories/billing_repository.h"
 
 namespace tallimor::steps {
+
+BillingRepository::NewInvoice invoiceFor(const BusinessProfile& profile, const QString& number, InvoiceSource source,
+                                         const QString& sourceId, const QString& customerId, qint64 discountCents,
+                                         const QDateTime& dueDate, const QList<DraftLine>& lines)
+{
+    BillingRepository::NewInvoice bill;
+    bill.customerId = customerId;
+    bill.discountCents = discountCents;
+    bill.dueDate = dueDate;
+    bill.issueDate = Clock::now();
+    bill.lines = lines;
+    bill.notes = profile.invoiceTerms;
+    bill.number = number;
+    bill.source = source;
+    bill.sourceId = sourceId;
+    bill.taxRateBps = profile.taxRateBps;
+    return bill;
+}
 
 void insertPayment(Executor& txn, const QString& invoiceId, qint64 amountCents, PaymentMethod method,
                    const QString& note, bool isRefund)

@@ -2,13 +2,19 @@
 // Steps the rental and the sale transactions share.
 #include "data/executor.h"
 #include "data/models/enums.h"
+#include "data/repositories/billing_repository.h"
 
 namespace tallimor {
 
-class BillingRepository;
-struct Invoice;
+struct BusinessProfile;
 
 namespace steps {
+
+// The invoice of a rental or a sale: issued now, with the profile's terms and tax rate and
+// the number reserved before the transaction.
+BillingRepository::NewInvoice invoiceFor(const BusinessProfile& profile, const QString& number, InvoiceSource source,
+                                         const QString& sourceId, const QString& customerId, qint64 discountCents,
+                                         const QDateTime& dueDate, const QList<DraftLine>& lines);
 
 // Writes one payment (or refund) row on `txn`, paid now; the caller recomputes.
 void insertPayment(Executor& txn, const QString& invoiceId, qint64 amountCents, PaymentMethod method,

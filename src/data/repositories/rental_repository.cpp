@@ -96,18 +96,10 @@ Rental RentalRepository::checkout(const CheckoutRequest& request) const
     const qint64 units = request.units > 0 ? request.units : 1;
 
     Transaction txn(m_db);
-    BillingRepository::NewInvoice bill;
-    bill.customerId = request.customerId;
-    bill.discountCents = request.discountCents;
-    bill.dueDate = request.dueDate;
-    bill.issueDate = Clock::now();
-    bill.lines = checkoutInvoiceLines(request, units);
-    bill.notes = profile.invoiceTerms;
-    bill.number = number;
-    bill.source = InvoiceSource::rental;
-    bill.sourceId = rentalId;
-    bill.taxRateBps = profile.taxRateBps;
-    const Invoice invoice = m_billing.createInvoice(bill, txn);
+    const Invoice invoice = m_billing.createInvoice(
+        steps::invoiceFor(profile, number, InvoiceSource::rental, rentalId, request.customerId, request.discountCents,
+                          request.dueDate, checkoutInvoiceLines(request, units)),
+        txn);
 
     Rental rental;
     rental.id = rentalId;

@@ -41,18 +41,10 @@ Sale SaleRepository::create(const SaleRequest& request) const
     const QString saleId = newId();
 
     Transaction txn(m_db);
-    BillingRepository::NewInvoice bill;
-    bill.customerId = request.customerId;
-    bill.discountCents = request.discountCents;
-    bill.dueDate = request.saleDate;
-    bill.issueDate = Clock::now();
-    bill.lines = saleInvoiceLines(request.lines);
-    bill.notes = profile.invoiceTerms;
-    bill.number = number;
-    bill.source = InvoiceSource::sale;
-    bill.sourceId = saleId;
-    bill.taxRateBps = profile.taxRateBps;
-    const Invoice invoice = m_billing.createInvoice(bill, txn);
+    const Invoice invoice = m_billing.createInvoice(
+        steps::invoiceFor(profile, number, InvoiceSource::sale, saleId, request.customerId, request.discountCents,
+                          request.saleDate, saleInvoiceLines(request.lines)),
+        txn);
 
     Sale sale;
     sale.id = saleId;
