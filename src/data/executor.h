@@ -4,13 +4,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
+#include <QVariantHash>
 #include <optional>
 
 namespace tallimor {
 
-using Row = QVariantMap;
-using Rows = QList<QVariantMap>;
+using Row = QVariantHash;
+using Rows = QList<QVariantHash>;
 
 enum class ConflictRule { None, Replace, Ignore };
 
