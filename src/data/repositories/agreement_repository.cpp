@@ -10,6 +10,7 @@
 #include "data/models/rental.h"
 #include "data/models/rental_item.h"
 #include "data/models/row_reader.h"
+#include "data/repositories/repository_support.h"
 
 #include <QStringList>
 #include <utility>
@@ -53,10 +54,7 @@ QList<AgreementTemplate> AgreementRepository::templates() const
     Q_ASSERT(m_db.isOnDatabaseThread());
     QueryOptions options;
     options.orderBy = QStringLiteral("is_default DESC, name COLLATE NOCASE ASC");
-    QList<AgreementTemplate> result;
-    for (const Row& row : m_db.query(kTemplates, options))
-        result << AgreementTemplate::fromMap(row);
-    return result;
+    return repo::records<AgreementTemplate>(m_db.query(kTemplates, options));
 }
 
 std::optional<AgreementTemplate> AgreementRepository::defaultTemplate() const

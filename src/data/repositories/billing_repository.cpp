@@ -159,10 +159,7 @@ QList<Invoice> BillingRepository::all(const std::optional<InvoiceStatus>& status
     const QueryOptions options = status
         ? repo::matching(QStringLiteral("status = ?"), {name(*status)}, QStringLiteral("issue_date DESC, number DESC"))
         : repo::matching({}, {}, QStringLiteral("issue_date DESC, number DESC"));
-    QList<Invoice> invoices;
-    for (const Row& row : m_db.query(kInvoices, options))
-        invoices << Invoice::fromMap(row);
-    return invoices;
+    return repo::records<Invoice>(m_db.query(kInvoices, options));
 }
 
 std::optional<Invoice> BillingRepository::byId(const QString& invoiceId) const
@@ -177,19 +174,13 @@ std::optional<Invoice> BillingRepository::byId(const QString& invoiceId) const
 QList<InvoiceLine> BillingRepository::linesFor(const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QList<InvoiceLine> lines;
-    for (const Row& row : m_db.query(kLines, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("rowid ASC"))))
-        lines << InvoiceLine::fromMap(row);
-    return lines;
+    return repo::records<InvoiceLine>(m_db.query(kLines, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("rowid ASC"))));
 }
 
 QList<Payment> BillingRepository::paymentsFor(const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QList<Payment> payments;
-    for (const Row& row : m_db.query(kPayments, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("paid_at ASC"))))
-        payments << Payment::fromMap(row);
-    return payments;
+    return repo::records<Payment>(m_db.query(kPayments, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("paid_at ASC"))));
 }
 
 qint64 BillingRepository::unpaidTotalCents() const

@@ -30,10 +30,7 @@ QList<InventoryItem> InventoryRepository::all(const std::optional<QString>& sear
     options.where = conditions.join(QStringLiteral(" AND "));
     options.orderBy = QStringLiteral("name COLLATE NOCASE ASC");
 
-    QList<InventoryItem> items;
-    for (const Row& row : m_db.query(kItems, options))
-        items << InventoryItem::fromMap(row);
-    return items;
+    return repo::records<InventoryItem>(m_db.query(kItems, options));
 }
 
 std::optional<InventoryItem> InventoryRepository::byId(const QString& id) const

@@ -10,6 +10,7 @@
 #include "data/repositories/checkout_steps.h"
 #include "data/repositories/draft_line.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
 #include "data/transaction.h"
 
@@ -57,10 +58,7 @@ QList<RentalItem> linesOf(Executor& db, const QString& rentalId)
     QueryOptions options;
     options.where = QStringLiteral("rental_id = ?");
     options.whereArgs = {rentalId};
-    QList<RentalItem> items;
-    for (const Row& row : db.query(kRentalItems, options))
-        items << RentalItem::fromMap(row);
-    return items;
+    return repo::records<RentalItem>(db.query(kRentalItems, options));
 }
 
 void addFeeLine(Executor& txn, const QString& invoiceId, const QString& description, qint64 amountCents)
@@ -188,10 +186,7 @@ QList<Rental> RentalRepository::all(const std::optional<RentalStatus>& status) c
         options.whereArgs = {name(*status)};
     }
     options.orderBy = QStringLiteral("due_date ASC");
-    QList<Rental> rentals;
-    for (const Row& row : m_db.query(kRentals, options))
-        rentals << Rental::fromMap(row);
-    return rentals;
+    return repo::records<Rental>(m_db.query(kRentals, options));
 }
 
 std::optional<RentalWithDetails> RentalRepository::details(const QString& rentalId) const

@@ -22,6 +22,17 @@ std::optional<QString> likePattern(const std::optional<QString>& search);
 QueryOptions matching(const QString& where, const QVariantList& whereArgs, const QString& orderBy = {},
                       std::optional<int> limit = std::nullopt);
 
+// Every row of a result read into its record.
+template <typename Record>
+QList<Record> records(const Rows& rows)
+{
+    QList<Record> result;
+    result.reserve(rows.size());
+    for (const Row& row : rows)
+        result.append(Record::fromMap(row));
+    return result;
+}
+
 // The first row of a result, or absent when there is none.
 std::optional<Row> firstRow(const Rows& rows);
 

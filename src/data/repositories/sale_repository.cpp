@@ -9,6 +9,7 @@
 #include "data/repositories/checkout_steps.h"
 #include "data/repositories/draft_line.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
 #include "data/transaction.h"
 
@@ -73,10 +74,7 @@ QList<Sale> SaleRepository::all() const
     Q_ASSERT(m_db.isOnDatabaseThread());
     QueryOptions options;
     options.orderBy = QStringLiteral("sale_date DESC");
-    QList<Sale> sales;
-    for (const Row& row : m_db.query(kSales, options))
-        sales << Sale::fromMap(row);
-    return sales;
+    return repo::records<Sale>(m_db.query(kSales, options));
 }
 
 std::optional<SaleWithDetails> SaleRepository::details(const QString& saleId) const
@@ -96,8 +94,7 @@ std::optional<SaleWithDetails> SaleRepository::details(const QString& saleId) co
     lines.where = QStringLiteral("sale_id = ?");
     lines.whereArgs = {saleId};
     lines.orderBy = QStringLiteral("rowid ASC");
-    for (const Row& row : m_db.query(kSaleItems, lines))
-        result.items << SaleItem::fromMap(row);
+    result.items = repo::records<SaleItem>(m_db.query(kSaleItems, lines));
     result.customerName = steps::customerName(m_db, result.sale.customerId);
     if (result.sale.invoiceId)
         result.invoice = m_billing.byId(*result.sale.invoiceId);
