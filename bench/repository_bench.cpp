@@ -74,6 +74,7 @@ void buildShop(AppDatabase& db, const ShopSize& size)
     // Building only: the benchmark's own connection skips fsync while it fills the file.
     db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     db.rawQuery(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    db.execute(QStringLiteral("PRAGMA cache_size = -262144")); // 256 MiB while filling
     Repositories repos(db);
     QRandomGenerator random(42);
     BusinessProfile profile = repos.settings.get();
@@ -148,6 +149,7 @@ void buildShop(AppDatabase& db, const ShopSize& size)
         repos.sales.create(sale);
     }
     Clock::setFixed(std::nullopt);
+    db.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     db.execute(QStringLiteral("PRAGMA synchronous = FULL"));
     db.rawQuery(QStringLiteral("PRAGMA journal_mode = DELETE"));
 }
