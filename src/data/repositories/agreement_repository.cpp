@@ -84,9 +84,7 @@ AgreementTemplate AgreementRepository::saveTemplate(const AgreementTemplate& tmp
     if (isNew) {
         m_db.insert(kTemplates, stored.toMap());
     } else {
-        Row columns = stored.toMap();
-        columns.remove(QStringLiteral("id"));
-        m_db.update(kTemplates, columns, QStringLiteral("id = ?"), {stored.id});
+        repo::updateById(m_db, kTemplates, stored.toMap(), stored.id);
     }
     if (stored.isDefault)
         m_db.update(kTemplates, {{QStringLiteral("is_default"), 0}}, QStringLiteral("id <> ?"), {stored.id});

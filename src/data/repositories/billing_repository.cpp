@@ -127,7 +127,7 @@ void BillingRepository::recompute(const QString& invoiceId, Executor* txn) const
                                         .totalCents = totals.totalCents,
                                         .paidCents = std::max<qint64>(paid, 0)});
     updated.status = updated.deriveStatus();
-    executor.update(kInvoices, updated.toMap(), kById, {invoiceId});
+    repo::updateById(executor, kInvoices, updated.toMap(), invoiceId);
 }
 
 void BillingRepository::addPayment(const Payment& payment) const

@@ -48,7 +48,7 @@ Customer CustomerRepository::create(const Customer& customer) const
 void CustomerRepository::update(const Customer& customer) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    m_db.update(kCustomers, customer.toMap(), kById, {customer.id});
+    repo::updateById(m_db, kCustomers, customer.toMap(), customer.id);
 }
 
 void CustomerRepository::remove(const QString& id) const

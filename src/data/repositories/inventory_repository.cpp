@@ -59,7 +59,7 @@ void InventoryRepository::update(const InventoryItem& item) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     // A status changed here is an edit, not a tracked change: no history row.
-    m_db.update(kItems, item.copyWith(Clock::now()).toMap(), kById, {item.id});
+    repo::updateById(m_db, kItems, item.copyWith(Clock::now()).toMap(), item.id);
 }
 
 void InventoryRepository::remove(const QString& id) const

@@ -147,7 +147,7 @@ void RentalRepository::completeReturn(const ReturnRequest& request) const
 
     const Rental closed = rental->copyWith(RentalStatus::completed, Clock::now(), request.depositRefundCents,
                                            request.conditionIn);
-    txn.update(kRentals, closed.toMap(), QStringLiteral("id = ?"), {closed.id});
+    repo::updateById(txn, kRentals, closed.toMap(), closed.id);
     setItemsStatus(txn, m_inventory, items, request.toUnavailable ? ItemStatus::unavailable : ItemStatus::available,
                    QStringLiteral("Return of rental ") + rental->id);
     txn.commit();

@@ -30,6 +30,12 @@ QueryOptions matching(const QString& where, const QVariantList& whereArgs, const
     return options;
 }
 
+int updateById(Executor& executor, const QString& table, Row columns, const QString& id)
+{
+    columns.remove(QStringLiteral("id"));
+    return executor.update(table, columns, QStringLiteral("id = ?"), {id});
+}
+
 std::optional<Row> firstRow(const Rows& rows)
 {
     if (rows.isEmpty())

@@ -33,6 +33,11 @@ QList<Record> records(const Rows& rows)
     return result;
 }
 
+// Writes a record's columns over its row, found by "id = ?". The id column itself is left
+// out: its value cannot change, and naming it would make SQLite check every table that
+// refers to this one, scanning those without an index on each write.
+int updateById(Executor& executor, const QString& table, Row columns, const QString& id);
+
 // The first row of a result, or absent when there is none.
 std::optional<Row> firstRow(const Rows& rows);
 
