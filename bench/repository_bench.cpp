@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -174,16 +175,37 @@ long peakMemoryMiB()
     return usage.ru_maxrss / 1024;
 }
 
-void measure(const QString& path, const ShopSize& size, int runs)
+// Builds the shop at `path` unless a finished one is there. A build cut short leaves no
+// marker, so it is started again rather than measured.
+void ensureBuilt(const QString& path, const ShopSize& size)
 {
-    const bool existed = QFileInfo::exists(path);
+    const QString marker = path + QStringLiteral(".built");
+    if (QFileInfo::exists(path) && QFileInfo::exists(marker))
+        return;
+    QFile::remove(path);
     QElapsedTimer building;
     building.start();
-    auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
-    if (!existed || db->rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM inventory_items")).value(0).value("n").toInt() != size.items) {
+    {
+        auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
         buildShop(*db, size);
-        out << size.name << ": built in " << building.elapsed() / 1000 << " s\n";
     }
+    QFile(marker).open(QIODevice::WriteOnly);
+    out << size.name << ": built in " << building.elapsed() / 1000 << " s\n";
+    out.flush();
+}
+
+void measure(const QString& path, const ShopSize& size, int runs)
+{
+    ensureBuilt(path, size);
+    // Measuring checks items out and sells them: it works on a copy, so every run starts
+    // from the same shop and never runs out of items to rent or sell.
+    const QString copy = path + QStringLiteral(".measuring");
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy)) {
+        out << "cannot copy " << path << " to " << copy << "\n";
+        return;
+    }
+    auto db = AppDatabase::openAt(copy, AppDatabase::Mode::Inline);
     Repositories repos(*db);
     QRandomGenerator random(7);
 
@@ -244,6 +266,7 @@ void measure(const QString& path, const ShopSize& size, int runs)
                    .arg(row.ms > row.goal ? QStringLiteral("  MISSED") : QString());
     }
     db.reset();
+    QFile::remove(copy);
     out << "database file: " << QFileInfo(path).size() / (1024 * 1024) << " MiB; peak memory so far: "
         << peakMemoryMiB() << " MiB\n";
     out.flush();

@@ -167,7 +167,7 @@ void AppDatabase::prepareSchema()
     transaction.commit();
 }
 
-Rows AppDatabase::rawQuery(const QString& sql, const QVariantList& args)
+void AppDatabase::forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit)
 {
     assertOnDatabaseThread();
     QSqlQuery query(m_db);
@@ -178,22 +178,23 @@ Rows AppDatabase::rawQuery(const QString& sql, const QVariantList& args)
     if (!query.exec())
         fail(query.lastError());
 
-    Rows rows;
     const QSqlRecord record = query.record();
     const int columns = record.count();
     QStringList names;
     names.reserve(columns);
     for (int i = 0; i < columns; ++i)
         names << record.fieldName(i);
+    // One row object for the whole result: its columns are assigned in place, so a
+    // visitor that keeps only its record costs no allocation per row.
+    Row row;
+    row.reserve(columns);
     while (query.next()) {
-        Row row;
         for (int i = 0; i < columns; ++i)
-            row.insert(names.at(i), query.value(i));
-        rows.append(std::move(row));
+            row[names.at(i)] = query.value(i);
+        visit(row);
     }
     if (query.lastError().isValid())
         fail(query.lastError());
-    return rows;
 }
 
 int AppDatabase::execute(const QString& sql, const QVariantList& args)

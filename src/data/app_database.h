@@ -46,7 +46,8 @@ public:
     template <typename F>
     auto run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>;
 
-    Rows rawQuery(const QString& sql, const QVariantList& args = {}) override;
+    using Executor::rawQuery;
+    void forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit) override;
     int execute(const QString& sql, const QVariantList& args = {}) override;
     qint64 lastInsertRowId() override { return m_lastInsertId; }
 

@@ -2,7 +2,9 @@
 
 namespace tallimor {
 
-Rows Executor::query(const QString& table, const QueryOptions& options)
+namespace {
+
+QString selectStatement(const QString& table, const QueryOptions& options)
 {
     QString sql = QStringLiteral("SELECT ")
         + (options.columns.isEmpty() ? QStringLiteral("*") : options.columns.join(QStringLiteral(", ")))
@@ -13,7 +15,26 @@ Rows Executor::query(const QString& table, const QueryOptions& options)
         sql += QStringLiteral(" ORDER BY ") + options.orderBy;
     if (options.limit)
         sql += QStringLiteral(" LIMIT ") + QString::number(*options.limit);
-    return rawQuery(sql, options.whereArgs);
+    return sql;
+}
+
+} // namespace
+
+Rows Executor::rawQuery(const QString& sql, const QVariantList& args)
+{
+    Rows rows;
+    forEachRow(sql, args, [&rows](const Row& row) { rows.append(row); });
+    return rows;
+}
+
+Rows Executor::query(const QString& table, const QueryOptions& options)
+{
+    return rawQuery(selectStatement(table, options), options.whereArgs);
+}
+
+void Executor::forEach(const QString& table, const QueryOptions& options, const RowVisitor& visit)
+{
+    forEachRow(selectStatement(table, options), options.whereArgs, visit);
 }
 
 qint64 Executor::insert(const QString& table, const Row& values, ConflictRule conflict)

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantHash>
+#include <functional>
 #include <optional>
 
 namespace tallimor {
@@ -30,12 +31,19 @@ class Executor {
 public:
     virtual ~Executor() = default;
 
+    // Hands each result row to `visit` as it is read. The row is valid only during the
+    // call: keeping nothing but the record read from it spares the memory of the whole
+    // result, which for a listing of a large table is most of its cost.
+    using RowVisitor = std::function<void(const Row&)>;
+
     // The two primitives both implementations provide.
-    virtual Rows rawQuery(const QString& sql, const QVariantList& args = {}) = 0;
+    virtual void forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit) = 0;
     // Runs a statement that returns no rows; answers the number of changed rows.
     virtual int execute(const QString& sql, const QVariantList& args = {}) = 0;
 
+    Rows rawQuery(const QString& sql, const QVariantList& args = {});
     Rows query(const QString& table, const QueryOptions& options = {});
+    void forEach(const QString& table, const QueryOptions& options, const RowVisitor& visit);
     // Answers the rowid of the new row.
     qint64 insert(const QString& table, const Row& values, ConflictRule conflict = ConflictRule::None);
     int update(const QString& table, const Row& values, const QString& where, const QVariantList& whereArgs);

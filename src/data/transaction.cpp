@@ -28,10 +28,10 @@ void Transaction::commit()
     m_open = false;
 }
 
-Rows Transaction::rawQuery(const QString& sql, const QVariantList& args)
+void Transaction::forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit)
 {
     requireOpen();
-    return m_database.rawQuery(sql, args);
+    m_database.forEachRow(sql, args, visit);
 }
 
 int Transaction::execute(const QString& sql, const QVariantList& args)

@@ -16,7 +16,8 @@ public:
 
     void commit();
 
-    Rows rawQuery(const QString& sql, const QVariantList& args = {}) override;
+    using Executor::rawQuery;
+    void forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit) override;
     int execute(const QString& sql, const QVariantList& args = {}) override;
     qint64 lastInsertRowId() override;
 

@@ -54,7 +54,7 @@ QList<AgreementTemplate> AgreementRepository::templates() const
     Q_ASSERT(m_db.isOnDatabaseThread());
     QueryOptions options;
     options.orderBy = QStringLiteral("is_default DESC, name COLLATE NOCASE ASC");
-    return repo::records<AgreementTemplate>(m_db.query(kTemplates, options));
+    return repo::records<AgreementTemplate>(m_db, kTemplates, options);
 }
 
 std::optional<AgreementTemplate> AgreementRepository::defaultTemplate() const

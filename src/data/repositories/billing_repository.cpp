@@ -159,7 +159,7 @@ QList<Invoice> BillingRepository::all(const std::optional<InvoiceStatus>& status
     const QueryOptions options = status
         ? repo::matching(QStringLiteral("status = ?"), {name(*status)}, QStringLiteral("issue_date DESC, number DESC"))
         : repo::matching({}, {}, QStringLiteral("issue_date DESC, number DESC"));
-    return repo::records<Invoice>(m_db.query(kInvoices, options));
+    return repo::records<Invoice>(m_db, kInvoices, options);
 }
 
 std::optional<Invoice> BillingRepository::byId(const QString& invoiceId) const
@@ -174,13 +174,13 @@ std::optional<Invoice> BillingRepository::byId(const QString& invoiceId) const
 QList<InvoiceLine> BillingRepository::linesFor(const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    return repo::records<InvoiceLine>(m_db.query(kLines, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("rowid ASC"))));
+    return repo::records<InvoiceLine>(m_db, kLines, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("rowid ASC")));
 }
 
 QList<Payment> BillingRepository::paymentsFor(const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    return repo::records<Payment>(m_db.query(kPayments, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("paid_at ASC"))));
+    return repo::records<Payment>(m_db, kPayments, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("paid_at ASC")));
 }
 
 qint64 BillingRepository::unpaidTotalCents() const

@@ -22,7 +22,7 @@ QList<Customer> CustomerRepository::all(const std::optional<QString>& search) co
         where = QStringLiteral("name LIKE ? OR business_name LIKE ? OR phone LIKE ? OR email LIKE ?");
         args = {*pattern, *pattern, *pattern, *pattern};
     }
-    return repo::records<Customer>(m_db.query(kCustomers, repo::matching(where, args, QStringLiteral("name COLLATE NOCASE ASC"))));
+    return repo::records<Customer>(m_db, kCustomers, repo::matching(where, args, QStringLiteral("name COLLATE NOCASE ASC")));
 }
 
 std::optional<Customer> CustomerRepository::byId(const QString& id) const

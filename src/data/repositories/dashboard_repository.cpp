@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/repository_support.h"
 
 #include <algorithm>
 
@@ -19,11 +20,8 @@ DashboardSnapshot DashboardRepository::load() const
 
     QueryOptions active;
     active.where = QStringLiteral("status = 'active'");
-    const Rows rows = m_db.query(QStringLiteral("rentals"), active);
-
     const QDateTime now = Clock::now();
-    for (const Row& row : rows) {
-        const Rental rental = Rental::fromMap(row);
+    for (const Rental& rental : repo::records<Rental>(m_db, QStringLiteral("rentals"), active)) {
         // On its due day a rental is due today; from the next day on it is overdue.
         if (rental.isDueOn(now))
             snapshot.dueToday << rental;

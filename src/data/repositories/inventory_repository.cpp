@@ -30,7 +30,7 @@ QList<InventoryItem> InventoryRepository::all(const std::optional<QString>& sear
     options.where = conditions.join(QStringLiteral(" AND "));
     options.orderBy = QStringLiteral("name COLLATE NOCASE ASC");
 
-    return repo::records<InventoryItem>(m_db.query(kItems, options));
+    return repo::records<InventoryItem>(m_db, kItems, options);
 }
 
 std::optional<InventoryItem> InventoryRepository::byId(const QString& id) const

@@ -58,7 +58,7 @@ QList<RentalItem> linesOf(Executor& db, const QString& rentalId)
     QueryOptions options;
     options.where = QStringLiteral("rental_id = ?");
     options.whereArgs = {rentalId};
-    return repo::records<RentalItem>(db.query(kRentalItems, options));
+    return repo::records<RentalItem>(db, kRentalItems, options);
 }
 
 void addFeeLine(Executor& txn, const QString& invoiceId, const QString& description, qint64 amountCents)
@@ -186,7 +186,7 @@ QList<Rental> RentalRepository::all(const std::optional<RentalStatus>& status) c
         options.whereArgs = {name(*status)};
     }
     options.orderBy = QStringLiteral("due_date ASC");
-    return repo::records<Rental>(m_db.query(kRentals, options));
+    return repo::records<Rental>(m_db, kRentals, options);
 }
 
 std::optional<RentalWithDetails> RentalRepository::details(const QString& rentalId) const

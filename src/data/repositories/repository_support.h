@@ -22,14 +22,12 @@ std::optional<QString> likePattern(const std::optional<QString>& search);
 QueryOptions matching(const QString& where, const QVariantList& whereArgs, const QString& orderBy = {},
                       std::optional<int> limit = std::nullopt);
 
-// Every row of a result read into its record.
+// The rows of `table` meeting `options`, each read into its record as it arrives.
 template <typename Record>
-QList<Record> records(const Rows& rows)
+QList<Record> records(Executor& executor, const QString& table, const QueryOptions& options)
 {
     QList<Record> result;
-    result.reserve(rows.size());
-    for (const Row& row : rows)
-        result.append(Record::fromMap(row));
+    executor.forEach(table, options, [&result](const Row& row) { result.append(Record::fromMap(row)); });
     return result;
 }
 

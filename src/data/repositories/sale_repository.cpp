@@ -74,7 +74,7 @@ QList<Sale> SaleRepository::all() const
     Q_ASSERT(m_db.isOnDatabaseThread());
     QueryOptions options;
     options.orderBy = QStringLiteral("sale_date DESC");
-    return repo::records<Sale>(m_db.query(kSales, options));
+    return repo::records<Sale>(m_db, kSales, options);
 }
 
 std::optional<SaleWithDetails> SaleRepository::details(const QString& saleId) const
@@ -94,7 +94,7 @@ std::optional<SaleWithDetails> SaleRepository::details(const QString& saleId) co
     lines.where = QStringLiteral("sale_id = ?");
     lines.whereArgs = {saleId};
     lines.orderBy = QStringLiteral("rowid ASC");
-    result.items = repo::records<SaleItem>(m_db.query(kSaleItems, lines));
+    result.items = repo::records<SaleItem>(m_db, kSaleItems, lines);
     result.customerName = steps::customerName(m_db, result.sale.customerId);
     if (result.sale.invoiceId)
         result.invoice = m_billing.byId(*result.sale.invoiceId);
