@@ -69,7 +69,8 @@ const QStringList kCategories = {
     QStringLiteral("Party"), QStringLiteral("Outdoor"), QStringLiteral("Garden")};
 
 // A shop over three years: a rental pool and a sale pool of items; most rentals returned,
-// a few cancelled, the newest still out (some overdue, some due today); most sales paid.
+// a few cancelled, the last two weeks' still out (some overdue, some due today); most
+// sales paid.
 void buildShop(AppDatabase& db, const ShopSize& size)
 {
     // Building only: the benchmark's own connection skips fsync while it fills the file.
@@ -109,7 +110,9 @@ void buildShop(AppDatabase& db, const ShopSize& size)
         customerIds << repos.customers.create(c).id;
     }
 
-    const int active = std::max(1, size.rentals / 12);
+    // Still out: the last two weeks of check-outs, as many as the shop's pace gives; those
+    // past their due day are overdue.
+    const int active = std::max(1, size.rentals * 14 / (3 * 365));
     const int cancelled = size.rentals / 50;
     for (int i = 0; i < size.rentals; ++i) {
         const bool stillOut = i >= size.rentals - active;
