@@ -384,6 +384,32 @@ TEST(Executor, ReplaceAndIgnoreConflictRules)
     EXPECT_EQ(db->query(QStringLiteral("customers"), {.where = QStringLiteral("name = ?"), .whereArgs = {hostile}}).size(), 1);
 }
 
+// One row object is reused while a result is read: rows kept from it must keep their own
+// values, a NULL after a value included.
+TEST(Executor, RowsKeptFromAResultKeepTheirOwnValues)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    db->insert(QStringLiteral("customers"), {{"id", "a"}, {"name", "Ann"}, {"email", "ann@example.com"}, {"created_at", "2025-01-01"}});
+    db->insert(QStringLiteral("customers"), {{"id", "b"}, {"name", "Bob"}, {"created_at", "2025-01-02"}});
+    db->insert(QStringLiteral("customers"), {{"id", "c"}, {"name", "Cy"}, {"email", "cy@example.com"}, {"created_at", "2025-01-03"}});
+
+    const QString sql = QStringLiteral("SELECT id, name, CASE WHEN id = 'b' THEN NULL ELSE email END AS email "
+                                       "FROM customers ORDER BY name");
+    const Rows rows = db->rawQuery(sql);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).value("email").toString(), QStringLiteral("ann@example.com"));
+    EXPECT_TRUE(rows.at(1).value("email").isNull());
+    EXPECT_EQ(rows.at(1).value("name").toString(), QStringLiteral("Bob"));
+    EXPECT_EQ(rows.at(2).value("id").toString(), QStringLiteral("c"));
+
+    QStringList seen;
+    db->forEachRow(sql, {}, [&seen](const Row& row) {
+        seen << row.value("name").toString() + QLatin1Char('=') + row.value("email").toString();
+    });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Ann=ann@example.com"), QStringLiteral("Bob="), QStringLiteral("Cy=cy@example.com")}));
+}
+
 class FileStore : public ::testing::Test {
 protected:
     void SetUp() override { documents = test::TempHome::freshDocumentsFolder(); }
