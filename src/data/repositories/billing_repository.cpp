@@ -107,18 +107,14 @@ void BillingRepository::recompute(const QString& invoiceId, Executor* txn) const
     const Invoice invoice = Invoice::fromMap(*row);
 
     QList<DraftLine> lines;
-    for (const Row& lineRow : executor.query(kLines, repo::matching(kByInvoice, {invoiceId}))) {
-        const InvoiceLine line = InvoiceLine::fromMap(lineRow);
+    for (const InvoiceLine& line : repo::records<InvoiceLine>(executor, kLines, repo::matching(kByInvoice, {invoiceId})))
         lines << DraftLine{line.description, line.quantity, line.unitPriceCents, line.kind};
-    }
     // Today's rate, not the one the invoice was created with.
     const Totals totals = computeTotals(lines, invoice.discountCents, currentTaxRateBps(executor));
 
     qint64 paid = 0;
-    for (const Row& paymentRow : executor.query(kPayments, repo::matching(kByInvoice, {invoiceId}))) {
-        const Payment payment = Payment::fromMap(paymentRow);
+    for (const Payment& payment : repo::records<Payment>(executor, kPayments, repo::matching(kByInvoice, {invoiceId})))
         paid += payment.isRefund ? -payment.amountCents : payment.amountCents;
-    }
 
     Invoice updated = invoice.copyWith({.status = std::nullopt,
                                         .subtotalCents = totals.subtotalCents,
