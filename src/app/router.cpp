@@ -115,6 +115,27 @@ void Router::pushPage(QWidget* page)
     });
 }
 
+void Router::pushForResult(QWidget* page, ResultHandler onResult)
+{
+    m_resultHandlers.insert(page, std::move(onResult));
+    // Leaving by any other way answers nothing, once the page is gone.
+    connect(page, &QObject::destroyed, this, [this, page] {
+        if (ResultHandler handler = m_resultHandlers.take(page))
+            handler(QVariant());
+    });
+    pushPage(page);
+}
+
+void Router::finishPage(QWidget* page, const QVariant& result)
+{
+    if (m_root->top() != page)
+        return;
+    const ResultHandler handler = m_resultHandlers.take(page);
+    pop();
+    if (handler)
+        handler(result);
+}
+
 bool Router::pop()
 {
     return navigate([&] {

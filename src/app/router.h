@@ -3,7 +3,9 @@
 #include "app/route_table.h"
 
 #include <QObject>
+#include <QHash>
 #include <QPointer>
+#include <QVariant>
 #include <functional>
 
 class QWidget;
@@ -59,6 +61,13 @@ public:
     // Stacks a page without a route (a scanner, an editor) on the root navigator; the
     // location stays that of the page beneath. The router owns it from then on.
     void pushPage(QWidget* page);
+    // Stacks a page that answers (a scanner, a chooser) like pushPage. `onResult` receives
+    // what the page closes with through finishPage, or an invalid QVariant when it leaves any
+    // other way (the back action, a navigation elsewhere); it is called once.
+    using ResultHandler = std::function<void(const QVariant&)>;
+    void pushForResult(QWidget* page, ResultHandler onResult);
+    // Closes `page`, the top page of the root navigator, answering `result`.
+    void finishPage(QWidget* page, const QVariant& result);
     // Pops the top page of the navigator on show; false when there is none to pop.
     bool pop();
     // A shell destination was chosen: its branch with the page it showed last, or, when it
@@ -98,6 +107,7 @@ private:
     QPointer<HomeShell> m_shell;
     int m_navigationDepth = 0;
     bool m_refreshPending = false;
+    QHash<QWidget*, ResultHandler> m_resultHandlers;
     QPointer<QWidget> m_shownPage;
     QString m_shownLocation;
 };

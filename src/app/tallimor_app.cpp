@@ -1,8 +1,9 @@
 #include "app/tallimor_app.h"
 
+#include "app/app_screens.h"
 #include "app/build_router.h"
 #include "app/router.h"
-#include "auth/session_routes.h"
+#include "app/session_routes.h"
 #include "core/update_check.h"
 #include "providers/provider_container.h"
 #include "providers/when_finished.h"
@@ -30,7 +31,7 @@ TallimorApp::TallimorApp(std::shared_ptr<AppDatabase> database, UpdateCheck upda
         AppTheme::instance().followSystem(*app);
 
     m_router = buildRouter(sessionStatusReader(*m_container), sessionSignal(*m_container),
-                           sessionScreens(*m_container), this);
+                           appScreens(*m_container), this);
     setCentralWidget(m_router->view());
     resize(1200, 800);
 

@@ -151,8 +151,6 @@ void AppDatabase::prepareSchema()
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     const Rows versionRows = rawQuery(QStringLiteral("PRAGMA user_version"));
     const int stored = versionRows.isEmpty() ? 0 : versionRows.first().value(QStringLiteral("user_version")).toInt();
-    if (stored == kSchemaVersion)
-        return;
     // A file written by a newer program is left exactly as it is: lowering its version
     // would make that program upgrade it a second time.
     if (stored > kSchemaVersion)
@@ -161,9 +159,11 @@ void AppDatabase::prepareSchema()
     Transaction transaction(*this);
     if (stored == 0)
         schema::createSchema(transaction);
-    else
+    else if (stored < kSchemaVersion)
         schema::migrate(transaction, stored, kSchemaVersion);
-    transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    schema::ensureListingIndexes(transaction);
+    if (stored != kSchemaVersion)
+        transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     transaction.commit();
 }
 

@@ -210,6 +210,24 @@ void createSchema(Executor& executor)
     });
 }
 
+const QStringList& listingIndexStatements()
+{
+    static const QStringList statements{
+        // Keyset pages walk these in listing order and stop after one page.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_inventory_items_name ON inventory_items(name COLLATE NOCASE, id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name COLLATE NOCASE, id)"),
+        // A customer's balance sums only that customer's invoices.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(customer_id)"),
+    };
+    return statements;
+}
+
+void ensureListingIndexes(Executor& executor)
+{
+    for (const QString& statement : listingIndexStatements())
+        executor.execute(statement);
+}
+
 void migrate(Executor& executor, int oldVersion, int /*newVersion*/)
 {
     if (oldVersion < 2)

@@ -18,5 +18,11 @@ void createSchema(Executor& executor);
 // An existing file of an older version.
 void migrate(Executor& executor, int oldVersion, int newVersion);
 
+// Indexes that serve the paged listings and the balances, created when missing at every
+// open of a file of this version or older. They change nothing a reader of the file relies
+// on, so the stored version stays as it is.
+const QStringList& listingIndexStatements();
+void ensureListingIndexes(Executor& executor);
+
 } // namespace schema
 } // namespace tallimor

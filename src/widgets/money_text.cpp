@@ -26,6 +26,35 @@ qreal advanceOf(QChar c, const QFontMetricsF& metrics, qreal digitWidth)
 
 } // namespace
 
+int moneyTextWidth(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal digitWidth = widestDigit(metrics);
+    qreal width = 0;
+    for (const QChar c : text)
+        width += advanceOf(c, metrics, digitWidth);
+    return int(std::ceil(width));
+}
+
+void paintMoneyText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    const QFontMetricsF metrics(font);
+    const qreal digitWidth = widestDigit(metrics);
+    const qreal baseline = rect.top() + (rect.height() - metrics.height()) / 2.0 + metrics.ascent();
+    qreal x = rect.left();
+    for (const QChar c : text) {
+        const qreal advance = advanceOf(c, metrics, digitWidth);
+        // A digit sits centred in its fixed cell.
+        const qreal offset = c.isDigit() ? (advance - metrics.horizontalAdvance(c)) / 2.0 : 0.0;
+        painter.drawText(QPointF(x + offset, baseline), QString(c));
+        x += advance;
+    }
+    painter.restore();
+}
+
 MoneyText::MoneyText(qint64 cents, QWidget* parent)
     : QWidget(parent)
     , m_cents(cents)
@@ -52,12 +81,7 @@ void MoneyText::setColor(const QColor& color)
 
 int MoneyText::textWidth() const
 {
-    const QFontMetricsF metrics(font());
-    const qreal digitWidth = widestDigit(metrics);
-    qreal width = 0;
-    for (const QChar c : m_text)
-        width += advanceOf(c, metrics, digitWidth);
-    return int(std::ceil(width));
+    return moneyTextWidth(m_text, font());
 }
 
 QSize MoneyText::sizeHint() const
@@ -75,19 +99,7 @@ void MoneyText::changeEvent(QEvent* event)
 void MoneyText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(font());
-    const qreal digitWidth = widestDigit(metrics);
-    const qreal baseline = (height() - metrics.height()) / 2.0 + metrics.ascent();
-    qreal x = 0;
-    for (const QChar c : m_text) {
-        const qreal advance = advanceOf(c, metrics, digitWidth);
-        // A digit sits centred in its fixed cell.
-        const qreal offset = c.isDigit() ? (advance - metrics.horizontalAdvance(c)) / 2.0 : 0.0;
-        painter.drawText(QPointF(x + offset, baseline), QString(c));
-        x += advance;
-    }
+    paintMoneyText(painter, QRectF(rect()), m_text, font(), m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
 }
 
 } // namespace tallimor

@@ -2,7 +2,14 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace tallimor {
+
+// An amount's text with tabular figures, drawn by the widget and by list delegates alike:
+// its width on `font`, and the text painted left-aligned in `rect`, centred vertically.
+int moneyTextWidth(const QString& text, const QFont& font);
+void paintMoneyText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color);
 
 // One line showing Money::format(cents) in the widget's font, with tabular figures: every
 // digit takes the width of the widest one, so amounts in a column line up whatever the font.

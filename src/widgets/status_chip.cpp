@@ -21,6 +21,28 @@ QFont chipFont(const QFont& base)
 
 } // namespace
 
+QSize statusChipSize(const QString& label, const QFont& base)
+{
+    const QFontMetrics metrics(chipFont(base));
+    return {metrics.horizontalAdvance(label) + 2 * kHorizontalPadding, metrics.height() + 2 * kVerticalPadding};
+}
+
+void paintStatusChip(QPainter& painter, const QRectF& rect, const QString& label, const QColor& color,
+                     const QFont& base)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = shape.height() / 2.0;
+    painter.setPen(QPen(withOpacity(color, 0.5), 1.0));
+    painter.setBrush(withOpacity(color, 0.14));
+    painter.drawRoundedRect(shape, radius, radius);
+    painter.setFont(chipFont(base));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, label);
+    painter.restore();
+}
+
 StatusChip::StatusChip(const QString& label, const QColor& color, QWidget* parent)
     : QWidget(parent)
     , m_label(label)
@@ -39,23 +61,13 @@ void StatusChip::setStatus(const QString& label, const QColor& color)
 
 QSize StatusChip::sizeHint() const
 {
-    const QFontMetrics metrics(chipFont(font()));
-    return {metrics.horizontalAdvance(m_label) + 2 * kHorizontalPadding,
-            metrics.height() + 2 * kVerticalPadding};
+    return statusChipSize(m_label, font());
 }
 
 void StatusChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = shape.height() / 2.0;
-    painter.setPen(QPen(withOpacity(m_color, 0.5), 1.0));
-    painter.setBrush(withOpacity(m_color, 0.14));
-    painter.drawRoundedRect(shape, radius, radius);
-    painter.setFont(chipFont(font()));
-    painter.setPen(m_color);
-    painter.drawText(rect(), Qt::AlignCenter, m_label);
+    paintStatusChip(painter, QRectF(rect()), m_label, m_color, font());
 }
 
 } // namespace tallimor

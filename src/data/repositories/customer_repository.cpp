@@ -5,24 +5,50 @@
 #include "data/ids.h"
 #include "data/repositories/repository_support.h"
 
-#include <algorithm>
 
 namespace tallimor {
 namespace {
 const QString kCustomers = QStringLiteral("customers");
 const QString kById = QStringLiteral("id = ?");
+
+repo::Conditions listingConditions(const std::optional<QString>& search)
+{
+    repo::Conditions conditions;
+    if (const auto pattern = repo::likePattern(search))
+        conditions.add(QStringLiteral("name LIKE ? OR business_name LIKE ? OR phone LIKE ? OR email LIKE ?"),
+                       {*pattern, *pattern, *pattern, *pattern});
+    return conditions;
+}
+
+// What a customer owes, never below 0: refunded invoices do not count, drafts do; only the
+// final sum is floored, so an overpaid invoice offsets what other invoices owe.
+QString balanceSql(const QString& customerId)
+{
+    return QStringLiteral("MAX(0, COALESCE((SELECT SUM(total_cents - paid_cents) FROM invoices "
+                          "WHERE invoices.customer_id = %1 AND invoices.status <> 'refunded'), 0))")
+        .arg(customerId);
+}
 } // namespace
 
 QList<Customer> CustomerRepository::all(const std::optional<QString>& search) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QString where;
-    QVariantList args;
-    if (const auto pattern = repo::likePattern(search)) {
-        where = QStringLiteral("name LIKE ? OR business_name LIKE ? OR phone LIKE ? OR email LIKE ?");
-        args = {*pattern, *pattern, *pattern, *pattern};
-    }
-    return repo::records<Customer>(m_db, kCustomers, repo::matching(where, args, QStringLiteral("name COLLATE NOCASE ASC")));
+    return repo::records<Customer>(m_db, kCustomers, listingConditions(search).options(QStringLiteral("name COLLATE NOCASE ASC")));
+}
+
+QList<CustomerWithBalance> CustomerRepository::page(const std::optional<QString>& search,
+                                                    const std::optional<PageCursor>& after, int limit) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QueryOptions options = repo::keysetPageOptions(listingConditions(search), QStringLiteral("name COLLATE NOCASE"),
+                                                   after, limit);
+    options.columns = QStringList{QStringLiteral("*"), balanceSql(QStringLiteral("customers.id")) + QStringLiteral(" AS balance")};
+    QList<CustomerWithBalance> result;
+    result.reserve(limit);
+    m_db.forEach(kCustomers, options, [&result](const Row& row) {
+        result.append({Customer::fromMap(row), row.value(QStringLiteral("balance")).toLongLong()});
+    });
+    return result;
 }
 
 std::optional<Customer> CustomerRepository::byId(const QString& id) const
@@ -61,12 +87,9 @@ void CustomerRepository::remove(const QString& id) const
 qint64 CustomerRepository::outstandingBalanceCents(const QString& customerId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    // Only the final sum is floored: an overpaid invoice offsets what other invoices owe.
-    const Rows rows = m_db.rawQuery(QStringLiteral("SELECT COALESCE(SUM(total_cents - paid_cents), 0) AS b "
-                                                   "FROM invoices WHERE customer_id = ? AND status <> 'refunded'"),
+    const Rows rows = m_db.rawQuery(QStringLiteral("SELECT ") + balanceSql(QStringLiteral("?")) + QStringLiteral(" AS b"),
                                     {customerId});
-    const qint64 balance = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("b")).toLongLong();
-    return std::max<qint64>(balance, 0);
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("b")).toLongLong();
 }
 
 } // namespace tallimor

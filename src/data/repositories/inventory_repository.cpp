@@ -11,26 +11,45 @@ namespace {
 const QString kItems = QStringLiteral("inventory_items");
 const QString kHistory = QStringLiteral("item_status_history");
 const QString kById = QStringLiteral("id = ?");
+const QString kNameKey = QStringLiteral("name COLLATE NOCASE");
+
+repo::Conditions listingConditions(const InventoryFilter& filter)
+{
+    repo::Conditions conditions;
+    if (const auto pattern = repo::likePattern(filter.search))
+        conditions.add(QStringLiteral("(name LIKE ? OR sku LIKE ? OR category LIKE ?)"), {*pattern, *pattern, *pattern});
+    if (filter.status)
+        conditions.add(QStringLiteral("status = ?"), {name(*filter.status)});
+    return conditions;
+}
 } // namespace
 
 QList<InventoryItem> InventoryRepository::all(const std::optional<QString>& search,
                                               const std::optional<ItemStatus>& status) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QStringList conditions;
-    QueryOptions options;
-    if (const auto pattern = repo::likePattern(search)) {
-        conditions << QStringLiteral("(name LIKE ? OR sku LIKE ? OR category LIKE ?)");
-        options.whereArgs << *pattern << *pattern << *pattern;
-    }
-    if (status) {
-        conditions << QStringLiteral("status = ?");
-        options.whereArgs << name(*status);
-    }
-    options.where = conditions.join(QStringLiteral(" AND "));
-    options.orderBy = QStringLiteral("name COLLATE NOCASE ASC");
+    repo::Conditions conditions = listingConditions({search, status});
+    return repo::records<InventoryItem>(m_db, kItems, conditions.options(QStringLiteral("name COLLATE NOCASE ASC")));
+}
 
-    return repo::records<InventoryItem>(m_db, kItems, options);
+QList<InventoryItem> InventoryRepository::page(const InventoryFilter& filter, const std::optional<PageCursor>& after,
+                                               int limit) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    return repo::keysetPage<InventoryItem>(m_db, kItems, listingConditions(filter), kNameKey, after, limit);
+}
+
+QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStringList& excludedIds,
+                                                    const std::optional<PageCursor>& after, int limit) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    repo::Conditions conditions;
+    if (offer == ItemOffer::Rental)
+        conditions.add(QStringLiteral("rental_rate_cents >= 1 AND status = ?"), {name(ItemStatus::available)});
+    else
+        conditions.add(QStringLiteral("sale_price_cents >= 1 AND status <> ?"), {name(ItemStatus::sold)});
+    conditions.excludeIds(excludedIds);
+    return repo::keysetPage<InventoryItem>(m_db, kItems, conditions, kNameKey, after, limit);
 }
 
 std::optional<InventoryItem> InventoryRepository::byId(const QString& id) const

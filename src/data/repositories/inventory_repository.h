@@ -1,6 +1,8 @@
 #pragma once
 #include "data/models/enums.h"
+#include "data/models/inventory_filter.h"
 #include "data/models/inventory_item.h"
+#include "data/models/page_cursor.h"
 
 #include <QList>
 #include <QMap>
@@ -11,6 +13,12 @@ namespace tallimor {
 class AppDatabase;
 class Executor;
 
+// Which items a form's item sheet may offer.
+enum class ItemOffer {
+    Rental, // rental rate of at least 1 cent, available
+    Sale,   // sale price of at least 1 cent, anything but sold
+};
+
 // The only code that reads and writes inventory_items and the only writer of
 // item_status_history. Synchronous: call it on the database thread (AppDatabase::run).
 class InventoryRepository {
@@ -19,6 +27,14 @@ public:
 
     QList<InventoryItem> all(const std::optional<QString>& search = std::nullopt,
                              const std::optional<ItemStatus>& status = std::nullopt) const;
+    // Up to `limit` items of the listing `all(filter)` gives, after `after` (from the start
+    // when absent): keyset pages in name order, ties broken by id.
+    QList<InventoryItem> page(const InventoryFilter& filter, const std::optional<PageCursor>& after, int limit) const;
+    // The same for the items a form may offer, leaving out those already on it.
+    QList<InventoryItem> offerPage(ItemOffer offer, const QStringList& excludedIds,
+                                   const std::optional<PageCursor>& after, int limit) const;
+    static PageCursor cursorOf(const InventoryItem& item) { return {item.name, item.id}; }
+
     std::optional<InventoryItem> byId(const QString& id) const;
     InventoryItem create(const InventoryItem& item) const;
     void update(const InventoryItem& item) const;

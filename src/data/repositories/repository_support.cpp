@@ -30,6 +30,47 @@ QueryOptions matching(const QString& where, const QVariantList& whereArgs, const
     return options;
 }
 
+void Conditions::add(const QString& condition, const QVariantList& conditionArgs)
+{
+    parts << condition;
+    args << conditionArgs;
+}
+
+void Conditions::excludeIds(const QStringList& ids)
+{
+    if (ids.isEmpty())
+        return;
+    QStringList marks;
+    for (const QString& id : ids) {
+        marks << QStringLiteral("?");
+        args << id;
+    }
+    parts << QStringLiteral("id NOT IN (%1)").arg(marks.join(QStringLiteral(", ")));
+}
+
+QString Conditions::where() const
+{
+    if (parts.size() <= 1)
+        return parts.value(0);
+    QStringList wrapped;
+    for (const QString& part : parts)
+        wrapped << QStringLiteral("(") + part + QStringLiteral(")");
+    return wrapped.join(QStringLiteral(" AND "));
+}
+
+QueryOptions Conditions::options(const QString& orderBy, std::optional<int> limit) const
+{
+    return matching(where(), args, orderBy, limit);
+}
+
+QueryOptions keysetPageOptions(Conditions conditions, const QString& sortKey, const std::optional<PageCursor>& after,
+                               int limit)
+{
+    if (after)
+        conditions.add(QStringLiteral("(%1, id) > (?, ?)").arg(sortKey), {after->key, after->id});
+    return conditions.options(sortKey + QStringLiteral(" ASC, id ASC"), limit);
+}
+
 int updateById(Executor& executor, const QString& table, Row columns, const QString& id)
 {
     columns.remove(QStringLiteral("id"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/executor.h"
+#include "data/models/page_cursor.h"
 
 #include <optional>
 
@@ -22,12 +23,41 @@ std::optional<QString> likePattern(const std::optional<QString>& search);
 QueryOptions matching(const QString& where, const QVariantList& whereArgs, const QString& orderBy = {},
                       std::optional<int> limit = std::nullopt);
 
+// A WHERE clause built from conditions joined by AND, with their arguments in order.
+struct Conditions {
+    QStringList parts;
+    QVariantList args;
+
+    void add(const QString& condition, const QVariantList& conditionArgs = {});
+    // Leaves out the rows with these ids (none: no condition).
+    void excludeIds(const QStringList& ids);
+    QString where() const;
+    QueryOptions options(const QString& orderBy = {}, std::optional<int> limit = std::nullopt) const;
+};
+
+// Up to `limit` rows meeting `conditions`, in (sortKey, id) order, after `after`: a keyset
+// page. With an index on (sortKey, id) SQLite seeks to the cursor and stops after the page,
+// whatever the table's size; no OFFSET, so a page never skips or repeats rows that moved.
+QueryOptions keysetPageOptions(Conditions conditions, const QString& sortKey, const std::optional<PageCursor>& after,
+                               int limit);
+
 // The rows of `table` meeting `options`, each read into its record as it arrives.
 template <typename Record>
 QList<Record> records(Executor& executor, const QString& table, const QueryOptions& options)
 {
     QList<Record> result;
     executor.forEach(table, options, [&result](const Row& row) { result.append(Record::fromMap(row)); });
+    return result;
+}
+
+template <typename Record>
+QList<Record> keysetPage(Executor& executor, const QString& table, const Conditions& conditions,
+                         const QString& sortKey, const std::optional<PageCursor>& after, int limit)
+{
+    QList<Record> result;
+    result.reserve(limit);
+    executor.forEach(table, keysetPageOptions(conditions, sortKey, after, limit),
+                     [&result](const Row& row) { result.append(Record::fromMap(row)); });
     return result;
 }
 

@@ -1,0 +1,24 @@
+#include "app/app_screens.h"
+
+#include "app/session_routes.h"
+#include "features/inventory/inventory_routes.h"
+
+namespace tallimor {
+namespace {
+
+void merge(ScreenFactories& into, const ScreenFactories& area)
+{
+    for (auto screen = area.cbegin(); screen != area.cend(); ++screen)
+        into.insert(screen.key(), screen.value());
+}
+
+} // namespace
+
+ScreenFactories appScreens(ProviderContainer& container)
+{
+    ScreenFactories screens = sessionScreens(container);
+    merge(screens, inventoryScreens(container));
+    return screens;
+}
+
+} // namespace tallimor

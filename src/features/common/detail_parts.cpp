@@ -1,0 +1,73 @@
+#include "features/common/detail_parts.h"
+
+#include "widgets/icons.h"
+#include "widgets/typography.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tallimor {
+
+QColor dangerRed() { return QColor(0xD3, 0x2F, 0x2F); }
+QColor dangerTint() { return QColor(0xFF, 0xEB, 0xEE); }
+
+QPushButton* makeDeleteButton(const QString& label, QWidget* parent)
+{
+    auto* button = new QPushButton(label, parent);
+    button->setProperty("variant", QStringLiteral("outlined"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(icons::icon(QStringLiteral("delete"), dangerRed(), 18));
+    button->setIconSize(QSize(18, 18));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(dangerRed().name()));
+    return button;
+}
+
+QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows)
+{
+    auto* holder = new QWidget;
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(10);
+    grid->setColumnMinimumWidth(0, 120);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    for (const auto& [label, value] : rows) {
+        auto* name = new QLabel(label);
+        name->setFont(textFont(TextRole::BodyMedium, QFont::Medium));
+        auto* text = new QLabel(value);
+        text->setFont(textFont(TextRole::BodyMedium));
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(name, row, 0, Qt::AlignTop | Qt::AlignLeft);
+        grid->addWidget(text, row, 1, Qt::AlignTop);
+        ++row;
+    }
+    return holder;
+}
+
+QScrollArea* makeScrollingColumn(QVBoxLayout** column)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("detailScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("detailColumn"));
+    page->setMaximumWidth(820);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 8, 16, 24);
+    layout->setSpacing(12);
+    auto* centring = new QWidget;
+    auto* row = new QHBoxLayout(centring);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(page);
+    scroll->setWidget(centring);
+    *column = layout;
+    return scroll;
+}
+
+} // namespace tallimor

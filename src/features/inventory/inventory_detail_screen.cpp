@@ -1,0 +1,201 @@
+#include "features/inventory/inventory_detail_screen.h"
+
+#include "app/router.h"
+#include "core/money.h"
+#include "data/models/inventory_item.h"
+#include "data/repositories/inventory_repository.h"
+#include "features/common/action_runner.h"
+#include "features/common/async_view.h"
+#include "features/common/detail_parts.h"
+#include "features/scan/item_qr_payload.h"
+#include "providers/providers.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/card.h"
+#include "widgets/chip_group.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/empty_state.h"
+#include "widgets/qr_code_view.h"
+#include "widgets/section_card.h"
+#include "widgets/status_chip.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tallimor {
+namespace {
+
+QString rateText(const InventoryItem& item)
+{
+    if (item.rentalRateCents < 1)
+        return QStringLiteral("Not rented");
+    return Money::format(item.rentalRateCents) + QLatin1Char(' ') + label(item.rateUnit);
+}
+
+QWidget* headline(const InventoryItem& item)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(16);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    auto* name = new QLabel(item.name);
+    name->setObjectName(QStringLiteral("itemName"));
+    name->setFont(textFont(TextRole::HeadlineSmall));
+    name->setWordWrap(true);
+    left->addWidget(name);
+    left->addWidget(new StatusChip(label(item.status), color(item.status)), 0, Qt::AlignLeft);
+    if (!item.sku.isEmpty()) {
+        auto* sku = new QLabel(QStringLiteral("SKU ") + item.sku);
+        sku->setObjectName(QStringLiteral("itemSku"));
+        sku->setFont(textFont(TextRole::BodyMedium));
+        bindToTheme(sku, [sku] { setForeground(sku, scheme().onSurfaceVariant); });
+        left->addWidget(sku);
+    }
+    left->addStretch();
+    layout->addLayout(left, 1);
+
+    auto* qrCard = new Card;
+    auto* qrColumn = new QVBoxLayout(qrCard);
+    qrColumn->setContentsMargins(8, 8, 8, 8);
+    qrColumn->setSpacing(2);
+    auto* qr = new QrCodeView(itemQrPayload(item.id));
+    qr->setObjectName(QStringLiteral("itemQr"));
+    qrColumn->addWidget(qr, 0, Qt::AlignHCenter);
+    auto* caption = new QLabel(QStringLiteral("Scan to open"));
+    caption->setFont(textFont(TextRole::BodySmall));
+    caption->setAlignment(Qt::AlignHCenter);
+    bindToTheme(caption, [caption] { setForeground(caption, scheme().onSurfaceVariant); });
+    qrColumn->addWidget(caption);
+    layout->addWidget(qrCard, 0, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+InventoryDetailScreen::InventoryDetailScreen(ProviderContainer& container, const QString& itemId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_itemId(itemId)
+    , m_body(new AsyncView(new QScrollArea, new EmptyState(QStringLiteral("help"), QStringLiteral("Item not found"))))
+    , m_runner(new ActionRunner(this, container))
+{
+    setObjectName(QStringLiteral("inventoryDetailScreen"));
+    auto* bar = new AppBar(QStringLiteral("Item"));
+    auto* edit = bar->addIconAction(QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("editItem"));
+    connect(edit, &QToolButton::clicked, this, [this] {
+        if (Router* router = Router::of(this))
+            router->push(QStringLiteral("/inventory/") + m_itemId + QStringLiteral("/edit"));
+    });
+    auto* scroll = static_cast<QScrollArea*>(m_body->content());
+    scroll->setObjectName(QStringLiteral("detailScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(m_body, 1);
+
+    m_body->follow<std::optional<InventoryItem>>(
+        container.providers().inventoryItemProvider(itemId),
+        [this](const std::optional<InventoryItem>& item) { render(*item); },
+        [](const std::optional<InventoryItem>& item) { return !item.has_value(); });
+}
+
+void InventoryDetailScreen::render(const InventoryItem& item)
+{
+    m_itemName = item.name;
+    m_statusIndex = int(enumValues<ItemStatus>().indexOf(item.status));
+
+    auto* scroll = static_cast<QScrollArea*>(m_body->content());
+    const int kept = scroll->verticalScrollBar()->value();
+    QVBoxLayout* column = nullptr;
+    QScrollArea* fresh = makeScrollingColumn(&column);
+    column->addWidget(headline(item));
+
+    QList<std::pair<QString, QString>> rows{
+        {QStringLiteral("Category"), item.category.isEmpty() ? QStringLiteral("\u2014") : item.category},
+        {QStringLiteral("Quantity"), QString::number(item.quantity)},
+        {QStringLiteral("Condition"), item.condition},
+        {QStringLiteral("Rental rate"), rateText(item)},
+        {QStringLiteral("Sale price"),
+         item.salePriceCents < 1 ? QStringLiteral("Not for sale") : Money::format(item.salePriceCents)},
+        {QStringLiteral("Deposit"), Money::format(item.depositCents)},
+    };
+    if (!item.location.isEmpty())
+        rows.append({QStringLiteral("Location"), item.location});
+    column->addWidget(new SectionCard(QStringLiteral("Details"), makeDetailRows(rows)));
+
+    if (!item.notes.isEmpty()) {
+        auto* notes = new QLabel(item.notes);
+        notes->setWordWrap(true);
+        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(new SectionCard(QStringLiteral("Notes"), notes));
+    }
+
+    auto* chips = new ChipGroup(ChipGroup::Arrangement::Wrap);
+    chips->setObjectName(QStringLiteral("changeStatus"));
+    for (const ItemStatus status : enumValues<ItemStatus>())
+        chips->addChip(label(status));
+    chips->selectOnly(m_statusIndex);
+    connect(chips, &ChipGroup::chipClicked, this, &InventoryDetailScreen::_changeStatus);
+    column->addWidget(new SectionCard(QStringLiteral("Change status"), chips));
+
+    auto* remove = makeDeleteButton(QStringLiteral("Delete item"));
+    remove->setObjectName(QStringLiteral("deleteItem"));
+    connect(remove, &QPushButton::clicked, this, &InventoryDetailScreen::_delete);
+    column->addWidget(remove, 0, Qt::AlignLeft);
+    column->addStretch();
+
+    // Take over the new page in place of the old one, where the reader had scrolled to.
+    scroll->setWidget(fresh->takeWidget());
+    delete fresh;
+    scroll->verticalScrollBar()->setValue(kept);
+    m_runner->setControls({chips, remove});
+}
+
+void InventoryDetailScreen::_changeStatus(int statusIndex)
+{
+    const ItemStatus status = enumValues<ItemStatus>().at(statusIndex);
+    const auto repository = m_container.providers().inventoryRepoProvider.get();
+    const QString id = m_itemId;
+    m_runner->runVoid([&] {
+        return m_container.providers().appDatabase().run([repository, id, status](AppDatabase&) {
+            repository->setStatus(id, status, QStringLiteral("Manual change"));
+        });
+    });
+}
+
+void InventoryDetailScreen::_delete()
+{
+    const QString message = QStringLiteral("This removes \"") + m_itemName
+                            + QStringLiteral("\" and its status history. Past rentals and invoices are kept.");
+    confirmDialog(this, QStringLiteral("Delete item?"), message, QStringLiteral("Delete"), true,
+                  [self = QPointer<InventoryDetailScreen>(this)](bool confirmed) {
+                      if (!self || !confirmed)
+                          return;
+                      const auto repository = self->m_container.providers().inventoryRepoProvider.get();
+                      const QString id = self->m_itemId;
+                      self->m_runner->runVoid(
+                          [&] {
+                              return self->m_container.providers().appDatabase().run(
+                                  [repository, id](AppDatabase&) { repository->remove(id); });
+                          },
+                          [self] {
+                              if (Router* router = Router::of(self))
+                                  router->pop();
+                          });
+                  });
+}
+
+} // namespace tallimor

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/build_router.h"
+
+namespace tallimor {
+
+class ProviderContainer;
+
+// "/inventory" and the item pages below it.
+ScreenFactories inventoryScreens(ProviderContainer& container);
+
+} // namespace tallimor

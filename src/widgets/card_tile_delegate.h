@@ -1,0 +1,38 @@
+#pragma once
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+class QListView;
+
+namespace tallimor {
+
+struct CardTile;
+
+// Paints the CardTile of each row (kCardTileRole) as a card, one height for every row, with
+// a gap below it. Background, hover, selection and the keyboard-focus ring follow the
+// theme; icons are drawn once per colour and size and reused.
+class CardTileDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kGap = 8;
+
+    explicit CardTileDelegate(QObject* parent = nullptr);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The height of a tile and its gap on `font`.
+    static int rowHeight(const QFont& font);
+
+private:
+    QPixmap iconPixmap(const QString& name, int size, const QColor& color, qreal ratio) const;
+
+    mutable QHash<QString, QPixmap> m_icons;
+};
+
+// Sets up `view` for card tiles: the delegate, one row height, no frame, smooth scrolling,
+// and `bottomSpace` of empty room after the last tile (so a floating button never covers it).
+CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace = 0);
+
+} // namespace tallimor
