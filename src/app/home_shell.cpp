@@ -1,10 +1,10 @@
 #include "app/home_shell.h"
 
-#include "app/logo.h"
 #include "app/router.h"
 #include "widgets/bottom_navigation_bar.h"
 #include "widgets/button.h"
 #include "widgets/divider.h"
+#include "widgets/logo.h"
 #include "widgets/navigation_rail.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "app/splash.h"
 
-#include "app/logo.h"
 #include "widgets/circular_progress.h"
+#include "widgets/logo.h"
 
 #include <QVBoxLayout>
 

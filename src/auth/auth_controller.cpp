@@ -2,10 +2,10 @@
 
 #include "auth/auth_connectivity_exception.h"
 #include "auth/auth_service.h"
-#include "auth/finished_future.h"
 #include "auth/session_ended_error.h"
+#include "data/app_database.h"
 #include "data/repositories/settings_repository.h"
-#include "providers/providers.h"
+#include "providers/finished_future.h"
 
 namespace tallimor {
 namespace {
@@ -19,8 +19,12 @@ QFuture<void> done()
 
 } // namespace
 
-AuthController::AuthController(Providers& providers, std::shared_ptr<AuthService> service, QObject* parent)
-    : AsyncNotifier(parent), m_providers(providers), m_service(std::move(service))
+AuthController::AuthController(std::shared_ptr<AuthService> service, std::shared_ptr<AppDatabase> database,
+                               std::function<void()> raiseRefreshTick, QObject* parent)
+    : AsyncNotifier(parent),
+      m_service(std::move(service)),
+      m_database(std::move(database)),
+      m_raiseRefreshTick(std::move(raiseRefreshTick))
 {
     // From the event loop: a restore that finishes at once must not announce its outcome
     // before whoever asked for the controller has it.
@@ -154,7 +158,8 @@ QFuture<void> AuthController::adopt(const AuthUser& user)
 
 QFuture<void> AuthController::mirror(const AuthUser& user)
 {
-    auto written = m_providers.onDatabase(m_providers.settingsRepoProvider, [user](SettingsRepository& repo) {
+    auto written = m_database->run([user](AppDatabase& db) {
+        const SettingsRepository repo(db);
         BusinessProfile::Changes account;
         account.businessName = user.businessName;
         account.ownerName = user.displayName;
@@ -176,8 +181,8 @@ QFuture<void> AuthController::mirror(const AuthUser& user)
             failPromise(*promise, std::current_exception());
             return;
         }
-        IntStateProvider& tick = m_providers.refreshTickProvider;
-        tick.set(tick.value() + 1);
+        if (m_raiseRefreshTick)
+            m_raiseRefreshTick();
         promise->finish();
     });
     return promise->future();

@@ -3,13 +3,14 @@
 #include "providers/async_notifier.h"
 
 #include <QFuture>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tallimor {
 
+class AppDatabase;
 class AuthService;
-class Providers;
 
 // The session: loading while it is being found out, the signed-in account or none, or an
 // error when the account could not be confirmed (the offline state). The router follows it.
@@ -21,9 +22,14 @@ class Providers;
 //
 // Operations answer when they are over; they never run two at once for one user action
 // (the screens disable their buttons meanwhile).
+//
+// It is given only what it needs: the account service, the database the business profile
+// lives in, and what raises the refresh tick (the provider registry passes its tick; the
+// controller knows nothing of the registry).
 class AuthController : public AsyncNotifier<std::optional<AuthUser>> {
 public:
-    AuthController(Providers& providers, std::shared_ptr<AuthService> service, QObject* parent = nullptr);
+    AuthController(std::shared_ptr<AuthService> service, std::shared_ptr<AppDatabase> database,
+                   std::function<void()> raiseRefreshTick, QObject* parent = nullptr);
     ~AuthController() override;
 
     // The signed-in account, or null.
@@ -50,8 +56,9 @@ private:
     // the state as it was.
     QFuture<void> adopt(const AuthUser& user);
 
-    Providers& m_providers;
     std::shared_ptr<AuthService> m_service;
+    std::shared_ptr<AppDatabase> m_database;
+    std::function<void()> m_raiseRefreshTick;
 };
 
 } // namespace tallimor

@@ -1,7 +1,7 @@
 #include "auth/offline_screen.h"
 
 #include "auth/auth_controller.h"
-#include "auth/finished_future.h"
+#include "providers/finished_future.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/circular_progress.h"

@@ -2,10 +2,10 @@
 
 #include "auth/auth_connectivity_exception.h"
 #include "auth/auth_errors.h"
-#include "auth/finished_future.h"
 #include "auth/session_ended_error.h"
 #include "auth/supabase_client.h"
 #include "data/app_database.h"
+#include "providers/finished_future.h"
 #include "providers/when_finished.h"
 
 #include <stdexcept>

@@ -99,7 +99,11 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
               throw std::logic_error("The account service client has not been initialised");
           return std::make_shared<SupabaseAuthService>(*client, appDatabaseProvider.get());
       }),
-      authControllerProvider([this] { return std::make_shared<AuthController>(*this, authServiceProvider.get()); }),
+      authControllerProvider([this] {
+          return std::make_shared<AuthController>(authServiceProvider.get(), appDatabaseProvider.get(), [this] {
+              refreshTickProvider.set(refreshTickProvider.value() + 1);
+          });
+      }),
       authListenableProvider([this] {
           auto counter = std::make_shared<ChangeCounter>();
           QObject::connect(authControllerProvider.get().get(), &Watchable::changed, counter.get(), &ChangeCounter::bump);

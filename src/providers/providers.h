@@ -31,6 +31,11 @@ class ChangeCounter;
 // Every provider of the program, one member each, named as screens know them. Reach it
 // through ProviderContainer::providers().
 //
+// The registry is the one place that wires the session: it builds the account service and
+// the controller from its own providers. The session code (auth/) uses only the generic
+// provider kinds (AsyncNotifier, whenFinished, finished_future.h), never this registry, so
+// the include graph runs one way: registry → auth → provider kinds.
+//
 // Adding a provider takes a member declared in place, below the ones it uses. A
 // repository is a plain provider built once over the open database:
 //

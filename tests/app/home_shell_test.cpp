@@ -1,4 +1,4 @@
-#include "app/logo.h"
+#include "widgets/logo.h"
 #include "app/splash.h"
 #include "router_test_support.h"
 #include "widgets/bottom_navigation_bar.h"

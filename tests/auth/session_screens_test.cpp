@@ -9,7 +9,6 @@
 #include "auth/offline_screen.h"
 #include "data/app_database.h"
 #include "providers/provider_container.h"
-#include "providers/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/circular_progress.h"
 #include "config.h"
@@ -45,7 +44,7 @@ protected:
         : m_database(AppDatabase::openAt(m_dir.filePath(QStringLiteral("tallimor.db")), AppDatabase::Mode::Inline)),
           m_container(m_database),
           m_service(std::make_shared<FakeAuthService>()),
-          m_controller(std::make_unique<AuthController>(m_container.providers(), m_service)),
+          m_controller(std::make_unique<AuthController>(m_service, m_database, [this] { refreshAll(m_container); })),
           m_window(test::themedWindow(900, 700))
     {
         QCoreApplication::processEvents(); // the controller starts restoring

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/rounded_image.h"
+#include "widgets/rounded_image.h"
 
 namespace tallimor {
 

@@ -1,4 +1,4 @@
-#include "app/rounded_image.h"
+#include "widgets/rounded_image.h"
 
 #include <QPainter>
 #include <QPainterPath>

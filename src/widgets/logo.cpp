@@ -1,4 +1,4 @@
-#include "app/logo.h"
+#include "widgets/logo.h"
 
 // The assets resource sits in a static library: its registration has to be referenced to be
 // linked in. Q_INIT_RESOURCE works outside any namespace only.
