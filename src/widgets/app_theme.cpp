@@ -20,6 +20,11 @@ AppTheme& AppTheme::instance()
 AppTheme::AppTheme()
     : m_theme(buildTallimorTheme(Brightness::Light))
 {
+    // The theme object lives for the whole run and is never destroyed, so its folder of
+    // arrow images would outlive the process. It goes with the application object (after
+    // it, nothing paints any more).
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QObject::destroyed, this, [this] { m_imageFolder.remove(); });
 }
 
 void AppTheme::apply(QApplication& app, Brightness brightness)
