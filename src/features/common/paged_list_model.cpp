@@ -29,7 +29,7 @@ void PagedListModelBase::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     m_fetching = true;
-    requestRows(m_generation, false, kPageSize);
+    requestRows(m_generation, Fill::Append, kPageSize);
 }
 
 void PagedListModelBase::reload()
@@ -37,29 +37,33 @@ void PagedListModelBase::reload()
     ++m_generation;
     m_fetching = true;
     m_atEnd = false;
-    clearRows();
-    setStatus(Status::Loading);
-    requestRows(m_generation, true, kPageSize);
+    m_replacing = true;
+    // Rows of the old query stay on screen until the new ones are there: no flicker while
+    // typing a search.
+    if (heldCount() == 0 || m_status == Status::Error)
+        setStatus(Status::Loading);
+    requestRows(m_generation, Fill::Replace, kPageSize);
 }
 
 void PagedListModelBase::refresh()
 {
-    if (m_status == Status::Loading && heldCount() == 0) {
-        // The first page is still on its way: read it again, newer.
+    if (m_replacing) {
+        // A new query's first page is still on its way: read it again, newer.
         reload();
         return;
     }
     ++m_generation;
     m_fetching = true;
     const int wanted = std::max(heldCount(), kPageSize);
-    requestRows(m_generation, true, wanted);
+    requestRows(m_generation, Fill::Merge, wanted);
 }
 
-void PagedListModelBase::rowsArrived(quint64 generation, bool refresh, int asked)
+void PagedListModelBase::rowsArrived(quint64 generation, Fill fill, int asked)
 {
     if (generation != m_generation)
         return;
-    const int received = applyRows(refresh);
+    m_replacing = false;
+    const int received = applyRows(fill);
     m_fetching = false;
     // A page shorter than asked is the last one.
     m_atEnd = received < asked;
@@ -73,12 +77,13 @@ void PagedListModelBase::readFailed(quint64 generation, const QString& text)
     if (generation != m_generation)
         return;
     m_fetching = false;
-    if (heldCount() > 0) {
+    if (heldCount() > 0 && !m_replacing) {
         // Keep what is shown; a later refresh tries again.
         m_atEnd = true;
         Q_EMIT loadFailed(text);
         return;
     }
+    m_replacing = false;
     setStatus(Status::Error, text);
 }
 

@@ -50,17 +50,20 @@ Q_SIGNALS:
     void loadFailed(const QString& text);
 
 protected:
-    AppDatabase& database() const { return m_database; }
-    quint64 generation() const { return m_generation; }
-    // Asks for up to `limit` rows after the last row held (from the start when `fromStart`);
-    // the subclass answers through pageArrived or readFailed with `generation`.
-    virtual void requestRows(quint64 generation, bool fromStart, int limit) = 0;
-    virtual int heldCount() const = 0;
-    virtual void clearRows() = 0;
-    // Appends (a page) or merges (a refresh) the rows read; answers how many it received.
-    virtual int applyRows(bool refresh) = 0;
+    // What rows read are for: the first page of a new query (replacing every row at once
+    // when it arrives, so the old rows stay on screen meanwhile), the rows held read again,
+    // or the next page.
+    enum class Fill { Replace, Merge, Append };
 
-    void rowsArrived(quint64 generation, bool refresh, int asked);
+    AppDatabase& database() const { return m_database; }
+    // Asks for up to `limit` rows, after the last row held for Append, else from the start;
+    // the subclass answers through rowsArrived or readFailed with `generation`.
+    virtual void requestRows(quint64 generation, Fill fill, int limit) = 0;
+    virtual int heldCount() const = 0;
+    // Puts the rows read in place; answers how many were read.
+    virtual int applyRows(Fill fill) = 0;
+
+    void rowsArrived(quint64 generation, Fill fill, int asked);
     void readFailed(quint64 generation, const QString& text);
 
 private:
@@ -73,6 +76,7 @@ private:
     bool m_fetching = false;
     bool m_atEnd = false;
     bool m_everything = false;
+    bool m_replacing = false;
 };
 
 // The rows are records of type T; `read` runs on the database thread and returns up to
@@ -130,14 +134,13 @@ public:
     }
 
 protected:
-    void requestRows(quint64 generation, bool fromStart, int limit) override
+    void requestRows(quint64 generation, Fill fill, int limit) override
     {
         if (!m_reader)
             return;
         std::optional<PageCursor> after;
-        if (!fromStart && !m_rows.isEmpty())
+        if (fill == Fill::Append && !m_rows.isEmpty())
             after = m_cursorOf(m_rows.last().record);
-        const bool refresh = fromStart && !m_rows.isEmpty();
         auto future = database().run([reader = m_reader, tileOf = m_tileOf, after, limit](AppDatabase&) {
             QList<Entry> entries;
             const QList<T> records = reader(after, limit);
@@ -146,7 +149,7 @@ protected:
                 entries.append({record, tileOf(record)});
             return entries;
         });
-        whenFinished(future, this, [this, generation, refresh, limit](QFuture<QList<Entry>> done) {
+        whenFinished(future, this, [this, generation, fill, limit](QFuture<QList<Entry>> done) {
             try {
                 m_arrived = done.result();
             } catch (const std::exception& error) {
@@ -156,26 +159,23 @@ protected:
                 readFailed(generation, QStringLiteral("Something went wrong."));
                 return;
             }
-            rowsArrived(generation, refresh, limit);
+            rowsArrived(generation, fill, limit);
         });
     }
 
     int heldCount() const override { return int(m_rows.size()); }
 
-    void clearRows() override
-    {
-        beginResetModel();
-        m_rows.clear();
-        endResetModel();
-    }
-
-    int applyRows(bool refresh) override
+    int applyRows(Fill fill) override
     {
         QList<Entry> arrived = std::exchange(m_arrived, {});
         const int count = int(arrived.size());
-        if (refresh)
+        if (fill == Fill::Replace) {
+            beginResetModel();
+            m_rows = std::move(arrived);
+            endResetModel();
+        } else if (fill == Fill::Merge) {
             merge(std::move(arrived));
-        else if (count > 0) {
+        } else if (count > 0) {
             beginInsertRows({}, int(m_rows.size()), int(m_rows.size()) + count - 1);
             m_rows.append(std::move(arrived));
             endInsertRows();

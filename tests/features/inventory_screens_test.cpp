@@ -1,0 +1,275 @@
+#include "screen_fixture.h"
+
+#include "core/money.h"
+#include "data/models/inventory_item.h"
+#include "data/repositories/inventory_repository.h"
+#include "features/common/async_view.h"
+#include "features/common/paged_list_model.h"
+#include "features/inventory/inventory_detail_screen.h"
+#include "features/inventory/inventory_list_screen.h"
+#include "features/inventory/item_tile.h"
+#include "features/scan/item_qr_payload.h"
+#include "support/repository_fixtures.h"
+#include "widgets/app_dialog.h"
+#include "widgets/chip.h"
+#include "widgets/chip_group.h"
+#include "widgets/empty_state.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+namespace tallimor::test {
+namespace {
+
+InventoryItem itemWith(const QString& name, const QString& sku, const QString& category, qint64 rate, RateUnit unit,
+                       qint64 salePrice)
+{
+    InventoryItem item;
+    item.name = name;
+    item.sku = sku;
+    item.category = category;
+    item.rentalRateCents = rate;
+    item.rateUnit = unit;
+    item.salePriceCents = salePrice;
+    return item;
+}
+
+TEST(ItemTile, SubtitleNamesWhatIsPresentInOrder)
+{
+    const QString dot = QStringLiteral("  \u2022  ");
+    const struct {
+        InventoryItem item;
+        QString subtitle;
+    } cases[] = {
+        {itemWith("Bare", "", "", 0, RateUnit::day, 0), QString()},
+        {itemWith("Sale only", "", "", 0, RateUnit::day, 1250), QStringLiteral("Sale ") + Money::format(1250)},
+        {itemWith("Full", "TL-1", "Tools", 4500, RateUnit::week, 19900),
+         QStringLiteral("TL-1") + dot + QStringLiteral("Tools") + dot + Money::format(4500) + QStringLiteral(" per week")
+             + dot + QStringLiteral("Sale ") + Money::format(19900)},
+        {itemWith("Category and rate", "", "Trailers", 1, RateUnit::hour, 0),
+         QStringLiteral("Trailers") + dot + Money::format(1) + QStringLiteral(" per hour")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(itemSubtitle(c.item), c.subtitle) << c.item.name.toStdString();
+}
+
+class InventoryScreens : public ScreenTest {
+protected:
+    InventoryItem addItem(const QString& name, ItemStatus status = ItemStatus::available)
+    {
+        return onDatabase([name, status](AppDatabase& db) { return seedItem(db, name, status); });
+    }
+
+    // Waits until the list shows `count` rows and has stopped loading.
+    bool listSettles(InventoryListScreen* screen, int count)
+    {
+        return spinUntil([&] {
+            auto* model = screen->model();
+            return model->status() == PagedListModelBase::Status::Ready && !model->isFetching()
+                   && model->rowCount() == count;
+        });
+    }
+
+    QStringList titles(InventoryListScreen* screen)
+    {
+        QStringList result;
+        for (int row = 0; row < screen->model()->rowCount(); ++row)
+            result << screen->model()->recordAt(row).name;
+        return result;
+    }
+};
+
+TEST_F(InventoryScreens, SearchAndStatusChipsChangeTheQuery)
+{
+    addItem(QStringLiteral("Cordless drill"));
+    addItem(QStringLiteral("Drill press"), ItemStatus::rented);
+    addItem(QStringLiteral("Tent"));
+    auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(listSettles(screen, 3));
+
+    QTest::keyClicks(screen->searchField(), QStringLiteral("drill"));
+    ASSERT_TRUE(listSettles(screen, 2));
+    EXPECT_EQ(titles(screen), QStringList({"Cordless drill", "Drill press"}));
+
+    auto* chips = screen->findChild<ChipGroup*>(QStringLiteral("statusFilter"));
+    ASSERT_TRUE(chips);
+    const int rented = int(enumValues<ItemStatus>().indexOf(ItemStatus::rented)) + 1;
+    QTest::mouseClick(chips->chip(rented), Qt::LeftButton);
+    ASSERT_TRUE(listSettles(screen, 1));
+    EXPECT_EQ(titles(screen), QStringList({"Drill press"}));
+    EXPECT_EQ(chips->selectedIndexes(), QList<int>({rented}));
+
+    // The chosen chip again clears the filter and "All" is selected.
+    QTest::mouseClick(chips->chip(rented), Qt::LeftButton);
+    ASSERT_TRUE(listSettles(screen, 2));
+    EXPECT_EQ(chips->selectedIndexes(), QList<int>({0}));
+    EXPECT_FALSE(screen->filter().status.has_value());
+}
+
+TEST_F(InventoryScreens, SearchWithoutMatchShowsTheEmptyStateWithItsButton)
+{
+    addItem(QStringLiteral("Tent"));
+    auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(listSettles(screen, 1));
+    QTest::keyClicks(screen->searchField(), QStringLiteral("zzz"));
+    ASSERT_TRUE(listSettles(screen, 0));
+    EXPECT_EQ(screen->body()->face(), AsyncView::Face::Empty);
+    EXPECT_EQ(screen->body()->emptyState()->title(), QStringLiteral("No items yet"));
+
+    auto* add = screen->findChild<QPushButton*>(QStringLiteral("addFirstItem"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory/new"));
+}
+
+TEST_F(InventoryScreens, ListFollowsChangesKeepingTheSelectedRow)
+{
+    const InventoryItem kept = addItem(QStringLiteral("Ladder"));
+    const InventoryItem removed = addItem(QStringLiteral("Bench"));
+    auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(listSettles(screen, 2));
+    QListView* list = screen->listView();
+    list->setCurrentIndex(screen->model()->index(screen->model()->rowOf(kept.id)));
+
+    onDatabase([removed](AppDatabase& db) {
+        InventoryRepository(db).remove(removed.id);
+        seedItem(db, QStringLiteral("Anvil"));
+        seedItem(db, QStringLiteral("Zither"));
+    });
+    refreshAll(*container);
+    ASSERT_TRUE(listSettles(screen, 3));
+    EXPECT_EQ(titles(screen), QStringList({"Anvil", "Ladder", "Zither"}));
+    EXPECT_EQ(list->currentIndex().data(kRecordIdRole).toString(), kept.id);
+}
+
+TEST_F(InventoryScreens, PagesLoadAsTheUserScrollsToTheEnd)
+{
+    onDatabase([](AppDatabase& db) {
+        for (int i = 0; i < 450; ++i)
+            seedItem(db, QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')));
+    });
+    auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(listSettles(screen, PagedListModelBase::kPageSize));
+    // Scrolling to the bottom asks for the next page, until the last, shorter one.
+    for (int loaded : {400, 450}) {
+        screen->listView()->scrollToBottom();
+        ASSERT_TRUE(listSettles(screen, loaded));
+    }
+    EXPECT_TRUE(screen->model()->isAtEnd());
+    EXPECT_EQ(screen->model()->recordAt(449).name, QStringLiteral("Item 449"));
+}
+
+TEST_F(InventoryScreens, ScannerTypingOpensTheItemButStaysTextInAField)
+{
+    const InventoryItem item = addItem(QStringLiteral("Tile saw"));
+    auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(listSettles(screen, 1));
+
+    // Into the search field it is only text.
+    screen->searchField()->setFocus();
+    QTest::keyClicks(screen->searchField(), itemQrPayload(item.id));
+    QTest::keyClick(screen->searchField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory"));
+    EXPECT_EQ(screen->searchField()->text(), itemQrPayload(item.id));
+    screen->searchField()->clear();
+    ASSERT_TRUE(listSettles(screen, 1));
+
+    // Typed at the list, it opens the item.
+    screen->listView()->setFocus();
+    QTest::keyClicks(screen->listView(), itemQrPayload(item.id));
+    QTest::keyClick(screen->listView(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory/") + item.id);
+}
+
+TEST_F(InventoryScreens, DetailOfAMissingItemSaysSo)
+{
+    auto* screen = open<InventoryDetailScreen>(QStringLiteral("/inventory/no-such-id"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return screen->body()->face() == AsyncView::Face::Empty; }));
+    EXPECT_EQ(screen->body()->emptyState()->title(), QStringLiteral("Item not found"));
+}
+
+TEST_F(InventoryScreens, StatusChipWritesTheChangeWithItsHistory)
+{
+    const InventoryItem item = addItem(QStringLiteral("Generator"));
+    auto* screen = open<InventoryDetailScreen>(QStringLiteral("/inventory/") + item.id);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return screen->findChild<ChipGroup*>(QStringLiteral("changeStatus")) != nullptr; }));
+    auto* chips = screen->findChild<ChipGroup*>(QStringLiteral("changeStatus"));
+    const int repair = int(enumValues<ItemStatus>().indexOf(ItemStatus::unavailable));
+    QTest::mouseClick(chips->chip(repair), Qt::LeftButton);
+
+    ASSERT_TRUE(spinUntil([&] {
+        auto* now = screen->findChild<ChipGroup*>(QStringLiteral("changeStatus"));
+        return now && now->selectedIndexes() == QList<int>({repair});
+    }));
+    const Rows history = onDatabase([](AppDatabase& db) {
+        return db.rawQuery(QStringLiteral("SELECT from_status, to_status, reason FROM item_status_history"));
+    });
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().value("to_status").toString(), QStringLiteral("unavailable"));
+    EXPECT_EQ(history.first().value("reason").toString(), QStringLiteral("Manual change"));
+}
+
+TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
+{
+    const InventoryItem free = addItem(QStringLiteral("Wheelbarrow"));
+    const InventoryItem rentedOut = addItem(QStringLiteral("Trailer"));
+    onDatabase([rentedOut](AppDatabase& db) {
+        const Customer customer = seedCustomer(db);
+        seedRentalLine(db, seedRental(db, customer.id).id, rentedOut.id);
+    });
+
+    const auto deleteAndConfirm = [&](const InventoryItem& item) {
+        router->go(QStringLiteral("/inventory"));
+        router->push(QStringLiteral("/inventory/") + item.id);
+        settle();
+        auto* screen = shownScreen<InventoryDetailScreen>();
+        EXPECT_TRUE(screen);
+        EXPECT_TRUE(spinUntil([&] { return screen->findChild<QPushButton*>(QStringLiteral("deleteItem")) != nullptr; }));
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("deleteItem")), Qt::LeftButton);
+        settle();
+        auto* dialog = window->findChild<AppDialog*>();
+        EXPECT_TRUE(dialog);
+        EXPECT_EQ(dialog->title(), QStringLiteral("Delete item?"));
+        const QString message = QStringLiteral("This removes \"") + item.name
+                                + QStringLiteral("\" and its status history. Past rentals and invoices are kept.");
+        bool messageShown = false;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            messageShown = messageShown || label->text() == message;
+        EXPECT_TRUE(messageShown);
+        QPushButton* confirm = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Delete"))
+                confirm = button;
+        }
+        EXPECT_TRUE(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        return screen;
+    };
+
+    deleteAndConfirm(free);
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/inventory"); }));
+    EXPECT_FALSE(onDatabase([free](AppDatabase& db) { return InventoryRepository(db).byId(free.id); }).has_value());
+
+    auto* screen = deleteAndConfirm(rentedOut);
+    ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive)) << snackText().toStdString();
+    EXPECT_EQ(router->currentPage(), screen);
+    EXPECT_TRUE(onDatabase([rentedOut](AppDatabase& db) { return InventoryRepository(db).byId(rentedOut.id); }).has_value());
+    EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("deleteItem"))->isEnabled());
+}
+
+} // namespace
+} // namespace tallimor::test

@@ -1,0 +1,88 @@
+#pragma once
+// A signed-in program around a real database file: the provider container, the router over
+// every screen, and a themed window holding it (header-only: the folder builds *_test.cpp
+// files only). Screens are driven through the router as a user reaches them.
+#include "../widgets/widget_test_support.h"
+#include "app/app_screens.h"
+#include "app/build_router.h"
+#include "app/redirect.h"
+#include "app/router.h"
+#include "data/app_database.h"
+#include "providers/change_counter.h"
+#include "providers/provider_container.h"
+#include "providers/providers.h"
+#include "support/future_wait.h"
+#include "widgets/app_bar.h"
+#include "widgets/snack_bar.h"
+
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tallimor::test {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        container = std::make_unique<ProviderContainer>(
+            std::shared_ptr<AppDatabase>(AppDatabase::openAt(folder.filePath(QStringLiteral("tallimor.db")))));
+        window = themedWindow(1280, 800);
+        router.reset(buildRouter([] { return SessionStatus::signedIn; }, &session, appScreens(*container)));
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(router->view());
+        QApplication::setActiveWindow(window.get());
+        settle();
+    }
+
+    void TearDown() override
+    {
+        // Pages go before the providers they watch, then the database with its thread.
+        router.reset();
+        window.reset();
+        settle();
+        container.reset();
+    }
+
+    AppDatabase& database() { return container->appDatabase(); }
+    Providers& providers() { return container->providers(); }
+
+    // Runs `call` on the database thread and waits for its answer.
+    template <typename F>
+    auto onDatabase(F call)
+    {
+        auto future = database().run([call = std::move(call)](AppDatabase& db) mutable { return call(db); });
+        EXPECT_TRUE(waitForFuture(future));
+        if constexpr (!std::is_void_v<std::invoke_result_t<F&, AppDatabase&>>)
+            return future.result();
+    }
+
+    template <typename Screen>
+    Screen* shownScreen() const
+    {
+        return qobject_cast<Screen*>(router->currentPage());
+    }
+
+    // Goes to `location` and waits until its page is the given screen.
+    template <typename Screen>
+    Screen* open(const QString& location)
+    {
+        EXPECT_TRUE(router->go(location)) << location.toStdString();
+        settle();
+        Screen* screen = shownScreen<Screen>();
+        EXPECT_NE(screen, nullptr) << location.toStdString();
+        return screen;
+    }
+
+    QString snackText() const { return SnackBarHost::of(window.get())->currentText(); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<ProviderContainer> container;
+    ChangeCounter session;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<Router> router;
+};
+
+} // namespace tallimor::test
