@@ -1,6 +1,7 @@
 #include "app/app_screens.h"
 
 #include "app/session_routes.h"
+#include "features/customers/customer_routes.h"
 #include "features/inventory/inventory_routes.h"
 
 namespace tallimor {
@@ -18,6 +19,7 @@ ScreenFactories appScreens(ProviderContainer& container)
 {
     ScreenFactories screens = sessionScreens(container);
     merge(screens, inventoryScreens(container));
+    merge(screens, customerScreens(container));
     return screens;
 }
 

@@ -1,0 +1,271 @@
+#include "features/customers/customer_detail_screen.h"
+
+#include "app/router.h"
+#include "core/money.h"
+#include "data/repositories/customer_repository.h"
+#include "features/common/action_runner.h"
+#include "features/common/async_view.h"
+#include "features/common/detail_parts.h"
+#include "features/customers/customer_history_rows.h"
+#include "features/customers/history_row.h"
+#include "providers/providers.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/card.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/empty_state.h"
+#include "widgets/icons.h"
+#include "widgets/section_card.h"
+#include "widgets/snack_bar.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tallimor {
+namespace {
+
+// Sections list this many of the customer's records; their titles count them all.
+constexpr int kHistoryRows = 10;
+
+QString location(const QString& prefix, const QString& id)
+{
+    return prefix + QString::fromUtf8(QUrl::toPercentEncoding(id));
+}
+
+QString orDash(const QString& value) { return value.isEmpty() ? QStringLiteral("\u2014") : value; }
+
+QWidget* headline(const Customer& customer)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(4);
+    auto* name = new QLabel(customer.name);
+    name->setObjectName(QStringLiteral("customerName"));
+    name->setFont(textFont(TextRole::HeadlineSmall));
+    name->setWordWrap(true);
+    name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(name);
+    if (!customer.businessName.isEmpty()) {
+        auto* business = new QLabel(customer.businessName);
+        business->setObjectName(QStringLiteral("customerBusinessName"));
+        business->setFont(textFont(TextRole::TitleMedium));
+        business->setWordWrap(true);
+        bindToTheme(business, [business] { setForeground(business, scheme().onSurfaceVariant); });
+        column->addWidget(business);
+    }
+    return block;
+}
+
+QWidget* balanceCard(qint64 balanceCents)
+{
+    auto* card = new Card;
+    card->setObjectName(QStringLiteral("outstandingBalance"));
+    card->setStyleSheet(QStringLiteral("#outstandingBalance { background: %1; }").arg(dangerTint().name()));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(16);
+    auto* icon = new QLabel;
+    icon->setPixmap(icons::pixmap(QStringLiteral("warning"), 24, dangerRed()));
+    row->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("Outstanding balance"));
+    title->setFont(textFont(TextRole::TitleMedium));
+    // The tint stays light in dark mode too, so the title keeps a dark colour on it.
+    setForeground(title, QColor(0x1F, 0x1B, 0x1B));
+    row->addWidget(title, 1);
+    auto* amount = new QLabel(Money::format(balanceCents));
+    amount->setObjectName(QStringLiteral("outstandingBalanceAmount"));
+    amount->setFont(textFont(TextRole::TitleMedium, QFont::Bold));
+    setForeground(amount, dangerRed());
+    row->addWidget(amount);
+    return card;
+}
+
+// The rows, or the sentence saying there are none.
+template <typename Record, typename MakeRow, typename OnClick>
+QWidget* historyList(const QList<Record>& records, const QString& none, MakeRow makeRow, OnClick onClick)
+{
+    if (records.isEmpty()) {
+        auto* text = new QLabel(none);
+        text->setFont(textFont(TextRole::BodyMedium));
+        bindToTheme(text, [text] { setForeground(text, scheme().outline); });
+        return text;
+    }
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < std::min<qsizetype>(records.size(), kHistoryRows); ++i) {
+        HistoryRow* row = makeRow(records[i]);
+        QObject::connect(row, &QAbstractButton::clicked, row, [onClick, id = records[i].id] { onClick(id); });
+        column->addWidget(row);
+    }
+    return list;
+}
+
+QString countedTitle(const QString& name, qsizetype count)
+{
+    return name + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+}
+
+} // namespace
+
+CustomerDetailScreen::CustomerDetailScreen(ProviderContainer& container, const QString& customerId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_customerId(customerId)
+    , m_customer(container.providers().customerProvider(customerId))
+    , m_balance(container.providers().customerBalanceProvider(customerId))
+    , m_rentals(container.providers().rentalListProvider(std::nullopt))
+    , m_invoices(container.providers().invoiceListProvider(std::nullopt))
+    , m_body(new AsyncView(new QScrollArea, new EmptyState(QStringLiteral("help"), QStringLiteral("Customer not found"))))
+    , m_runner(new ActionRunner(this, container))
+{
+    setObjectName(QStringLiteral("customerDetailScreen"));
+    auto* bar = new AppBar(QStringLiteral("Customer"));
+    auto* edit = bar->addIconAction(QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("editCustomer"));
+    connect(edit, &QToolButton::clicked, this,
+            [this] { _open(location(QStringLiteral("/customers/"), m_customerId) + QStringLiteral("/edit")); });
+    auto* scroll = static_cast<QScrollArea*>(m_body->content());
+    scroll->setObjectName(QStringLiteral("detailScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(m_body, 1);
+
+    m_body->follow<std::optional<Customer>>(
+        m_customer, [this](const std::optional<Customer>&) { _update(); },
+        [](const std::optional<Customer>& customer) { return !customer.has_value(); });
+    for (Watchable* other : {static_cast<Watchable*>(m_balance), static_cast<Watchable*>(m_rentals),
+                             static_cast<Watchable*>(m_invoices)})
+        other->watch(this, [this] { _update(); });
+}
+
+void CustomerDetailScreen::_update()
+{
+    const std::optional<Customer>* customer = m_customer->state().data();
+    if (!customer || !customer->has_value())
+        return; // the body shows loading, the error or "Customer not found"
+    // Until a value arrives the balance is 0 and each list is empty.
+    Shown shown{**customer, 0, {}, {}};
+    if (const qint64* balance = m_balance->state().data())
+        shown.balanceCents = *balance;
+    if (const QList<Rental>* rentals = m_rentals->state().data()) {
+        for (const Rental& rental : *rentals) {
+            if (rental.customerId == m_customerId)
+                shown.rentals.append(rental);
+        }
+    }
+    if (const QList<Invoice>* invoices = m_invoices->state().data()) {
+        for (const Invoice& invoice : *invoices) {
+            if (invoice.customerId == m_customerId)
+                shown.invoices.append(invoice);
+        }
+    }
+    if (m_shown != shown)
+        render(shown);
+}
+
+void CustomerDetailScreen::render(const Shown& shown)
+{
+    m_shown = shown;
+    const Customer& customer = shown.customer;
+    auto* scroll = static_cast<QScrollArea*>(m_body->content());
+    const int kept = scroll->verticalScrollBar()->value();
+    QVBoxLayout* column = nullptr;
+    QScrollArea* fresh = makeScrollingColumn(&column);
+
+    column->addWidget(headline(customer));
+    if (shown.balanceCents > 0)
+        column->addWidget(balanceCard(shown.balanceCents));
+
+    auto* contact = new SectionCard(QStringLiteral("Contact"), makeDetailRows({
+                                                                   {QStringLiteral("Phone"), orDash(customer.phone)},
+                                                                   {QStringLiteral("Email"), orDash(customer.email)},
+                                                                   {QStringLiteral("Address"), orDash(customer.address)},
+                                                               }));
+    contact->setObjectName(QStringLiteral("contactSection"));
+    column->addWidget(contact);
+
+    if (!customer.notes.isEmpty()) {
+        auto* notes = new QLabel(customer.notes);
+        notes->setWordWrap(true);
+        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* section = new SectionCard(QStringLiteral("Notes"), notes);
+        section->setObjectName(QStringLiteral("notesSection"));
+        column->addWidget(section);
+    }
+
+    const auto open = [this](const QString& prefix) {
+        return [this, prefix](const QString& id) { _open(location(prefix, id)); };
+    };
+    auto* rentals = new SectionCard(countedTitle(QStringLiteral("Rentals"), shown.rentals.size()),
+                                    historyList(shown.rentals, QStringLiteral("No rentals yet."), &makeRentalRow,
+                                                open(QStringLiteral("/rentals/"))));
+    rentals->setObjectName(QStringLiteral("rentalsSection"));
+    column->addWidget(rentals);
+    auto* invoices = new SectionCard(countedTitle(QStringLiteral("Invoices"), shown.invoices.size()),
+                                     historyList(shown.invoices, QStringLiteral("No invoices yet."), &makeInvoiceRow,
+                                                 open(QStringLiteral("/invoices/"))));
+    invoices->setObjectName(QStringLiteral("invoicesSection"));
+    column->addWidget(invoices);
+
+    auto* remove = makeDeleteButton(QStringLiteral("Delete customer"));
+    remove->setObjectName(QStringLiteral("deleteCustomer"));
+    connect(remove, &QPushButton::clicked, this, &CustomerDetailScreen::_delete);
+    column->addWidget(remove, 0, Qt::AlignLeft);
+    column->addStretch();
+
+    // Take over the new page in place of the old one, where the reader had scrolled to.
+    scroll->setWidget(fresh->takeWidget());
+    delete fresh;
+    scroll->verticalScrollBar()->setValue(kept);
+    m_runner->setControls({remove});
+}
+
+void CustomerDetailScreen::_delete()
+{
+    confirmDialog(
+        this, QStringLiteral("Delete customer?"),
+        QStringLiteral("Blocked if the customer has rentals or invoices. Otherwise this cannot be undone."),
+        QStringLiteral("Delete"), true, [self = QPointer<CustomerDetailScreen>(this)](bool confirmed) {
+            if (!self || !confirmed || !self->m_shown)
+                return;
+            // The history as this page has it; one it has not read yet makes the database refuse.
+            if (!self->m_shown->rentals.isEmpty() || !self->m_shown->invoices.isEmpty()) {
+                showSnack(self, QStringLiteral("Cannot delete: customer has history on file."));
+                return;
+            }
+            const auto repository = self->m_container.providers().customerRepoProvider.get();
+            const QString id = self->m_customerId;
+            self->m_runner->runVoid(
+                [&] {
+                    return self->m_container.providers().appDatabase().run(
+                        [repository, id](AppDatabase&) { repository->remove(id); });
+                },
+                [self] {
+                    if (Router* router = Router::of(self))
+                        router->pop();
+                });
+        });
+}
+
+void CustomerDetailScreen::_open(const QString& location)
+{
+    if (Router* router = Router::of(this))
+        router->push(location);
+}
+
+} // namespace tallimor

@@ -1,0 +1,55 @@
+#include "features/customers/customer_list_screen.h"
+
+#include "app/router.h"
+#include "data/repositories/customer_repository.h"
+#include "features/common/paged_list_model.h"
+#include "features/customers/customer_tile.h"
+#include "providers/provider_container.h"
+#include "providers/providers.h"
+#include "widgets/empty_state.h"
+
+#include <QUrl>
+
+namespace tallimor {
+
+CustomerListScreen::CustomerListScreen(ProviderContainer& container, QWidget* parent)
+    : ListScreen({QStringLiteral("Customers"), QStringLiteral("Search name, phone or email"),
+                  QStringLiteral("person_add"), QStringLiteral("Add customer")},
+                 // Also for a search that matches nothing: the list offers no other empty face.
+                 new EmptyState(QStringLiteral("people"), QStringLiteral("No customers yet"),
+                                QStringLiteral("Customers are created automatically during checkout, or you can "
+                                               "add them here.")),
+                 parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("customerListScreen"));
+    Providers& providers = container.providers();
+    m_model = new PagedListModel<CustomerWithBalance>(providers.appDatabase(), &providers.refreshTickProvider,
+                                                      &CustomerRepository::cursorOf, &customerTile, this);
+    setModel(m_model);
+    connect(this, &ListScreen::searchTextChanged, this, &CustomerListScreen::_setSearch);
+    connect(this, &ListScreen::rowActivated, this, &CustomerListScreen::_openCustomer);
+    connect(this, &ListScreen::floatingButtonClicked, this, [this] {
+        if (Router* router = Router::of(this))
+            router->push(QStringLiteral("/customers/new"));
+    });
+    _setSearch({});
+}
+
+void CustomerListScreen::_setSearch(const QString& text)
+{
+    // Trimming is the repository's business; an empty box means no search at all.
+    m_search = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    const auto repository = m_container.providers().customerRepoProvider.get();
+    m_model->setReader([repository, search = m_search](const std::optional<PageCursor>& after, int limit) {
+        return repository->page(search, after, limit);
+    });
+}
+
+void CustomerListScreen::_openCustomer(const QString& id)
+{
+    if (Router* router = Router::of(this))
+        router->push(QStringLiteral("/customers/") + QString::fromUtf8(QUrl::toPercentEncoding(id)));
+}
+
+} // namespace tallimor

@@ -1,0 +1,55 @@
+#include "features/customers/customer_tile.h"
+
+#include "core/money.h"
+#include "data/repositories/customer_repository.h"
+#include "features/common/detail_parts.h"
+
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+namespace tallimor {
+
+QString avatarLetter(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    const qsizetype end = graphemes.toNextBoundary();
+    return name.left(end > 0 ? end : name.size()).toUpper();
+}
+
+QString customerSubtitle(const Customer& customer)
+{
+    QStringList parts;
+    for (const QString& part : {customer.businessName, customer.phone, customer.email}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral("  \u2022  "));
+}
+
+QString balanceBadgeText(qint64 balanceCents)
+{
+    if (balanceCents < 1)
+        return {};
+    return QStringLiteral("Owes ") + Money::format(balanceCents);
+}
+
+CardTile customerTile(const CustomerWithBalance& entry)
+{
+    CardTile tile;
+    tile.id = entry.customer.id;
+    tile.title = entry.customer.name;
+    tile.subtitle = customerSubtitle(entry.customer);
+    tile.leadingText = avatarLetter(entry.customer.name);
+    const QString owes = balanceBadgeText(entry.balanceCents);
+    if (!owes.isEmpty()) {
+        tile.trailing = CardTile::Trailing::Pill;
+        tile.trailingText = owes;
+        tile.trailingColor = dangerRed();
+        tile.trailingBackground = dangerTint();
+    }
+    return tile;
+}
+
+} // namespace tallimor

@@ -1,0 +1,51 @@
+#pragma once
+#include <QAbstractButton>
+#include <QColor>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace tallimor {
+
+class ElidedLabel;
+
+// One compact, tappable row of a history section: an optional leading icon, a title, a
+// subtitle and optional trailing widgets. A click, Space or Enter emits clicked().
+class HistoryRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    HistoryRow(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+
+    QString title() const;
+    QString subtitle() const;
+    // Without a colour set, the theme's outline colour.
+    void setSubtitleColor(const QColor& color);
+    QColor subtitleColor() const;
+    void setLeadingIcon(const QString& iconName);
+    QString leadingIcon() const { return m_iconName; }
+    void addTrailing(QWidget* widget);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void restyle();
+
+    QHBoxLayout* m_row;
+    QLabel* m_icon;
+    ElidedLabel* m_title;
+    ElidedLabel* m_subtitle;
+    QString m_iconName;
+    QColor m_subtitleColor;
+    bool m_hovered = false;
+    bool m_keyboardFocus = false;
+};
+
+} // namespace tallimor
