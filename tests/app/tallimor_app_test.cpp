@@ -13,10 +13,11 @@
 #include "support/future_wait.h"
 
 #include <QAbstractButton>
-#include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace tallimor {
@@ -35,8 +36,8 @@ class TallimorAppTest : public test::ClientFixture {
 protected:
     void SetUp() override
     {
-        if (const auto reason = AccountServiceProcess::skipReason())
-            GTEST_SKIP() << reason->toStdString();
+        if (const auto missing = AccountServiceProcess::missingReason())
+            FAIL() << missing->toStdString();
         ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
         m_database = AppDatabase::openAt(m_dir.filePath(QStringLiteral("tallimor.db")), AppDatabase::Mode::Threaded);
     }
@@ -127,9 +128,16 @@ TEST_F(TallimorAppTest, ComingBackWhileSignedOutDoesNothing)
     startProgram();
     ASSERT_TRUE(settlesAt(QStringLiteral("/login")));
     m_service.stop(); // any request would fail and move the session to the offline screen
+    QSignalSpy sessionChanges(m_app->container().providers().authControllerProvider.get().get(), &Watchable::changed);
     m_app->handleApplicationStateChanged(Qt::ApplicationInactive);
     m_app->handleApplicationStateChanged(Qt::ApplicationActive);
-    QTest::qWait(200);
+    // A refresh would have sent its request by now; its reply is a child of the client's
+    // network manager until it is handled.
+    auto* network = SupabaseClient::instance()->findChild<QNetworkAccessManager*>();
+    ASSERT_TRUE(network);
+    EXPECT_TRUE(network->findChildren<QNetworkReply*>().isEmpty()) << "a request was sent";
+    ASSERT_TRUE(test::runQueuedEvents());
+    EXPECT_EQ(sessionChanges.count(), 0);
     EXPECT_EQ(m_app->router().currentLocation(), QStringLiteral("/login"));
     EXPECT_EQ(m_app->container().refreshTick().value(), 0);
 }
@@ -155,15 +163,20 @@ TEST_F(TallimorAppTest, TheUpdatePromptAppearsOnceAfterTheFirstFrame)
     m_app->show();
     m_app->handleApplicationStateChanged(Qt::ApplicationInactive);
     m_app->handleApplicationStateChanged(Qt::ApplicationActive);
-    QTest::qWait(100);
+    ASSERT_TRUE(test::runQueuedEvents()); // a second check would be queued by now
     EXPECT_EQ(checks, 1);
 }
 
 TEST_F(TallimorAppTest, NoUpdateMeansNoPrompt)
 {
-    startProgram();
+    bool checked = false;
+    startProgram([&checked] {
+        checked = true;
+        return noUpdate();
+    });
     ASSERT_TRUE(settlesAt(QStringLiteral("/login")));
-    QTest::qWait(100);
+    ASSERT_TRUE(spinUntil([&] { return checked; }));
+    ASSERT_TRUE(test::runQueuedEvents()); // the answer has been handled
     auto* dialog = m_app->findChild<QWidget*>(QStringLiteral("updateDialog"));
     EXPECT_TRUE(!dialog || !dialog->isVisible());
 }

@@ -5,7 +5,6 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -73,9 +72,9 @@ TEST_F(AccountServiceTest, SigningSecretBelongsToTheDatabaseNotTheProgram)
 
 TEST_F(AccountServiceTest, RefusesAnAccessTokenPastItsExpiry)
 {
-    ASSERT_TRUE(m_service.start({QStringLiteral("--access-token-ttl"), QStringLiteral("1")}));
+    // Tokens that are expired the moment they are issued: nothing to wait for.
+    ASSERT_TRUE(m_service.start({QStringLiteral("--access-token-ttl"), QStringLiteral("0")}));
     SupabaseSession session = signIn(*m_client, AccountServiceProcess::kOwner);
-    QTest::qWait(2100);
 
     // Pretend the client's clock says otherwise, so the expired token is actually sent.
     session.expiresAt += 3600;
@@ -103,7 +102,8 @@ TEST_F(AccountServiceTest, StartedHangingAnswersNothingUntilTheControlEndpointSa
     EXPECT_FALSE(client->currentSession());
 
     ASSERT_TRUE(m_service.setSimulation(0, false));
-    auto answered = client->signInWithPassword(AccountServiceProcess::kOwner.email, AccountServiceProcess::kOwner.password);
+    // A client with the usual limit: the answer must not race a 300 ms timer on a busy machine.
+    auto answered = m_client->signInWithPassword(AccountServiceProcess::kOwner.email, AccountServiceProcess::kOwner.password);
     ASSERT_TRUE(waitForFuture(answered));
     EXPECT_EQ(answered.result().user.id, AccountServiceProcess::kOwner.id);
 }

@@ -3,6 +3,7 @@
 #include "auth/auth_connectivity_exception.h"
 #include "auth/auth_errors.h"
 #include "auth/session_fixtures.h"
+#include "core/clock.h"
 #include "support/scripted_http_server.h"
 
 #include <QFile>
@@ -236,9 +237,11 @@ TEST_F(AuthControllerTest, RefreshUpdatesTheProfileWithoutALoadingStep)
 
 TEST_F(AuthControllerTest, CredentialsAcceptedButProfileOutOfReachIsTheOfflineState)
 {
+    using namespace std::chrono_literals;
+    m_tableReadLimit = 2000ms; // the read below never answers, so this limit is what ends it
     startRunAndSettle();
-    // Every answer now takes longer than the profile read may (400 ms), but not the sign-in.
-    ASSERT_TRUE(m_service.setSimulation(900, false));
+    // The sign-in is answered; the profile read never is.
+    ASSERT_TRUE(m_service.setSimulation(0, true, QStringLiteral("/rest/v1/")));
 
     const std::exception_ptr failure = await(controller().signIn(AccountServiceProcess::kOwner.email,
                                                                  AccountServiceProcess::kOwner.password));
@@ -248,7 +251,7 @@ TEST_F(AuthControllerTest, CredentialsAcceptedButProfileOutOfReachIsTheOfflineSt
     EXPECT_EQ(kindOf(controller().state()), Kind::Error);
     EXPECT_FALSE(cachedJson());
 
-    // "Try again" once the service answers in time: the new session is restored.
+    // "Try again" once the service answers again: the new session is restored.
     ASSERT_TRUE(m_service.setSimulation(0, false));
     ASSERT_FALSE(await(controller().retry()));
     ASSERT_TRUE(controller().user());
@@ -278,12 +281,21 @@ protected:
     void SetUp() override
     {
         AuthControllerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (HasFatalFailure())
             return;
-        // Tokens that are always due for a refresh, so every profile read refreshes first.
-        ASSERT_TRUE(m_service.start({QStringLiteral("--access-token-ttl"), QStringLiteral("1")}));
         startRunAndSettle();
         signIn(AccountServiceProcess::kOwner);
+    }
+
+    // A clock past the access token's expiry, so the next profile read refreshes first. (A
+    // token the service itself lets expire within a second or two could expire between
+    // the refresh and the read on a busy machine; the client's clock is ours to move.)
+    std::unique_ptr<ScopedFixedClock> pastTheAccessToken()
+    {
+        const auto session = session_file::load(sessionPath());
+        EXPECT_TRUE(session);
+        const qint64 expiresAt = session ? session->expiresAt : QDateTime::currentSecsSinceEpoch();
+        return std::make_unique<ScopedFixedClock>(QDateTime::fromSecsSinceEpoch(expiresAt + 60));
     }
 
     // Another copy of the session spends the refresh token.
@@ -302,6 +314,7 @@ protected:
 TEST_F(EndedSessionTest, AtStartItIsSignedOut)
 {
     spendRefreshToken();
+    const auto later = pastTheAccessToken();
     startRunAndSettle();
     EXPECT_EQ(m_states, std::vector<Kind>{Kind::SignedOut});
     EXPECT_FALSE(cachedJson());
@@ -310,6 +323,7 @@ TEST_F(EndedSessionTest, AtStartItIsSignedOut)
 TEST_F(EndedSessionTest, OnRefreshItIsSignedOut)
 {
     spendRefreshToken();
+    const auto later = pastTheAccessToken();
     m_states.clear();
     ASSERT_FALSE(await(controller().refresh()));
     EXPECT_EQ(m_states, std::vector<Kind>{Kind::SignedOut});

@@ -41,8 +41,11 @@ protected:
         options.baseUrl = baseUrl;
         options.publishableKey = AccountServiceProcess::kKey;
         options.sessionFilePath = sessionPath();
-        options.tableReadLimit = 400ms;
-        options.authRequestLimit = 3000ms;
+        // Roomy: a test that needs a limit to pass makes the service hang, so the limit
+        // is the only thing that can end the request; every other request must get its
+        // answer also on a loaded machine.
+        options.tableReadLimit = m_tableReadLimit;
+        options.authRequestLimit = 10000ms;
         return options;
     }
 
@@ -53,14 +56,15 @@ protected:
     std::unique_ptr<SupabaseClient> makeClient(const QUrl& baseUrl) const { return makeClient(clientOptions(baseUrl)); }
 
     QTemporaryDir m_dir;
+    std::chrono::milliseconds m_tableReadLimit{5000};
 };
 
 class ServiceFixture : public ClientFixture {
 protected:
     void SetUp() override
     {
-        if (const auto reason = AccountServiceProcess::skipReason())
-            GTEST_SKIP() << reason->toStdString();
+        if (const auto missing = AccountServiceProcess::missingReason())
+            FAIL() << missing->toStdString();
         ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
         m_client = makeClient(m_service.baseUrl());
     }

@@ -47,8 +47,8 @@ public:
 protected:
     void SetUp() override
     {
-        if (const auto reason = AccountServiceProcess::skipReason())
-            GTEST_SKIP() << reason->toStdString();
+        if (const auto missing = AccountServiceProcess::missingReason())
+            FAIL() << missing->toStdString();
         ASSERT_TRUE(m_service.start()) << m_service.errorString().toStdString();
         m_database = AppDatabase::openAt(m_dir.filePath(QStringLiteral("tallimor.db")), AppDatabase::Mode::Threaded);
     }

@@ -12,6 +12,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/circular_progress.h"
 #include "config.h"
+#include "support/future_wait.h"
 #include "widgets/widget_test_support.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -72,6 +74,11 @@ protected:
         auto* widget = screen->findChild<W*>(QString::fromLatin1(name));
         EXPECT_TRUE(widget) << name;
         return widget;
+    }
+
+    static bool isSignedOut(const AsyncValue<std::optional<AuthUser>>& state)
+    {
+        return !state.isLoading() && !state.hasError() && state.data() && !state.data()->has_value();
     }
 
     static AuthUser owner()
@@ -154,6 +161,7 @@ TEST_F(LoginScreenTest, APasswordOfOneSpacePassesAndTheEmailIsSentTrimmed)
 
 TEST_F(LoginScreenTest, AWrongPasswordShowsProgressThenTheMessageAndEnablesTheButtonAgain)
 {
+    QSignalSpy sessionChanges(m_controller.get(), &Watchable::changed);
     fill(QStringLiteral("owner@shop.test"), QStringLiteral("wrong"));
     QTest::mouseClick(m_submit, Qt::LeftButton);
 
@@ -177,8 +185,8 @@ TEST_F(LoginScreenTest, AWrongPasswordShowsProgressThenTheMessageAndEnablesTheBu
     EXPECT_TRUE(m_submit->isEnabled());
     EXPECT_FALSE(progress()->isVisible());
     EXPECT_EQ(m_submit->text(), QStringLiteral("Sign in"));
-    EXPECT_FALSE(m_controller->state().isLoading());
-    EXPECT_FALSE(m_controller->user()) << "still signed out";
+    EXPECT_EQ(sessionChanges.count(), 0) << "a refused sign-in leaves the session as it was";
+    EXPECT_TRUE(isSignedOut(m_controller->state())) << "signed out, neither loading nor offline";
 
     // The next attempt clears the message while it runs.
     QTest::mouseClick(m_submit, Qt::LeftButton);
@@ -232,11 +240,13 @@ TEST_F(LoginScreenTest, AnAnswerAfterTheScreenIsGoneIsHarmless)
     fill(QStringLiteral("owner@shop.test"), QStringLiteral("pw"));
     QTest::mouseClick(m_submit, Qt::LeftButton);
     delete m_screen;
+    QSignalSpy sessionChanges(m_controller.get(), &Watchable::changed);
 
     FakeAuthService::fail(*m_service->signIns[0].answer,
                           std::make_exception_ptr(AuthApiError(QStringLiteral("Wrong email or password."), 400, {})));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(m_controller->user());
+    ASSERT_TRUE(test::runQueuedEvents()); // the answer reached the controller and the screen's guard
+    EXPECT_EQ(sessionChanges.count(), 0);
+    EXPECT_TRUE(isSignedOut(m_controller->state()));
 }
 
 class OfflineScreenTest : public SessionScreenTest {

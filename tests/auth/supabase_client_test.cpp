@@ -200,23 +200,27 @@ TEST_F(SupabaseClientTest, SignOutWhileTheServiceIsDownStillForgetsTheSession)
 
 TEST_F(SupabaseClientTest, ServiceThatNeverAnswersEndsTheReadAtItsLimitAndKeepsTheSession)
 {
+    using namespace std::chrono_literals;
     const SupabaseSession session = signIn(*m_client, AccountServiceProcess::kOwner);
+    SupabaseClient::Options options = clientOptions(m_service.baseUrl());
+    options.tableReadLimit = 1500ms; // ten times the slow answer below, so that one always fits
+    const auto client = makeClient(options); // the same session, from its file
     ASSERT_TRUE(m_service.setSimulation(0, true));
 
     QElapsedTimer elapsed;
     elapsed.start();
-    auto read = m_client->fetchAccountRow(session.user.id);
+    auto read = client->fetchAccountRow(session.user.id);
     ASSERT_TRUE(waitForFuture(read));
     const auto error = failureOf<ServiceUnreachableError>(read);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), ServiceUnreachableError::Reason::TimedOut);
-    EXPECT_GE(elapsed.elapsed(), 350);
-    EXPECT_LT(elapsed.elapsed(), 3000);
-    EXPECT_TRUE(m_client->currentSession()) << "an unreachable service is no reason to sign out";
+    EXPECT_GE(elapsed.elapsed(), 1400) << "not before the limit (timers may fire 5% early)";
+    EXPECT_LT(elapsed.elapsed(), 10000) << "the limit ends it, not the auth request limit";
+    EXPECT_TRUE(client->currentSession()) << "an unreachable service is no reason to sign out";
 
     // Back to a slow but live service: an answer within the limit is taken.
     ASSERT_TRUE(m_service.setSimulation(150, false));
-    auto slow = m_client->fetchAccountRow(session.user.id);
+    auto slow = client->fetchAccountRow(session.user.id);
     ASSERT_TRUE(waitForFuture(slow));
     EXPECT_TRUE(slow.result());
 }

@@ -72,7 +72,7 @@ QString AccountServiceProcess::executablePath()
         .absoluteFilePath();
 }
 
-std::optional<QString> AccountServiceProcess::skipReason()
+std::optional<QString> AccountServiceProcess::missingReason()
 {
     const QString path = executablePath();
     if (QFileInfo(path).isExecutable())
@@ -149,13 +149,15 @@ void AccountServiceProcess::stop()
     m_process.reset();
 }
 
-bool AccountServiceProcess::setSimulation(int delayMs, bool hang)
+bool AccountServiceProcess::setSimulation(int delayMs, bool hang, const QString& hangPath)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
     if (!socket.waitForConnected(5000))
         return false;
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("delay_ms"), delayMs}, {QStringLiteral("hang"), hang}})
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("delay_ms"), delayMs},
+                                                      {QStringLiteral("hang"), hang},
+                                                      {QStringLiteral("hang_path"), hangPath}})
                                 .toJson(QJsonDocument::Compact);
     socket.write("POST /_control/simulation HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                  "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);

@@ -15,7 +15,8 @@ namespace tallimor::test {
 //
 // The executable is found next to the test binaries: <build>/tests/<test binary> →
 // <build>/tools/account-service/tallimor-account-service. TALLIMOR_ACCOUNT_SERVICE_BIN
-// overrides that path. Tests skip (GTEST_SKIP) when skipReason() answers something.
+// overrides that path. A test that needs the service fails when missingReason() answers
+// something: a suite that silently skips it would pass without testing anything.
 class AccountServiceProcess {
 public:
     struct Account {
@@ -35,7 +36,7 @@ public:
 
     static QString executablePath();
     // Why the service cannot be used here (executable missing), or none.
-    static std::optional<QString> skipReason();
+    static std::optional<QString> missingReason();
 
     // Starts (or, after stop(), restarts on the same port and database) the service.
     // False, with errorString(), when it did not come up.
@@ -49,8 +50,9 @@ public:
     QString errorString() const { return m_error; }
 
     // Sets the simulation switches through the service's control endpoint (blocking; test
-    // code only). False when the service did not confirm.
-    bool setSimulation(int delayMs, bool hang);
+    // code only). With `hangPath`, only requests under that path hang. False when the
+    // service did not confirm.
+    bool setSimulation(int delayMs, bool hang, const QString& hangPath = QString());
 
 private:
     QTemporaryDir m_dir;

@@ -1,7 +1,10 @@
 #pragma once
+#include <QCoreApplication>
 #include <QFuture>
+#include <QMetaObject>
 #include <QtCore/qtestsupport_core.h>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tallimor::test {
@@ -11,6 +14,17 @@ namespace tallimor::test {
 inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000)
 {
     return QTest::qWaitFor(done, timeoutMs);
+}
+
+// Runs the event loop until everything already queued on it has run: a marker posted
+// behind the queue comes up last. The way to show that something did NOT happen in
+// reaction to a call, without waiting for a fixed time (test code only).
+[[nodiscard]] inline bool runQueuedEvents(int timeoutMs = 10000)
+{
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([reached] { return *reached; }, timeoutMs);
 }
 
 // Runs the event loop until `future` has finished (test code only).

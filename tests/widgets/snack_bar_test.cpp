@@ -1,3 +1,4 @@
+#include "support/future_wait.h"
 #include "widgets/snack_bar.h"
 #include "widgets/unhandled_error.h"
 #include "widget_test_support.h"
@@ -46,7 +47,7 @@ TEST(Snack, MessageSitsAtTheBottomAndGoesAwayAfterItsDuration)
     EXPECT_LE(host->geometry().bottom(), 600);
     EXPECT_EQ(SnackBarHost::kDefaultDurationMs, 4000);
 
-    QTRY_VERIFY_WITH_TIMEOUT(host->currentText().isEmpty(), 2000);
+    ASSERT_TRUE(test::spinUntil([host] { return host->currentText().isEmpty(); })) << "still showing";
     EXPECT_TRUE(visibleSnackTexts(window.get()).isEmpty());
 }
 

@@ -82,7 +82,7 @@ bool AccountHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSoc
               request.remoteAddress().isLoopback() ? control(apiRequest) : ApiResponse{403, QByteArrayLiteral("{}")});
         return true;
     }
-    if (m_simulation.hang)
+    if (m_simulation.hangs(apiRequest.path))
         return true; // the connection stays open and silent
     QPointer<QTcpSocket> guarded(socket);
     if (m_simulation.delayMs > 0)
@@ -120,8 +120,12 @@ ApiResponse AccountHttpServer::control(const ApiRequest& request)
             m_simulation.delayMs = qMax(0, body.value(QStringLiteral("delay_ms")).toInt());
         if (body.contains(QStringLiteral("hang")))
             m_simulation.hang = body.value(QStringLiteral("hang")).toBool();
+        if (body.contains(QStringLiteral("hang_path")))
+            m_simulation.hangPath = body.value(QStringLiteral("hang_path")).toString();
     }
-    const QJsonObject state{{QStringLiteral("delay_ms"), m_simulation.delayMs}, {QStringLiteral("hang"), m_simulation.hang}};
+    const QJsonObject state{{QStringLiteral("delay_ms"), m_simulation.delayMs},
+                            {QStringLiteral("hang"), m_simulation.hang},
+                            {QStringLiteral("hang_path"), m_simulation.hangPath}};
     return ApiResponse{200, QJsonDocument(state).toJson(QJsonDocument::Compact)};
 }
 

@@ -89,7 +89,9 @@ ServiceSettings parseServiceSettings(const QStringList& arguments)
         {QStringLiteral("seed"), QStringLiteral("JSON settings file: publishable key and accounts to create."), QStringLiteral("path")},
         {QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one (default 54321)."), QStringLiteral("port")},
         {QStringLiteral("key"), QStringLiteral("Publishable key expected in the apikey header (overrides the seed)."), QStringLiteral("key")},
-        {QStringLiteral("access-token-ttl"), QStringLiteral("Lifetime of access tokens in seconds (default 3600)."), QStringLiteral("seconds")},
+        {QStringLiteral("access-token-ttl"),
+         QStringLiteral("Lifetime of access tokens in seconds (default 3600; 0 issues them already expired)."),
+         QStringLiteral("seconds")},
         {QStringLiteral("pbkdf2-iterations"), QStringLiteral("PBKDF2 iterations for new password hashes (default 600000)."), QStringLiteral("count")},
         {QStringLiteral("delay-ms"), QStringLiteral("Answer every API request after this delay."), QStringLiteral("ms")},
         {QStringLiteral("hang"), QStringLiteral("Accept API requests and never answer them.")},
@@ -110,7 +112,7 @@ ServiceSettings parseServiceSettings(const QStringList& arguments)
     if (port > 65535)
         throw SettingsError(QStringLiteral("--port must be at most 65535"));
     settings.port = static_cast<quint16>(port);
-    settings.accessTokenTtlSeconds = positiveNumber(parser, QStringLiteral("access-token-ttl"), settings.accessTokenTtlSeconds, 1);
+    settings.accessTokenTtlSeconds = positiveNumber(parser, QStringLiteral("access-token-ttl"), settings.accessTokenTtlSeconds, 0);
     settings.pbkdf2Iterations = positiveNumber(parser, QStringLiteral("pbkdf2-iterations"), settings.pbkdf2Iterations, 1);
     settings.simulation.delayMs = positiveNumber(parser, QStringLiteral("delay-ms"), 0, 0);
     settings.simulation.hang = parser.isSet(QStringLiteral("hang"));

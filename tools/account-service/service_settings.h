@@ -28,6 +28,9 @@ struct SeedAccount {
 struct Simulation {
     int delayMs = 0;   // answer every API request after this many milliseconds
     bool hang = false; // accept requests and never answer them
+    QString hangPath;  // when set, only requests under this path hang (e.g. "/rest/v1/")
+
+    bool hangs(const QString& path) const { return hang && path.startsWith(hangPath); }
 };
 
 struct ServiceSettings {
