@@ -19,6 +19,10 @@ constexpr int kPadding = 16;
 constexpr int kBadge = 40;
 constexpr int kRadius = 14;
 constexpr int kLineGap = 2;
+// Compact rows: a smaller corner and less room above, below and at the sides.
+constexpr int kCompactPadding = 12;
+constexpr int kCompactVertical = 8;
+constexpr int kCompactRadius = 8;
 
 QFont titleFont() { return textFont(TextRole::BodyLarge, QFont::Medium); }
 QFont subtitleFont() { return textFont(TextRole::BodyMedium); }
@@ -63,9 +67,28 @@ int CardTileDelegate::rowHeight(const QFont&)
     return std::max(kBadge, lines) + 2 * 14 + kGap;
 }
 
+int CardTileDelegate::compactRowHeight()
+{
+    const int lines = QFontMetrics(titleFont()).height() + kLineGap + QFontMetrics(subtitleFont()).height();
+    return std::max(kBadge, lines) + 2 * kCompactVertical;
+}
+
+int CardTileDelegate::tileHeight(const QFont& font) const
+{
+    return m_density == Density::Compact ? compactRowHeight() : rowHeight(font);
+}
+
+void CardTileDelegate::setDensity(Density density)
+{
+    if (m_density == density)
+        return;
+    m_density = density;
+    Q_EMIT sizeHintChanged({});
+}
+
 QSize CardTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {option.rect.width() > 0 ? option.rect.width() : 320, rowHeight(option.font)};
+    return {option.rect.width() > 0 ? option.rect.width() : 320, tileHeight(option.font)};
 }
 
 QPixmap CardTileDelegate::iconPixmap(const QString& name, int size, const QColor& color, qreal ratio) const
@@ -85,27 +108,37 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     const CardTile tile = index.data(kCardTileRole).value<CardTile>();
     const ColorScheme& colors = scheme();
-    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5 - kGap);
+    const bool compact = m_density == Density::Compact;
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    // The card, with hover and selection as overlays of the text colour.
-    QColor fill = appTheme().cardBackground;
     const bool hovered = option.state & QStyle::State_MouseOver;
     const bool selected = option.state & QStyle::State_Selected;
-    if (selected || hovered) {
-        const qreal amount = selected ? 0.10 : 0.05;
-        fill = QColor::fromRgbF(fill.redF() * (1 - amount) + colors.onSurface.redF() * amount,
-                                fill.greenF() * (1 - amount) + colors.onSurface.greenF() * amount,
-                                fill.blueF() * (1 - amount) + colors.onSurface.blueF() * amount);
-    }
+    const qreal amount = selected ? 0.10 : hovered ? 0.05 : 0.0;
     const bool focusRing = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
-    painter->setPen(QPen(focusRing ? colors.primary : colors.outlineVariant, focusRing ? 2.0 : 1.0));
-    painter->setBrush(fill);
-    painter->drawRoundedRect(card, kRadius, kRadius);
+    if (compact) {
+        // No card: hover and selection tint the surface beneath, the focus ring outlines the row.
+        const QRectF row = QRectF(option.rect).adjusted(1, 1, -1, -1);
+        painter->setPen(focusRing ? QPen(colors.primary, 2.0) : QPen(Qt::NoPen));
+        painter->setBrush(amount > 0 ? withOpacity(colors.onSurface, amount) : QColor(Qt::transparent));
+        painter->drawRoundedRect(row, kCompactRadius, kCompactRadius);
+    } else {
+        // The card, with hover and selection as overlays of the text colour.
+        const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5 - kGap);
+        QColor fill = appTheme().cardBackground;
+        if (amount > 0) {
+            fill = QColor::fromRgbF(fill.redF() * (1 - amount) + colors.onSurface.redF() * amount,
+                                    fill.greenF() * (1 - amount) + colors.onSurface.greenF() * amount,
+                                    fill.blueF() * (1 - amount) + colors.onSurface.blueF() * amount);
+        }
+        painter->setPen(QPen(focusRing ? colors.primary : colors.outlineVariant, focusRing ? 2.0 : 1.0));
+        painter->setBrush(fill);
+        painter->drawRoundedRect(card, kRadius, kRadius);
+    }
 
-    const QRect inner = option.rect.adjusted(kPadding, 0, -kPadding, -kGap);
+    const QRect inner = compact ? option.rect.adjusted(kCompactPadding, 0, -kCompactPadding, 0)
+                                : option.rect.adjusted(kPadding, 0, -kPadding, -kGap);
     int left = inner.left();
     int right = inner.right() + 1;
 
@@ -164,9 +197,10 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
-CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace)
+CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace, CardTileDelegate::Density density)
 {
     auto* delegate = new CardTileDelegate(view);
+    delegate->setDensity(density);
     view->setItemDelegate(delegate);
     view->setUniformItemSizes(true);
     view->setFrameShape(QFrame::NoFrame);
@@ -177,7 +211,9 @@ CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace)
     view->setAttribute(Qt::WA_MacShowFocusRect, false);
     view->viewport()->setAutoFillBackground(false);
     view->setAutoFillBackground(false);
-    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding: 0px 16px %1px 16px; }")
+    const int side = density == CardTileDelegate::Density::Compact ? 0 : 16;
+    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding: 0px %1px %2px %1px; }")
+                            .arg(side)
                             .arg(bottomSpace));
     return delegate;
 }

@@ -17,22 +17,36 @@ class CardTileDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kGap = 8;
 
+    // Card: the tile as a bordered card with a gap below (screens). Compact: a flat, denser
+    // row with no border and no gap, for short lists inside sheets.
+    enum class Density { Card, Compact };
+
     explicit CardTileDelegate(QObject* parent = nullptr);
+
+    Density density() const { return m_density; }
+    void setDensity(Density density);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The height of a tile and its gap on `font`.
     static int rowHeight(const QFont& font);
+    // The height of a compact row.
+    static int compactRowHeight();
+    // The height of one row at this delegate's density.
+    int tileHeight(const QFont& font) const;
 
 private:
     QPixmap iconPixmap(const QString& name, int size, const QColor& color, qreal ratio) const;
 
     mutable QHash<QString, QPixmap> m_icons;
+    Density m_density = Density::Card;
 };
 
 // Sets up `view` for card tiles: the delegate, one row height, no frame, smooth scrolling,
 // and `bottomSpace` of empty room after the last tile (so a floating button never covers it).
-CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace = 0);
+// Compact rows take the view's full width: the sheet around them gives the margins.
+CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace = 0,
+                                    CardTileDelegate::Density density = CardTileDelegate::Density::Card);
 
 } // namespace tallimor

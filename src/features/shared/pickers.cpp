@@ -1,0 +1,35 @@
+#include "features/shared/pickers.h"
+
+#include "features/shared/customer_picker.h"
+#include "features/shared/item_picker.h"
+
+#include <QWidget>
+
+namespace tallimor {
+
+// The sheets wait for their first page as hidden children of the calling window, so they
+// go with it if it closes first; either way their answer comes exactly once.
+
+void pickCustomer(QWidget* callingScreen, ProviderContainer& container,
+                  std::function<void(std::optional<Customer>)> onChosen)
+{
+    if (!callingScreen) {
+        onChosen(std::nullopt);
+        return;
+    }
+    auto* sheet = new CustomerPicker(container, std::move(onChosen), callingScreen->window());
+    sheet->openWhenLoaded(callingScreen);
+}
+
+void pickItem(QWidget* callingScreen, ProviderContainer& container, ItemSheet kind, QStringList idsAlreadyOnForm,
+              std::function<void(std::optional<InventoryItem>)> onChosen)
+{
+    if (!callingScreen) {
+        onChosen(std::nullopt);
+        return;
+    }
+    auto* sheet = new ItemPicker(container, kind, idsAlreadyOnForm, std::move(onChosen), callingScreen->window());
+    sheet->openWhenLoaded(callingScreen, ItemPicker::nothingOfferedText(kind));
+}
+
+} // namespace tallimor
