@@ -61,6 +61,39 @@ std::optional<QString> bearerToken(const ApiRequest& request)
     return QString::fromLatin1(header.mid(7).trimmed());
 }
 
+QJsonValue isoTimeOrNull(const QString& iso)
+{
+    return iso.isEmpty() ? QJsonValue() : QJsonValue(iso);
+}
+
+QString isoTime(qint64 secondsSinceEpoch)
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC).toString(Qt::ISODate);
+}
+
+// The user object the hosted auth server answers with (sign-in and GET /user alike).
+QJsonObject userJson(const UserRecord& user)
+{
+    const QString lastSignIn = user.lastSignInAt ? isoTime(*user.lastSignInAt) : QString();
+    return QJsonObject{
+        {QStringLiteral("id"), user.id},
+        {QStringLiteral("aud"), QStringLiteral("authenticated")},
+        {QStringLiteral("role"), QStringLiteral("authenticated")},
+        {QStringLiteral("email"), user.email},
+        {QStringLiteral("email_confirmed_at"), isoTimeOrNull(user.emailConfirmedAt)},
+        {QStringLiteral("confirmed_at"), isoTimeOrNull(user.emailConfirmedAt)},
+        {QStringLiteral("phone"), QString()},
+        {QStringLiteral("last_sign_in_at"), isoTimeOrNull(lastSignIn)},
+        {QStringLiteral("app_metadata"), QJsonObject{{QStringLiteral("provider"), QStringLiteral("email")},
+                                                     {QStringLiteral("providers"), QJsonArray{QStringLiteral("email")}}}},
+        {QStringLiteral("user_metadata"), QJsonObject()},
+        {QStringLiteral("created_at"), user.createdAt},
+        // Nothing here edits a user; signing in is its latest change, as on the hosted server.
+        {QStringLiteral("updated_at"), lastSignIn.isEmpty() ? user.createdAt : lastSignIn},
+        {QStringLiteral("is_anonymous"), false},
+    };
+}
+
 std::optional<QJsonObject> jsonBody(const QByteArray& body)
 {
     QJsonParseError error;
@@ -91,16 +124,19 @@ ApiResponse AccountApi::handle(const ApiRequest& request)
 {
     const bool isToken = request.path == QStringLiteral("/auth/v1/token");
     const bool isLogout = request.path == QStringLiteral("/auth/v1/logout");
+    const bool isUser = request.path == QStringLiteral("/auth/v1/user");
     const bool isAccounts = request.path == QStringLiteral("/rest/v1/accounts");
-    if (!isToken && !isLogout && !isAccounts)
+    if (!isToken && !isLogout && !isUser && !isAccounts)
         return messageError(404, 404, QStringLiteral("Not found"));
     if (const auto refusal = refuseWithoutApiKey(request))
         return *refusal;
-    const QByteArray expectedMethod = isAccounts ? QByteArrayLiteral("GET") : QByteArrayLiteral("POST");
+    const QByteArray expectedMethod = isAccounts || isUser ? QByteArrayLiteral("GET") : QByteArrayLiteral("POST");
     if (request.method != expectedMethod)
         return messageError(405, 405, QStringLiteral("Method not allowed"));
     if (isAccounts)
         return readAccounts(request);
+    if (isUser)
+        return currentUser(request);
     if (isLogout)
         return logout(request);
 
@@ -169,10 +205,8 @@ ApiResponse AccountApi::issueTokens(const UserRecord& user, const QString& sessi
         {QStringLiteral("expires_in"), m_settings.accessTokenTtlSeconds},
         {QStringLiteral("expires_at"), claims.expiresAt},
         {QStringLiteral("refresh_token"), refreshToken},
-        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), user.id},
-                                             {QStringLiteral("aud"), QStringLiteral("authenticated")},
-                                             {QStringLiteral("role"), QStringLiteral("authenticated")},
-                                             {QStringLiteral("email"), user.email}}},
+        // Read again: the session just made is its last sign-in.
+        {QStringLiteral("user"), userJson(m_store.userById(user.id).value_or(user))},
     });
 }
 
@@ -188,6 +222,24 @@ ApiResponse AccountApi::logout(const ApiRequest& request)
         return authError(403, QStringLiteral("session_not_found"), QStringLiteral("Session from session_id claim in JWT does not exist"));
     m_store.revokeSession(check.claims->sessionId, nowSeconds());
     return ApiResponse{204, {}};
+}
+
+// The holder of a valid access token of a live session; refusals as the hosted auth server
+// words them (401 without a usable token, 403 when its session or user is gone).
+ApiResponse AccountApi::currentUser(const ApiRequest& request)
+{
+    const auto token = bearerToken(request);
+    if (!token)
+        return authError(401, QStringLiteral("no_authorization"), QStringLiteral("This endpoint requires a Bearer token"));
+    const TokenCheck check = m_signer.verify(*token, nowSeconds());
+    if (!check.claims)
+        return authError(401, QStringLiteral("bad_jwt"), check.problem);
+    if (!m_store.isSessionActive(check.claims->sessionId))
+        return authError(403, QStringLiteral("session_not_found"), QStringLiteral("Session from session_id claim in JWT does not exist"));
+    const auto user = m_store.userById(check.claims->userId);
+    if (!user)
+        return authError(403, QStringLiteral("user_not_found"), QStringLiteral("User from sub claim in JWT does not exist"));
+    return json(200, userJson(*user));
 }
 
 ApiResponse AccountApi::readAccounts(const ApiRequest& request)

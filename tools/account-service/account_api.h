@@ -36,8 +36,9 @@ struct ApiSettings {
 };
 
 // The hosted service's endpoints the program uses: password and refresh-token grants,
-// logout, and the read of `accounts` rows (each caller sees only its own row). Error bodies
-// come in the three shapes real servers send, so clients meet all of them.
+// logout, the signed-in user (GET /auth/v1/user) and the read of `accounts` rows (each
+// caller sees only its own row). Error bodies come in the three shapes real servers send,
+// so clients meet all of them.
 class AccountApi {
 public:
     AccountApi(AccountStore& store, ApiSettings settings);
@@ -48,6 +49,7 @@ private:
     ApiResponse passwordGrant(const QJsonObject& body);
     ApiResponse refreshGrant(const QJsonObject& body);
     ApiResponse logout(const ApiRequest& request);
+    ApiResponse currentUser(const ApiRequest& request);
     ApiResponse readAccounts(const ApiRequest& request);
     ApiResponse issueTokens(const UserRecord& user, const QString& sessionId);
     std::optional<ApiResponse> refuseWithoutApiKey(const ApiRequest& request) const;

@@ -111,24 +111,31 @@ void AccountStore::addUser(const SeedAccount& account, const QString& passwordHa
 }
 
 namespace {
+const QString kUserColumns = QStringLiteral(
+    "SELECT id, email, password_hash, email_confirmed_at, created_at, "
+    "(SELECT MAX(created_at) FROM sessions WHERE sessions.user_id = users.id) FROM users ");
+
 std::optional<UserRecord> readUser(QSqlQuery& query)
 {
     if (!query.next())
         return std::nullopt;
-    return UserRecord{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                      !query.value(3).isNull()};
+    UserRecord user{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                    !query.value(3).isNull(), query.value(3).toString(), query.value(4).toString(), std::nullopt};
+    if (!query.value(5).isNull())
+        user.lastSignInAt = query.value(5).toLongLong();
+    return user;
 }
 } // namespace
 
 std::optional<UserRecord> AccountStore::userByEmail(const QString& email)
 {
-    QSqlQuery query = run(QStringLiteral("SELECT id, email, password_hash, email_confirmed_at FROM users WHERE email = ?"), {email});
+    QSqlQuery query = run(kUserColumns + QStringLiteral("WHERE email = ?"), {email});
     return readUser(query);
 }
 
 std::optional<UserRecord> AccountStore::userById(const QString& id)
 {
-    QSqlQuery query = run(QStringLiteral("SELECT id, email, password_hash, email_confirmed_at FROM users WHERE id = ?"), {id});
+    QSqlQuery query = run(kUserColumns + QStringLiteral("WHERE id = ?"), {id});
     return readUser(query);
 }
 

@@ -23,6 +23,9 @@ struct UserRecord {
     QString email;
     QString passwordHash;
     bool emailConfirmed = false;
+    QString emailConfirmedAt;              // ISO 8601 UTC; empty when not confirmed
+    QString createdAt;                     // ISO 8601 UTC
+    std::optional<qint64> lastSignInAt;    // seconds since the epoch of the newest session
 };
 
 struct RefreshTokenRecord {
