@@ -1,0 +1,136 @@
+#include "data/app_database.h"
+#include "features/common/paged_list_model.h"
+#include "providers/int_state_provider.h"
+#include "support/future_wait.h"
+
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tallimor::test {
+namespace {
+
+// Rows are plain names; the "table" is a list the test changes between refreshes.
+struct Name {
+    QString text;
+    bool operator==(const Name&) const = default;
+};
+
+CardTile tileOf(const Name& name) { return CardTile{name.text, name.text.toUpper()}; }
+PageCursor cursorOf(const Name& name) { return {name.text, name.text}; }
+
+class PagedModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        database = AppDatabase::openAt(folder.filePath(QStringLiteral("t.db")));
+        model = std::make_unique<PagedListModel<Name>>(*database, &tick, &cursorOf, &tileOf);
+        QObject::connect(model.get(), &QAbstractItemModel::modelReset, [this] { resets << rowNames(); });
+    }
+
+    // Reads `table` (copied when asked, as a query would) in keyset pages.
+    PagedListModel<Name>::Reader readerOf(const QStringList* table)
+    {
+        return [table](const std::optional<PageCursor>& after, int limit) {
+            QList<Name> page;
+            for (const QString& name : *table) {
+                if ((!after || name > after->id) && page.size() < limit)
+                    page.append({name});
+            }
+            return page;
+        };
+    }
+
+    bool settled()
+    {
+        return spinUntil([&] { return model->status() == PagedListModelBase::Status::Ready && !model->isFetching(); });
+    }
+
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->recordAt(row).text;
+        return names;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<AppDatabase> database;
+    IntStateProvider tick;
+    std::unique_ptr<PagedListModel<Name>> model;
+    QList<QStringList> resets;
+};
+
+TEST_F(PagedModel, OnlyTheNewestQueryShowsRows)
+{
+    const QStringList first{"a1", "a2"}, second{"b1"}, third{"c1", "c2", "c3"};
+    // Typing fast: every query is asked before the database thread answers the first.
+    QSemaphore release;
+    auto held = database->run([&release](AppDatabase&) { release.acquire(); });
+    model->setReader(readerOf(&first));
+    model->setReader(readerOf(&second));
+    model->setReader(readerOf(&third));
+    release.release();
+    ASSERT_TRUE(waitForFuture(held));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(rowNames(), third);
+    // The pages of the older queries arrived too, and were dropped unseen.
+    for (const QStringList& shown : resets)
+        EXPECT_TRUE(shown.isEmpty() || shown == third) << shown.join(',').toStdString();
+}
+
+TEST_F(PagedModel, RefreshAppliesTheDifferenceByIdKeepingPersistentRows)
+{
+    QStringList table{"b", "d", "f", "h"};
+    model->setReader(readerOf(&table));
+    ASSERT_TRUE(settled());
+    const QPersistentModelIndex kept = model->index(2); // "f"
+    int resetsBefore = int(resets.size());
+
+    table = QStringList{"a", "d", "e", "f"}; // "b" and "h" gone, "a" and "e" new
+    tick.set(tick.value() + 1);
+    ASSERT_TRUE(spinUntil([&] { return rowNames() == table; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(resets.size(), resetsBefore) << "a refresh is no reset";
+    ASSERT_TRUE(kept.isValid());
+    EXPECT_EQ(kept.data(kRecordIdRole).toString(), QStringLiteral("f"));
+    EXPECT_EQ(kept.row(), 3);
+}
+
+TEST_F(PagedModel, PagesStopAtTheFirstShortOne)
+{
+    QStringList table;
+    for (int i = 0; i < 2 * PagedListModelBase::kPageSize + 5; ++i)
+        table << QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0'));
+    model->setReader(readerOf(&table));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model->rowCount(), PagedListModelBase::kPageSize);
+    // Asking twice while a page is on its way asks once (the database thread is held so the
+    // page is surely still on its way).
+    QSemaphore release;
+    auto held = database->run([&release](AppDatabase&) { release.acquire(); });
+    model->fetchMore({});
+    model->fetchMore({});
+    release.release();
+    ASSERT_TRUE(waitForFuture(held));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model->rowCount(), 2 * PagedListModelBase::kPageSize);
+    EXPECT_TRUE(model->canFetchMore({}));
+    model->fetchMore({});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(rowNames(), table);
+    EXPECT_FALSE(model->canFetchMore({}));
+}
+
+TEST_F(PagedModel, AFailedFirstPageIsAnErrorStateWithItsText)
+{
+    model->setReader([](const std::optional<PageCursor>&, int) -> QList<Name> {
+        throw std::runtime_error("disk I/O error");
+    });
+    ASSERT_TRUE(spinUntil([&] { return model->status() == PagedListModelBase::Status::Error; }));
+    EXPECT_EQ(model->errorText(), QStringLiteral("disk I/O error"));
+}
+
+} // namespace
+} // namespace tallimor::test
