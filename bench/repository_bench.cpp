@@ -3,19 +3,12 @@
 //     tallimor_bench [--folder DIR] [--small-only] [--runs N]
 // The shops are kept in DIR (default: a temporary folder) and reused when present, so a
 // second run measures without building again.
-#include "core/clock.h"
 #include "core/dates.h"
 #include "data/app_database.h"
 #include "data/models/customer.h"
 #include "data/models/inventory_item.h"
-#include "data/repositories/agreement_repository.h"
-#include "data/repositories/billing_repository.h"
-#include "data/repositories/customer_repository.h"
-#include "data/repositories/dashboard_repository.h"
-#include "data/repositories/inventory_repository.h"
-#include "data/repositories/rental_repository.h"
-#include "data/repositories/sale_repository.h"
-#include "data/repositories/settings_repository.h"
+#include "shop/generated_shop.h"
+#include "shop/shop_repositories.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,131 +25,12 @@
 #include <sys/resource.h>
 
 using namespace tallimor;
+using shop::Repositories;
+using shop::ShopSize;
 
 namespace {
 
 QTextStream out(stdout);
-
-struct ShopSize {
-    QString name;
-    int items;
-    int customers;
-    int rentals;
-    int sales;
-};
-
-struct Repositories {
-    explicit Repositories(AppDatabase& db)
-        : inventory(db), customers(db), settings(db), billing(db),
-          rentals(db, inventory, billing, settings), sales(db, inventory, billing, settings),
-          dashboard(db, inventory, billing) {}
-    InventoryRepository inventory;
-    CustomerRepository customers;
-    SettingsRepository settings;
-    BillingRepository billing;
-    RentalRepository rentals;
-    SaleRepository sales;
-    DashboardRepository dashboard;
-};
-
-const QStringList kWords = {
-    QStringLiteral("Drill"), QStringLiteral("Tent"), QStringLiteral("Ladder"), QStringLiteral("Camera"),
-    QStringLiteral("Projector"), QStringLiteral("Kayak"), QStringLiteral("Speaker"), QStringLiteral("Bike"),
-    QStringLiteral("Saw"), QStringLiteral("Generator"), QStringLiteral("Lens"), QStringLiteral("Table"),
-    QStringLiteral("Chair"), QStringLiteral("Heater"), QStringLiteral("Stove"), QStringLiteral("Lantern")};
-const QStringList kCategories = {
-    QStringLiteral("Tools"), QStringLiteral("Camping"), QStringLiteral("Photo"), QStringLiteral("Audio"),
-    QStringLiteral("Party"), QStringLiteral("Outdoor"), QStringLiteral("Garden")};
-
-// A shop over three years: a rental pool and a sale pool of items; most rentals returned,
-// a few cancelled, the last two weeks' still out (some overdue, some due today); most
-// sales paid.
-void buildShop(AppDatabase& db, const ShopSize& size)
-{
-    // Building only: the benchmark's own connection skips fsync while it fills the file.
-    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    db.rawQuery(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    db.execute(QStringLiteral("PRAGMA cache_size = -262144")); // 256 MiB while filling
-    Repositories repos(db);
-    QRandomGenerator random(42);
-    BusinessProfile profile = repos.settings.get();
-    repos.settings.save(profile.copyWith({.businessName = QStringLiteral("Bench Rentals"), .taxRateBps = 825}));
-
-    const QDateTime today = QDateTime::currentDateTime();
-    const QDateTime start = today.addDays(-3 * 365);
-
-    QStringList rentalPool, salePool;
-    QHash<QString, QString> names;
-    for (int i = 0; i < size.items; ++i) {
-        InventoryItem item;
-        item.name = kWords.at(random.bounded(kWords.size())) + QLatin1Char(' ') + QString::number(i);
-        item.sku = QStringLiteral("SKU-%1").arg(i, 6, 10, QLatin1Char('0'));
-        item.category = kCategories.at(random.bounded(kCategories.size()));
-        item.rentalRateCents = 500 + random.bounded(10000);
-        item.salePriceCents = 1000 + random.bounded(50000);
-        item.depositCents = random.bounded(4) * 2500;
-        const bool forSale = i % 2 == 1;
-        item.status = forSale ? ItemStatus::forSale : ItemStatus::available;
-        const InventoryItem stored = repos.inventory.create(item);
-        (forSale ? salePool : rentalPool) << stored.id;
-        names.insert(stored.id, stored.name);
-    }
-    QStringList customerIds;
-    for (int i = 0; i < size.customers; ++i) {
-        Customer c;
-        c.name = QStringLiteral("Customer %1").arg(i);
-        c.phone = QStringLiteral("555-%1").arg(i, 6, 10, QLatin1Char('0'));
-        c.email = QStringLiteral("customer%1@example.com").arg(i);
-        customerIds << repos.customers.create(c).id;
-    }
-
-    // Still out: the last two weeks of check-outs, as many as the shop's pace gives; those
-    // past their due day are overdue.
-    const int active = std::max(1, size.rentals * 14 / (3 * 365));
-    const int cancelled = size.rentals / 50;
-    for (int i = 0; i < size.rentals; ++i) {
-        const bool stillOut = i >= size.rentals - active;
-        const QDateTime when = stillOut ? today.addDays(-random.bounded(14))
-                                        : start.addSecs(qint64(i) * (3LL * 365 * 86400) / size.rentals);
-        Clock::setFixed(when);
-        CheckoutRequest request;
-        request.customerId = customerIds.at(random.bounded(customerIds.size()));
-        for (int line = 0; line < 2; ++line) {
-            const QString itemId = rentalPool.at(random.bounded(rentalPool.size()));
-            request.lines << CheckoutLine{itemId, names.value(itemId), 1, 1500, RateUnit::day};
-        }
-        request.startDate = when;
-        request.units = 1 + random.bounded(7);
-        request.dueDate = when.addDays(request.units);
-        request.depositCents = 5000;
-        request.paidNow = random.bounded(10) < 7;
-        const Rental rental = repos.rentals.checkout(request);
-        if (stillOut)
-            continue;
-        Clock::setFixed(request.dueDate);
-        if (i % 50 == 0 && cancelled > 0)
-            repos.rentals.cancel(rental.id);
-        else
-            repos.rentals.completeReturn({rental.id, QStringLiteral("Fine"), random.bounded(20) == 0 ? 1000 : 0, 0,
-                                          5000, random.bounded(40) == 0});
-    }
-    for (int i = 0; i < size.sales; ++i) {
-        const QDateTime when = start.addSecs(qint64(i) * (3LL * 365 * 86400) / size.sales);
-        Clock::setFixed(when);
-        const QString itemId = salePool.at(random.bounded(salePool.size()));
-        SaleRequest sale;
-        sale.customerId = customerIds.at(random.bounded(customerIds.size()));
-        sale.lines << SaleLine{itemId, names.value(itemId), 1, 2000};
-        sale.saleDate = when;
-        sale.paidNow = random.bounded(10) < 9;
-        sale.method = PaymentMethod::card;
-        repos.sales.create(sale);
-    }
-    Clock::setFixed(std::nullopt);
-    db.execute(QStringLiteral("PRAGMA cache_size = -2000"));
-    db.execute(QStringLiteral("PRAGMA synchronous = FULL"));
-    db.rawQuery(QStringLiteral("PRAGMA journal_mode = DELETE"));
-}
 
 double medianMs(int runs, const std::function<void()>& operation)
 {
@@ -190,7 +64,7 @@ void ensureBuilt(const QString& path, const ShopSize& size)
     building.start();
     {
         auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
-        buildShop(*db, size);
+        shop::buildShop(*db, size);
     }
     QFile(marker).open(QIODevice::WriteOnly);
     out << size.name << ": built in " << building.elapsed() / 1000 << " s\n";

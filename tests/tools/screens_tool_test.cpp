@@ -1,0 +1,189 @@
+// The screens tool over the whole route table, and the checks it makes of each page.
+#include "app/build_router.h"
+#include "data/app_database.h"
+#include "page_check.h"
+#include "support/future_wait.h"
+#include "tool_process.h"
+#include "widgets/circular_progress.h"
+#include "widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QSemaphore>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace tallimor;
+using namespace tallimor::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTool = QStringLiteral(TALLIMOR_SCREENS_BIN);
+
+// The files the tool promises for one route: both themes at both sizes, and for every
+// route but the session's own also once more as pushed.
+QStringList expectedFiles(const Route& route)
+{
+    QString stem = route.pattern.mid(1);
+    stem.replace(QLatin1Char('/'), QLatin1Char('-')).remove(QLatin1Char(':'));
+    QStringList files;
+    for (const QString& variant : route.replacesAll ? QStringList{QString()} : QStringList{QString(), QStringLiteral("_pushed")})
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")})
+            for (const QString& size : {QStringLiteral("1280x800"), QStringLiteral("600x900")})
+                files << stem + variant + QLatin1Char('_') + theme + QLatin1Char('_') + size + QStringLiteral(".png");
+    return files;
+}
+
+TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
+{
+    ASSERT_TRUE(toolBuilt(kTool));
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ToolRun run = runTool(kTool, {out.path()}, 15 * 60 * 1000);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    QSet<QString> expected;
+    const RouteTable table = buildRouteTable();
+    for (const Route& route : table.routes()) {
+        for (const QString& file : expectedFiles(route))
+            expected << file;
+    }
+    ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("login_dark_600x900.png")));
+    ASSERT_FALSE(expected.contains(QStringLiteral("login_pushed_dark_600x900.png")));
+    const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_EQ(QSet<QString>(written.cbegin(), written.cend()), expected);
+
+    // What it prints is the list of files it wrote.
+    QStringList printed = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    printed.removeIf([](const QString& line) { return !line.endsWith(QStringLiteral(".png")); });
+    EXPECT_EQ(printed.size(), expected.size());
+    for (const QString& line : printed)
+        EXPECT_TRUE(expected.contains(QFileInfo(line).fileName())) << line.toStdString();
+
+    for (const QString& file : written) {
+        const QImage image(out.filePath(file));
+        const QSize size = file.contains(QStringLiteral("1280x800")) ? QSize(1280, 800) : QSize(600, 900);
+        EXPECT_EQ(image.size(), size) << file.toStdString();
+    }
+    const QImage light(out.filePath(QStringLiteral("dashboard_light_1280x800.png")));
+    const QImage dark(out.filePath(QStringLiteral("dashboard_dark_1280x800.png")));
+    EXPECT_NE(light.pixel(640, 400), dark.pixel(640, 400)) << "the dark theme is applied";
+}
+
+TEST(ScreensToolTest, RendersOnlyTheRoutesAskedFor)
+{
+    ASSERT_TRUE(toolBuilt(kTool));
+    QTemporaryDir out;
+    const ToolRun run = runTool(kTool, {QStringLiteral("--route"), QStringLiteral("/rentals/:id/return"), out.path()},
+                                5 * 60 * 1000);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_EQ(written.size(), 8);
+    EXPECT_TRUE(written.contains(QStringLiteral("rentals-id-return_pushed_dark_600x900.png")));
+
+    const ToolRun unknown = runTool(kTool, {QStringLiteral("--route"), QStringLiteral("/nowhere"), out.path()}, 5 * 60 * 1000);
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("/nowhere"))) << unknown.err.toStdString();
+}
+
+// A window as the tool shows pages in, over a database on its own thread.
+class PageCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        database = AppDatabase::openAt(dir.filePath(QStringLiteral("check.db")), AppDatabase::Mode::Threaded);
+        window.resize(400, 300);
+        new QVBoxLayout(&window);
+    }
+
+    void showWindow() { window.show(); }
+
+    template <typename W>
+    W* add(W* widget)
+    {
+        window.layout()->addWidget(widget);
+        return widget;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppDatabase> database;
+    QWidget window;
+};
+
+// A page loading in two steps, as a detail screen reads its record and then more, with
+// its progress indicator on until the end; the first step is held until the wait has begun.
+// Settled means both steps have landed, whether or not the indicator is watched.
+TEST_F(PageCheckTest, SettlesOnceEveryDatabaseAnswerHasLanded)
+{
+    showWindow();
+    for (const bool progressCounts : {true, false}) {
+        auto* progress = add(new CircularProgress);
+        auto* label = add(new QLabel);
+        progress->show();
+        label->show();
+        QSemaphore gate;
+        database->run([&gate](AppDatabase& db) {
+                    gate.acquire();
+                    return int(db.rawQuery(QStringLiteral("SELECT 1 AS one")).size());
+                })
+            .then(qApp, [this, progress, label](int rows) {
+                database->run([](AppDatabase&) { return 2; }).then(qApp, [progress, label, rows](int more) {
+                    label->setText(QString::number(rows + more));
+                    progress->hide();
+                });
+            });
+        ASSERT_TRUE(progress->isVisible());
+        gate.release();
+        EXPECT_TRUE(screens::waitUntilSettled(&window, *database, progressCounts, 30s)) << progressCounts;
+        EXPECT_EQ(label->text(), QStringLiteral("3")) << progressCounts;
+        EXPECT_FALSE(screens::progressShown(&window)) << progressCounts;
+    }
+}
+
+TEST_F(PageCheckTest, ReportsAPageThatKeepsLoadingOnlyWhenProgressCounts)
+{
+    add(new CircularProgress);
+    showWindow();
+    EXPECT_FALSE(screens::waitUntilSettled(&window, *database, true, 300ms));
+    EXPECT_TRUE(screens::waitUntilSettled(&window, *database, false, 30s)) << "the splash screen's case";
+}
+
+TEST_F(PageCheckTest, FindsTheErrorsAPageShows)
+{
+    const struct {
+        const char* objectName;
+        const char* text;
+        bool visible;
+        bool reported;
+    } cases[] = {
+        {"loadError", "Database is locked", true, true},
+        {"errorText", "No such table: rentals", true, true},
+        {"nameError", "", true, false},            // a form's empty error line
+        {"hiddenError", "Old failure", false, false},
+        {"title", "Error rates this month", true, false}, // an ordinary label
+    };
+    QStringList expected;
+    for (const auto& each : cases) {
+        auto* label = add(new QLabel(QString::fromUtf8(each.text)));
+        label->setObjectName(QString::fromUtf8(each.objectName));
+        label->setVisible(each.visible);
+        if (each.reported)
+            expected << QString::fromUtf8(each.text);
+    }
+    showWindow();
+    showSnack(&window, QStringLiteral("Could not save the rental"));
+    expected << QStringLiteral("Could not save the rental");
+
+    EXPECT_EQ(screens::shownErrors(&window), expected);
+    expected.removeLast();
+    EXPECT_EQ(screens::shownErrors(&window), expected) << "a snack-bar message counts once";
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// Pictures of every route of the program on a freshly built demo shop, light and dark, wide
+// and narrow, written as PNG files:
+//     tallimor_screens [--route PATTERN]... <output folder>
+// Each route is shown as a go to its location and once more pushed from the dashboard, so
+// the pages above the shell show their back button. The session routes (splash, login,
+// offline) are shown under the session that shows them, with a signed-out account client
+// that never reaches the network.
+//
+// Also a check: the exit code is 1 when a route fails to build, a page shows an error or
+// never settles, or a picture cannot be written.
+#include "app/app_screens.h"
+#include "app/build_router.h"
+#include "auth/auth_controller.h"
+#include "auth/supabase_client.h"
+#include "core/dates.h"
+#include "data/app_database.h"
+#include "page_check.h"
+#include "providers/provider_container.h"
+#include "providers/providers.h"
+#include "route_shots.h"
+#include "shop/demo_shop_file.h"
+#include "widgets/app_theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPixmap>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+using namespace tallimor;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kSettleLimit = 30s; // per page and size; pages normally settle in milliseconds
+
+struct Size {
+    int width;
+    int height;
+};
+constexpr Size kSizes[] = {{1280, 800}, {600, 900}};
+
+// Points HOME and the XDG folders at `home`, before the application reads any of them, so
+// nothing of the user's is read or written; the documents folder is "<home>/Documents".
+QString isolateHome(const QString& home)
+{
+    const QByteArray root = home.toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString documents = home + QStringLiteral("/Documents");
+    for (const QString& folder : {QStringLiteral("/config"), QStringLiteral("/runtime"), QStringLiteral("/Documents")})
+        QDir().mkpath(home + folder);
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile dirs(home + QStringLiteral("/config/user-dirs.dirs"));
+    if (dirs.open(QIODevice::WriteOnly))
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    return documents;
+}
+
+// A window holding a router over the program's screens, whose session is whatever `status`
+// says at each navigation.
+struct Stage {
+    Stage(ProviderContainer& container, const SessionStatus& status)
+        : router(buildRouter([&status] { return status; }, nullptr, appScreens(container))),
+          window(std::make_unique<QWidget>())
+    {
+        window->setObjectName(QStringLiteral("tallimorApp"));
+        window->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(router->view());
+        window->resize(kSizes[0].width, kSizes[0].height);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    std::unique_ptr<Router> router;
+    std::unique_ptr<QWidget> window; // goes first: its pages before the router
+};
+
+class Photographer {
+public:
+    Photographer(QDir out, ProviderContainer& container) : m_out(std::move(out)), m_container(container) {}
+
+    void shootAll(QApplication& app, const QList<screens::Shot>& shots)
+    {
+        for (const bool dark : {false, true}) {
+            AppTheme::instance().apply(app, dark ? Brightness::Dark : Brightness::Light);
+            // Pages take some colours when they are built: each theme gets its own.
+            m_stage = std::make_unique<Stage>(m_container, m_status);
+            for (const screens::Shot& shot : shots) {
+                shoot(shot, false, dark);
+                if (shot.session == SessionStatus::signedIn)
+                    shoot(shot, true, dark);
+            }
+            m_stage.reset();
+        }
+    }
+
+    int written() const { return m_written; }
+    QStringList problems() const { return m_problems; }
+
+private:
+    void shoot(const screens::Shot& shot, bool pushed, bool dark)
+    {
+        const QString what = shot.pattern + (pushed ? QStringLiteral(" (pushed)") : QString());
+        m_status = shot.session;
+        try {
+            if (shot.session == SessionStatus::signedIn)
+                m_stage->router->go(QStringLiteral("/dashboard"));
+            const bool shown = pushed ? m_stage->router->push(shot.location) : m_stage->router->go(shot.location);
+            if (!shown || m_stage->router->currentLocation() != shot.location) {
+                problem(QStringLiteral("%1: the router shows %2 instead").arg(what, m_stage->router->currentLocation()));
+                return;
+            }
+        } catch (const std::exception& error) {
+            problem(QStringLiteral("%1: the page failed to build: %2").arg(what, QString::fromUtf8(error.what())));
+            // A navigation cut short by an exception leaves the router half way: start afresh.
+            m_status = SessionStatus::signedIn;
+            m_stage.reset();
+            m_stage = std::make_unique<Stage>(m_container, m_status);
+            return;
+        }
+        // The splash screen is a progress indicator: there only the database has to settle.
+        const bool progressCounts = shot.session != SessionStatus::loading;
+        for (const Size& size : kSizes) {
+            m_stage->window->resize(size.width, size.height);
+            if (!screens::waitUntilSettled(m_stage->window.get(), m_container.appDatabase(), progressCounts, kSettleLimit))
+                problem(QStringLiteral("%1: still loading after %2 s").arg(what).arg(kSettleLimit.count()));
+            for (const QString& error : screens::shownErrors(m_stage->window.get()))
+                problem(QStringLiteral("%1: shows the error \"%2\"").arg(what, error));
+            const QString file = m_out.filePath(screens::fileName(shot.stem, pushed, dark, size.width, size.height));
+            if (!m_stage->window->grab().save(file)) {
+                problem(QStringLiteral("cannot write %1").arg(file));
+                continue;
+            }
+            QTextStream(stdout) << QDir::toNativeSeparators(file) << "\n";
+            ++m_written;
+        }
+    }
+
+    void problem(const QString& text)
+    {
+        if (!m_problems.contains(text))
+            m_problems << text;
+    }
+
+    QDir m_out;
+    ProviderContainer& m_container;
+    SessionStatus m_status = SessionStatus::signedIn;
+    std::unique_ptr<Stage> m_stage;
+    QStringList m_problems;
+    int m_written = 0;
+};
+
+// The offscreen platform says so for every window that is resized; nothing to act on.
+QtMessageHandler g_defaultHandler = nullptr;
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("does not support propagateSizeHints")))
+        return;
+    if (g_defaultHandler)
+        g_defaultHandler(type, context, message);
+}
+
+// The account client of the session routes: no session on file, and an address where
+// nothing listens, so it never reaches a real service.
+void startSignedOutAccountClient(ProviderContainer& container, const QString& home)
+{
+    SupabaseClient::Options options;
+    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    options.publishableKey = QStringLiteral("screens-tool");
+    options.sessionFilePath = home + QStringLiteral("/config/no-session.json");
+    SupabaseClient::initialize(options);
+    AuthController& controller = *container.providers().authControllerProvider.get();
+    const QDeadlineTimer deadline(kSettleLimit);
+    while (controller.state().isLoading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home; // removed at the end, with the demo shop in it
+    if (!home.isValid()) {
+        QTextStream(stderr) << "cannot create a temporary folder\n";
+        return 1;
+    }
+    const QString documents = isolateHome(home.path());
+    g_defaultHandler = qInstallMessageHandler(quietOffscreenNotes);
+    dates::avoidTimeZoneFileLookups();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallimor"));
+    QApplication::setOrganizationName(QStringLiteral("Tallimor"));
+    Q_INIT_RESOURCE(assets);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Pictures of every route of Tallimor on the demo shop."));
+    parser.addHelpOption();
+    const QCommandLineOption routeOption(QStringLiteral("route"), QStringLiteral("Only this route pattern (repeatable)."),
+                                         QStringLiteral("pattern"));
+    parser.addOption(routeOption);
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the PNG files go."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        QTextStream(stderr) << parser.helpText();
+        return 2;
+    }
+    const QDir out(parser.positionalArguments().first());
+    if (!QDir().mkpath(out.absolutePath())) {
+        QTextStream(stderr) << "cannot create " << out.absolutePath() << "\n";
+        return 1;
+    }
+
+    std::optional<shop::DemoShowcase> showcase;
+    try {
+        showcase = shop::writeDemoShop(documents, true);
+    } catch (const shop::DemoShopError& error) {
+        QTextStream(stderr) << error.what() << "\n";
+        return 1;
+    }
+    if (!showcase) {
+        QTextStream(stderr) << "the demo shop was not built\n";
+        return 1;
+    }
+    const QHash<QString, QString> idsByArea{
+        {QStringLiteral("inventory"), showcase->itemId},  {QStringLiteral("customers"), showcase->customerId},
+        {QStringLiteral("rentals"), showcase->rentalId},  {QStringLiteral("sales"), showcase->saleId},
+        {QStringLiteral("invoices"), showcase->invoiceId},
+    };
+
+    QStringList problems;
+    int written = 0;
+    try {
+        const std::shared_ptr<AppDatabase> database = AppDatabase::openAt(shop::demoDatabasePath(documents));
+        ProviderContainer container(database);
+        startSignedOutAccountClient(container, home.path());
+
+        const RouteTable table = buildRouteTable(appScreens(container));
+        std::vector<Route> routes = table.routes();
+        if (parser.isSet(routeOption)) {
+            const QStringList wanted = parser.values(routeOption);
+            std::erase_if(routes, [&wanted](const Route& route) { return !wanted.contains(route.pattern); });
+            if (routes.empty())
+                problems << QStringLiteral("no route of the table matches %1").arg(wanted.join(QStringLiteral(", ")));
+        }
+        QStringList planning;
+        const QList<screens::Shot> shots = screens::plannedShots(routes, idsByArea, planning);
+        problems << planning;
+        Photographer photographer(out, container);
+        photographer.shootAll(app, shots);
+        written = photographer.written();
+        problems << photographer.problems();
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << error.what() << "\n";
+        return 1;
+    }
+
+    QTextStream(stdout) << written << " pictures in " << QDir::toNativeSeparators(out.absolutePath()) << "\n";
+    if (problems.isEmpty())
+        return 0;
+    QTextStream err(stderr);
+    for (const QString& problem : problems)
+        err << "problem: " << problem << "\n";
+    return 1;
+}
