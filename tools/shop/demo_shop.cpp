@@ -325,8 +325,11 @@ void history(Story& story)
 
     for (int i = 0; i < 16; ++i) {
         const QString key = QStringLiteral("history-%1").arg(i);
-        const QDateTime start = story.day(-165 + 7 * i + int(random.bounded(3)), 8 + int(random.bounded(8)),
-                                          15 * int(random.bounded(4)));
+        // One draw per statement: the order of a call's arguments is the compiler's choice.
+        const int dayOffset = -165 + 7 * i + int(random.bounded(3));
+        const int hour = 8 + int(random.bounded(8));
+        const int minute = 15 * int(random.bounded(4));
+        const QDateTime start = story.day(dayOffset, hour, minute);
         const InventoryItem& first = story.item(QString::fromUtf8(rentable[random.bounded(rentableCount)]));
         QList<Take> takes{Take{first.sku}};
         // Now and then a second item billed the same way.
@@ -355,13 +358,17 @@ void history(Story& story)
             for (const Take& take : takes)
                 lateFeeCents += story.item(take.sku).rentalRateCents;
         }
-        const QDateTime returned = late ? due.addDays(1) : std::max(start.addSecs(1800), due.addSecs(-60 * (20 + random.bounded(150))));
+        const QDateTime early = due.addSecs(-60 * (20 + random.bounded(150)));
+        const QDateTime returned = late ? due.addDays(1) : std::max(start.addSecs(1800), early);
         const QString customer = regulars.at(random.bounded(regulars.size()));
+        const QString conditionOut = conditionsOut.at(random.bounded(conditionsOut.size()));
+        const QString conditionIn = conditionsIn.at(random.bounded(conditionsIn.size()));
+        const PaymentMethod method = laterMethods[random.bounded(4)];
 
-        story.rent(key, customer, takes, start, due, units, 0, paidNow, conditionsOut.at(random.bounded(conditionsOut.size())));
-        story.giveBack(key, returned, conditionsIn.at(random.bounded(conditionsIn.size())), lateFeeCents);
+        story.rent(key, customer, takes, start, due, units, 0, paidNow, conditionOut);
+        story.giveBack(key, returned, conditionIn, lateFeeCents);
         if (!paidNow)
-            story.pay(key, returned.addSecs(600), laterMethods[random.bounded(4)], QString(), QStringLiteral("Paid on return"));
+            story.pay(key, returned.addSecs(600), method, QString(), QStringLiteral("Paid on return"));
         else if (late)
             story.pay(key, returned.addSecs(600), PaymentMethod::cash, QString(), QStringLiteral("Late fee"));
     }
