@@ -6,6 +6,8 @@
 #include "features/common/async_view.h"
 #include "features/common/paged_list_model.h"
 #include "features/inventory/inventory_detail_screen.h"
+#include "features/inventory/inventory_edit_screen.h"
+#include "widgets/form_field.h"
 #include "features/inventory/inventory_list_screen.h"
 #include "features/inventory/item_tile.h"
 #include "features/scan/item_qr_payload.h"
@@ -15,6 +17,7 @@
 #include "widgets/chip_group.h"
 #include "widgets/empty_state.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -269,6 +272,109 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(onDatabase([rentedOut](AppDatabase& db) { return InventoryRepository(db).byId(rentedOut.id); }).has_value());
     EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("deleteItem"))->isEnabled());
+}
+
+class InventoryEditor : public InventoryScreens {
+protected:
+    // Opens the editor above the list, as the list's button does, and waits for its form.
+    InventoryEditScreen* openEditor(const QString& location)
+    {
+        router->go(QStringLiteral("/inventory"));
+        router->push(location);
+        settle();
+        auto* screen = shownScreen<InventoryEditScreen>();
+        EXPECT_TRUE(screen);
+        if (screen)
+            EXPECT_TRUE(spinUntil([&] { return screen->body()->face() == AsyncView::Face::Content; }));
+        return screen;
+    }
+
+    FormField* fieldOf(QWidget* screen, const char* name) { return screen->findChild<FormField*>(QLatin1String(name)); }
+
+    void save(QWidget* screen)
+    {
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveButton")), Qt::LeftButton);
+    }
+
+    QList<InventoryItem> stored()
+    {
+        return onDatabase([](AppDatabase& db) { return InventoryRepository(db).all(); });
+    }
+};
+
+TEST_F(InventoryEditor, ANewItemNeedsANameAndStoresWhatWasTyped)
+{
+    auto* screen = openEditor(QStringLiteral("/inventory/new"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->findChild<AppBar*>()->title(), QStringLiteral("New item"));
+    EXPECT_EQ(fieldOf(screen, "quantityField")->text(), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(screen, "conditionField")->text(), QStringLiteral("Good"));
+
+    fieldOf(screen, "nameField")->setText(QStringLiteral("   "));
+    save(screen);
+    settle();
+    EXPECT_EQ(fieldOf(screen, "nameField")->error(), QStringLiteral("Required"));
+    EXPECT_TRUE(stored().isEmpty());
+
+    QTest::keyClicks(fieldOf(screen, "nameField")->lineEdit(), QStringLiteral(" Stump grinder "));
+    EXPECT_FALSE(fieldOf(screen, "nameField")->hasError());
+    QTest::keyClicks(fieldOf(screen, "quantityField")->lineEdit(), QStringLiteral("x"));
+    QTest::keyClicks(fieldOf(screen, "rentalRateField")->lineEdit(), QStringLiteral("89.5"));
+    fieldOf(screen, "categoryField")->setText(QStringLiteral("Garden"));
+    auto* shortcuts = screen->findChild<ChipGroup*>(QStringLiteral("categoryShortcuts"));
+    QTest::mouseClick(shortcuts->chip(4), Qt::LeftButton); // "Party & Event" replaces what was there
+    EXPECT_EQ(fieldOf(screen, "categoryField")->text(), QStringLiteral("Party & Event"));
+    fieldOf(screen, "rateUnitField")->comboBox()->setCurrentIndex(int(enumValues<RateUnit>().indexOf(RateUnit::week)));
+    save(screen);
+
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/inventory"); }));
+    const QList<InventoryItem> items = stored();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].name, QStringLiteral("Stump grinder"));
+    EXPECT_EQ(items[0].quantity, 1) << "letters in Quantity store 1";
+    EXPECT_EQ(items[0].rentalRateCents, 8950);
+    EXPECT_EQ(items[0].rateUnit, RateUnit::week);
+    EXPECT_EQ(items[0].salePriceCents, 0) << "an empty money field stores 0";
+    EXPECT_EQ(items[0].category, QStringLiteral("Party & Event"));
+    EXPECT_EQ(items[0].status, ItemStatus::available);
+}
+
+TEST_F(InventoryEditor, AnExistingItemShowsItsValuesAndSavesThemBack)
+{
+    InventoryItem item = addItem(QStringLiteral("Chainsaw"), ItemStatus::rented);
+    item.depositCents = 2500;
+    item.quantity = 3;
+    item.photoPath = QStringLiteral("photos/saw.png");
+    onDatabase([item](AppDatabase& db) { InventoryRepository(db).update(item); });
+
+    auto* screen = openEditor(QStringLiteral("/inventory/") + item.id + QStringLiteral("/edit"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->findChild<AppBar*>()->title(), QStringLiteral("Edit item"));
+    EXPECT_EQ(fieldOf(screen, "nameField")->text(), QStringLiteral("Chainsaw"));
+    EXPECT_EQ(fieldOf(screen, "quantityField")->text(), QStringLiteral("3"));
+    EXPECT_EQ(fieldOf(screen, "rentalRateField")->text(), QString()) << "a rate of 0 shows an empty field";
+    EXPECT_EQ(fieldOf(screen, "depositField")->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(fieldOf(screen, "statusField")->text(), label(ItemStatus::rented));
+    save(screen);
+
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/inventory"); }));
+    const InventoryItem saved = stored().value(0);
+    EXPECT_EQ(saved.rentalRateCents, 0);
+    EXPECT_EQ(saved.depositCents, 2500);
+    EXPECT_EQ(saved.photoPath, QStringLiteral("photos/saw.png")) << "the editor keeps a photo it cannot show";
+    EXPECT_EQ(saved.createdAt, item.createdAt);
+    EXPECT_EQ(onDatabase([](AppDatabase& db) { return countRows(db, QStringLiteral("item_status_history")); }), 0);
+}
+
+TEST_F(InventoryEditor, SavingAnItemThatIsGoneWritesNothingAndGoesBack)
+{
+    auto* screen = openEditor(QStringLiteral("/inventory/gone/edit"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(fieldOf(screen, "nameField")->text(), QString()) << "a missing item edits from the initial values";
+    fieldOf(screen, "nameField")->setText(QStringLiteral("Ghost"));
+    save(screen);
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/inventory"); }));
+    EXPECT_TRUE(stored().isEmpty());
 }
 
 } // namespace

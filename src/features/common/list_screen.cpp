@@ -10,6 +10,7 @@
 #include "widgets/floating_action_button.h"
 #include "widgets/icons.h"
 #include "widgets/theme_binding.h"
+#include "widgets/tile_list_view.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -35,11 +36,12 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
     , m_appBar(new AppBar(texts.title))
     , m_search(makeSearchField(texts.searchHint))
     , m_header(new QVBoxLayout)
-    , m_list(new QListView)
+    , m_list(new TileListView)
     , m_body(new AsyncView(m_list, empty))
 {
     m_list->setObjectName(QStringLiteral("listView"));
-    setUpCardTileList(m_list, FloatingActionButton::kReservedSpace);
+    setUpCardTileList(m_list);
+    m_list->setBottomSpace(FloatingActionButton::kReservedSpace);
     m_list->installEventFilter(this);
 
     auto* column = new QVBoxLayout(this);
@@ -60,6 +62,8 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
             [this](const QModelIndex& index) { Q_EMIT rowActivated(index.data(kRecordIdRole).toString()); });
     connect(m_button, &QPushButton::clicked, this, &ListScreen::floatingButtonClicked);
 }
+
+QListView* ListScreen::listView() const { return m_list; }
 
 void ListScreen::addHeaderWidget(QWidget* widget) { m_header->addWidget(widget); }
 

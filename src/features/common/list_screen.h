@@ -12,6 +12,7 @@ class AsyncView;
 class EmptyState;
 class FloatingActionButton;
 class PagedListModelBase;
+class TileListView;
 
 // The frame of a list destination: the app bar, a search field, room for filters, the
 // rows (card tiles in a virtualised list, with the four faces of an AsyncView) and an
@@ -30,7 +31,7 @@ public:
 
     AppBar* appBar() const { return m_appBar; }
     QLineEdit* searchField() const { return m_search; }
-    QListView* listView() const { return m_list; }
+    QListView* listView() const;
     AsyncView* body() const { return m_body; }
     FloatingActionButton* floatingButton() const { return m_button; }
 
@@ -51,7 +52,7 @@ private:
     AppBar* m_appBar;
     QLineEdit* m_search;
     QVBoxLayout* m_header;
-    QListView* m_list;
+    TileListView* m_list;
     AsyncView* m_body;
     FloatingActionButton* m_button;
 };

@@ -1,0 +1,212 @@
+#include "features/inventory/inventory_edit_screen.h"
+
+#include "core/clock.h"
+#include "core/money.h"
+#include "data/repositories/inventory_repository.h"
+#include "features/common/action_runner.h"
+#include "providers/providers.h"
+#include "providers/when_finished.h"
+#include "widgets/chip_group.h"
+#include "widgets/form_field.h"
+#include "widgets/typography.h"
+#include "widgets/unhandled_error.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tallimor {
+namespace {
+
+const QStringList kCategoryShortcuts{
+    QStringLiteral("Tools"),    QStringLiteral("Equipment"), QStringLiteral("Trailers"),   QStringLiteral("Cameras / AV"),
+    QStringLiteral("Party & Event"), QStringLiteral("Outdoor"), QStringLiteral("Appliances"), QStringLiteral("Other"),
+};
+
+template <typename E>
+QStringList labelsOf()
+{
+    QStringList labels;
+    for (const E value : enumValues<E>())
+        labels << label(value);
+    return labels;
+}
+
+QLabel* heading(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setFont(textFont(TextRole::TitleSmall));
+    label->setContentsMargins(0, 12, 0, 4);
+    return label;
+}
+
+FormField* field(const QString& label, const QString& objectName)
+{
+    auto* made = new FormField(label);
+    made->setObjectName(objectName);
+    return made;
+}
+
+FormField* moneyField(const QString& label, const QString& objectName)
+{
+    FormField* made = field(label, objectName);
+    made->setPrefix(QStringLiteral("$ "));
+    made->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return made;
+}
+
+// A money field shows nothing for 0, so the user types over an empty box.
+QString moneyText(qint64 cents) { return cents == 0 ? QString() : Money::plain(cents); }
+
+QWidget* halves(QWidget* left, QWidget* right, int leftStretch = 1, int rightStretch = 1)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, leftStretch, Qt::AlignTop);
+    layout->addWidget(right, rightStretch, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std::optional<QString>& itemId,
+                                         QWidget* parent)
+    : EditorScreen(container, itemId ? QStringLiteral("Edit item") : QStringLiteral("New item"),
+                   QStringLiteral("Save item"), parent)
+    , m_itemId(itemId)
+    , m_name(field(QStringLiteral("Item name *"), QStringLiteral("nameField")))
+    , m_sku(field(QStringLiteral("SKU / ID"), QStringLiteral("skuField")))
+    , m_quantity(field(QStringLiteral("Quantity"), QStringLiteral("quantityField")))
+    , m_category(field(QStringLiteral("Category"), QStringLiteral("categoryField")))
+    , m_categoryShortcuts(new ChipGroup(ChipGroup::Arrangement::Wrap))
+    , m_rentalRate(moneyField(QStringLiteral("Rental rate"), QStringLiteral("rentalRateField")))
+    , m_rateUnit(FormField::dropDown(QStringLiteral("Per"), labelsOf<RateUnit>()))
+    , m_deposit(moneyField(QStringLiteral("Default deposit"), QStringLiteral("depositField")))
+    , m_salePrice(moneyField(QStringLiteral("Sale price (optional)"), QStringLiteral("salePriceField")))
+    , m_status(FormField::dropDown(QStringLiteral("Status"), labelsOf<ItemStatus>()))
+    , m_condition(field(QStringLiteral("Condition"), QStringLiteral("conditionField")))
+    , m_location(field(QStringLiteral("Location (optional)"), QStringLiteral("locationField")))
+    , m_notes(FormField::multiLine(QStringLiteral("Notes"), 3))
+{
+    setObjectName(QStringLiteral("inventoryEditScreen"));
+    m_rateUnit->setObjectName(QStringLiteral("rateUnitField"));
+    m_status->setObjectName(QStringLiteral("statusField"));
+    m_notes->setObjectName(QStringLiteral("notesField"));
+    m_quantity->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_category->setHelperText(QStringLiteral("e.g. Tools, Trailers, Cameras / AV"));
+    m_categoryShortcuts->setObjectName(QStringLiteral("categoryShortcuts"));
+    for (const QString& shortcut : kCategoryShortcuts)
+        m_categoryShortcuts->addChip(shortcut);
+    connect(m_categoryShortcuts, &ChipGroup::chipClicked, this,
+            [this](int index) { m_category->setText(kCategoryShortcuts.at(index)); });
+
+    QVBoxLayout* layout = form();
+    layout->addWidget(m_name);
+    layout->addWidget(halves(m_sku, m_quantity));
+    layout->addWidget(m_category);
+    layout->addWidget(m_categoryShortcuts);
+    layout->addWidget(heading(QStringLiteral("Rental")));
+    layout->addWidget(halves(m_rentalRate, m_rateUnit, 3, 2));
+    layout->addWidget(m_deposit);
+    layout->addWidget(heading(QStringLiteral("Sale")));
+    layout->addWidget(m_salePrice);
+    layout->addWidget(m_status);
+    layout->addWidget(m_condition);
+    layout->addWidget(m_location);
+    layout->addWidget(m_notes);
+
+    // The initial values of a new item; an existing one overwrites them once loaded.
+    _load(std::nullopt);
+    connect(this, &EditorScreen::saveRequested, this, &InventoryEditScreen::_save);
+
+    if (m_itemId) {
+        showLoading();
+        const QString id = *m_itemId;
+        auto loading = container.providers().onDatabase(container.providers().inventoryRepoProvider,
+                                                        [id](InventoryRepository& repository) { return repository.byId(id); });
+        whenFinished(loading, this, [this](QFuture<std::optional<InventoryItem>> done) {
+            try {
+                _load(done.result());
+            } catch (...) {
+                // An item that cannot be read edits like a missing one; say why.
+                reportUnhandledError(this, std::current_exception());
+            }
+            showForm();
+        });
+    }
+}
+
+void InventoryEditScreen::_load(const std::optional<InventoryItem>& item)
+{
+    m_loaded = item;
+    const InventoryItem shown = item.value_or(InventoryItem{});
+    m_name->setText(shown.name);
+    m_sku->setText(shown.sku);
+    m_quantity->setText(QString::number(item ? shown.quantity : 1));
+    m_category->setText(shown.category);
+    m_rentalRate->setText(moneyText(shown.rentalRateCents));
+    m_deposit->setText(moneyText(shown.depositCents));
+    m_salePrice->setText(moneyText(shown.salePriceCents));
+    m_rateUnit->comboBox()->setCurrentIndex(int(enumValues<RateUnit>().indexOf(item ? shown.rateUnit : RateUnit::day)));
+    m_status->comboBox()->setCurrentIndex(
+        int(enumValues<ItemStatus>().indexOf(item ? shown.status : ItemStatus::available)));
+    m_condition->setText(item ? shown.condition : QStringLiteral("Good"));
+    m_location->setText(shown.location);
+    m_notes->setText(shown.notes);
+}
+
+InventoryItem InventoryEditScreen::_itemFromForm() const
+{
+    const QDateTime now = Clock::now();
+    InventoryItem item;
+    item.id = m_loaded ? m_loaded->id : QString();
+    item.name = m_name->text().trimmed();
+    item.sku = m_sku->text().trimmed();
+    item.category = m_category->text().trimmed();
+    item.photoPath = m_loaded ? m_loaded->photoPath : QString();
+    bool isNumber = false;
+    const qint64 quantity = m_quantity->text().trimmed().toLongLong(&isNumber);
+    item.quantity = isNumber ? quantity : 1;
+    item.rentalRateCents = Money::parse(m_rentalRate->text());
+    item.rateUnit = enumValues<RateUnit>().value(m_rateUnit->comboBox()->currentIndex(), RateUnit::day);
+    item.depositCents = Money::parse(m_deposit->text());
+    item.salePriceCents = Money::parse(m_salePrice->text());
+    item.status = enumValues<ItemStatus>().value(m_status->comboBox()->currentIndex(), ItemStatus::available);
+    item.condition = m_condition->text().trimmed();
+    item.location = m_location->text().trimmed();
+    item.notes = m_notes->text().trimmed();
+    item.createdAt = m_loaded ? m_loaded->createdAt : now;
+    item.updatedAt = now;
+    return item;
+}
+
+void InventoryEditScreen::_save()
+{
+    if (!m_name->checkRequired())
+        return;
+    const InventoryItem item = _itemFromForm();
+    // An id given to the editor updates that item, even one that is gone by now (which
+    // writes nothing); only a new item is created.
+    const bool editing = m_itemId.has_value();
+    InventoryItem target = item;
+    if (editing)
+        target.id = *m_itemId;
+    Providers& providers = container().providers();
+    runner()->run<bool>(
+        [&providers, target, editing] {
+            return providers.onDatabase(providers.inventoryRepoProvider, [target, editing](InventoryRepository& repository) {
+                if (editing)
+                    repository.update(target);
+                else
+                    repository.create(target);
+                return true;
+            });
+        },
+        [this](bool) { close(); });
+}
+
+} // namespace tallimor
