@@ -7,6 +7,7 @@
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
 #include "widgets/external_link.h"
+#include "widgets/form_field.h"
 #include "widgets/icons.h"
 #include "widgets/logo.h"
 #include "widgets/theme_binding.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tallimor {
@@ -37,38 +37,17 @@ QLabel* makeLabel(const QString& text, TextRole role, const QString& objectName,
     return label;
 }
 
-// A field under its label, with its validation message beneath (hidden until needed).
-QVBoxLayout* fieldBlock(QLabel* label, QLineEdit* field, QLabel* message)
-{
-    auto* block = new QVBoxLayout;
-    block->setSpacing(4);
-    block->addWidget(label);
-    block->addWidget(field);
-    block->addWidget(message);
-    message->hide();
-    return block;
-}
-
-void showFieldError(QLineEdit* field, QLabel* message, const QString& text)
-{
-    message->setText(text);
-    message->setVisible(!text.isEmpty());
-    field->setProperty("error", !text.isEmpty());
-    field->style()->unpolish(field);
-    field->style()->polish(field);
-}
-
 } // namespace
 
 LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
     : QWidget(parent),
       m_controller(controller),
-      m_email(new QLineEdit),
-      m_password(new QLineEdit),
+      m_emailField(new FormField(QStringLiteral("Email"))),
+      m_passwordField(new FormField(QStringLiteral("Password"))),
+      m_email(m_emailField->lineEdit()),
+      m_password(m_passwordField->lineEdit()),
       m_passwordToggle(new QAction(m_password)),
-      m_emailError(makeLabel(QString(), TextRole::BodySmall, QStringLiteral("loginEmailError"), nullptr)),
-      m_passwordError(makeLabel(QString(), TextRole::BodySmall, QStringLiteral("loginPasswordError"), nullptr)),
-      m_error(makeLabel(QString(), TextRole::BodyMedium, QStringLiteral("loginError"), nullptr)),
+      m_error(new FieldMessage),
       m_submit(new BusyButton(QStringLiteral("Sign in")))
 {
     setObjectName(QStringLiteral("loginScreen"));
@@ -80,25 +59,27 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
     heading->setAlignment(Qt::AlignHCenter);
     tagline->setAlignment(Qt::AlignHCenter);
 
-    auto* emailLabel = makeLabel(QStringLiteral("Email"), TextRole::LabelLarge, QStringLiteral("loginEmailLabel"), nullptr);
+    m_emailField->setObjectName(QStringLiteral("loginEmail"));
+    m_emailField->labelWidget()->setObjectName(QStringLiteral("loginEmailLabel"));
+    m_emailField->message()->setObjectName(QStringLiteral("loginEmailError"));
     m_email->setObjectName(QStringLiteral("loginEmailField"));
-    m_email->setAccessibleName(QStringLiteral("Email"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     auto* mailIcon = m_email->addAction(QIcon(), QLineEdit::LeadingPosition);
-    emailLabel->setBuddy(m_email);
 
-    auto* passwordLabel = makeLabel(QStringLiteral("Password"), TextRole::LabelLarge, QStringLiteral("loginPasswordLabel"), nullptr);
+    m_passwordField->setObjectName(QStringLiteral("loginPassword"));
+    m_passwordField->labelWidget()->setObjectName(QStringLiteral("loginPasswordLabel"));
+    m_passwordField->message()->setObjectName(QStringLiteral("loginPasswordError"));
     m_password->setObjectName(QStringLiteral("loginPasswordField"));
-    m_password->setAccessibleName(QStringLiteral("Password"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     auto* lockIcon = m_password->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_passwordToggle->setObjectName(QStringLiteral("loginPasswordToggle"));
     m_password->addAction(m_passwordToggle, QLineEdit::TrailingPosition);
-    passwordLabel->setBuddy(m_password);
 
-    m_error->setAlignment(Qt::AlignHCenter);
-    m_error->hide();
+    // The refusal of a sign-in: a line of its own that is always there, like the fields'.
+    m_error->setObjectName(QStringLiteral("loginError"));
+    m_error->setFont(textFont(TextRole::BodyMedium));
+    m_error->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_submit->setObjectName(QStringLiteral("loginSubmitButton"));
 
     auto* createAccount = makeButton(ButtonKind::Text, QStringLiteral("Create account"));
@@ -126,10 +107,10 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
     column->addSpacing(6);
     column->addWidget(tagline);
     column->addSpacing(28);
-    column->addLayout(fieldBlock(emailLabel, m_email, m_emailError));
-    column->addSpacing(16);
-    column->addLayout(fieldBlock(passwordLabel, m_password, m_passwordError));
-    column->addSpacing(16);
+    column->addWidget(m_emailField);
+    column->addSpacing(8);
+    column->addWidget(m_passwordField);
+    column->addSpacing(8);
     column->addWidget(m_error);
     column->addSpacing(8);
     column->addWidget(m_submit);
@@ -175,17 +156,13 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
         _showPasswordState();
         setForeground(heading, colors.onSurface);
         setForeground(tagline, colors.outline);
-        setForeground(emailLabel, colors.onSurfaceVariant);
-        setForeground(passwordLabel, colors.onSurfaceVariant);
         setForeground(note, colors.outline);
-        for (QLabel* error : {m_emailError, m_passwordError, m_error})
-            setForeground(error, colors.error);
     });
 }
 
 QString LoginScreen::errorText() const
 {
-    return m_error->isHidden() ? QString() : m_error->text();
+    return m_error->error();
 }
 
 void LoginScreen::_submit()
@@ -206,11 +183,10 @@ void LoginScreen::_submit()
 
 bool LoginScreen::_validate()
 {
-    const QString emailProblem = m_email->text().trimmed().isEmpty() ? QStringLiteral("Enter your email") : QString();
-    const QString passwordProblem = m_password->text().isEmpty() ? QStringLiteral("Enter your password") : QString();
-    showFieldError(m_email, m_emailError, emailProblem);
-    showFieldError(m_password, m_passwordError, passwordProblem);
-    return emailProblem.isEmpty() && passwordProblem.isEmpty();
+    const bool emailGiven = m_emailField->checkRequired(QStringLiteral("Enter your email"));
+    // Spaces count as a password: it is sent exactly as typed.
+    m_passwordField->setError(m_password->text().isEmpty() ? QStringLiteral("Enter your password") : QString());
+    return emailGiven && !m_passwordField->hasError();
 }
 
 void LoginScreen::_setBusy(bool busy)
@@ -221,8 +197,7 @@ void LoginScreen::_setBusy(bool busy)
 
 void LoginScreen::_setError(const QString& text)
 {
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
+    m_error->setError(text);
 }
 
 void LoginScreen::_togglePasswordHidden()

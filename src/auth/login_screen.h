@@ -2,7 +2,6 @@
 #include <QWidget>
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -10,6 +9,8 @@ namespace tallimor {
 
 class AuthController;
 class BusyButton;
+class FieldMessage;
+class FormField;
 
 // Route "/login": e-mail and password, checked only on submit, then a sign-in through the
 // session controller. While it runs the button shows its progress; a refusal is shown under
@@ -34,12 +35,12 @@ private:
     void _openVendorPage(const QString& path);
 
     AuthController& m_controller;
+    FormField* m_emailField;
+    FormField* m_passwordField;
     QLineEdit* m_email;
     QLineEdit* m_password;
     QAction* m_passwordToggle;
-    QLabel* m_emailError;
-    QLabel* m_passwordError;
-    QLabel* m_error;
+    FieldMessage* m_error;
     BusyButton* m_submit;
     bool m_passwordHidden = true;
     bool m_busy = false;

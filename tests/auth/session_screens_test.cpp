@@ -16,20 +16,49 @@
 #include "widgets/widget_test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable colours in failure messages.
+inline void PrintTo(const QColor& color, std::ostream* out)
+{
+    *out << color.name(QColor::HexArgb).toStdString();
+}
 
 namespace tallimor {
 namespace {
 
 using test::FakeAuthService;
+
+// Whether `color` is drawn anywhere in what `widget` shows (solid strokes of text and
+// borders carry the exact colour).
+bool draws(QWidget* widget, const QColor& color)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).rgb() == color.rgb())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The colour of an input's top border, midway along it.
+QColor topBorder(QWidget* input)
+{
+    return test::pixelAt(input, QPoint(input->width() / 2, 0));
+}
 
 // Receives the URLs the program asks the system to open.
 class UrlCatcher : public QObject {
@@ -64,6 +93,21 @@ protected:
         auto* screen = new Screen(*m_controller, m_window.get());
         screen->resize(m_window->size());
         screen->show();
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    // The screen as the router places it: made on its own, then put on a page of a stack
+    // in the window (which polishes it a second time).
+    template <typename Screen>
+    Screen* showInPageStack()
+    {
+        auto* screen = new Screen(*m_controller);
+        screen->ensurePolished();
+        for (QWidget* child : screen->template findChildren<QWidget*>())
+            child->ensurePolished();
+        auto* stack = new QStackedLayout(m_window.get());
+        stack->addWidget(screen);
         QCoreApplication::processEvents();
         return screen;
     }
@@ -248,6 +292,102 @@ TEST_F(LoginScreenTest, AnAnswerAfterTheScreenIsGoneIsHarmless)
     EXPECT_EQ(sessionChanges.count(), 0);
     EXPECT_TRUE(isSignedOut(m_controller->state()));
 }
+
+TEST_F(LoginScreenTest, EditingAFieldClearsItsErrorAndRedBorderOnly)
+{
+    QTest::mouseClick(m_submit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fieldError("loginEmailError"), QStringLiteral("Enter your email"));
+    ASSERT_EQ(topBorder(m_email), scheme().error);
+    ASSERT_EQ(topBorder(m_password), scheme().error);
+
+    QTest::keyClicks(m_email, QStringLiteral("o"));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(fieldError("loginEmailError"), QString());
+    EXPECT_NE(topBorder(m_email), scheme().error) << "the red border stayed after the fix";
+    EXPECT_EQ(fieldError("loginPasswordError"), QStringLiteral("Enter your password")) << "not edited yet";
+    EXPECT_EQ(topBorder(m_password), scheme().error);
+
+    QTest::keyClicks(m_password, QStringLiteral(" "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fieldError("loginPasswordError"), QString());
+    EXPECT_NE(topBorder(m_password), scheme().error);
+}
+
+TEST_F(LoginScreenTest, MessagesAppearingAndGoingDoNotMoveTheForm)
+{
+    // Where everything is, in the screen's coordinates.
+    const auto layout = [this] {
+        QList<QRect> places;
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_email, m_password, m_submit,
+                                                               find<QWidget>(m_screen, "loginCreateAccountButton")})
+            places.append(QRect(widget->mapTo(m_screen, QPoint(0, 0)), widget->size()));
+        return places;
+    };
+    const QList<QRect> before = layout();
+
+    QTest::mouseClick(m_submit, Qt::LeftButton); // both fields refused
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(fieldError("loginEmailError").isEmpty());
+    EXPECT_EQ(layout(), before) << "field errors moved the form";
+
+    fill(QStringLiteral("owner@shop.test"), QStringLiteral("wrong"));
+    QTest::mouseClick(m_submit, Qt::LeftButton);
+    FakeAuthService::fail(*m_service->signIns[0].answer,
+                          std::make_exception_ptr(AuthApiError(QStringLiteral("Wrong email or password."), 400, {})));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_screen->errorText(), QStringLiteral("Wrong email or password."));
+    EXPECT_EQ(layout(), before) << "the refusal moved the form";
+}
+
+// Colours as the program shows them: in both themes, on screens placed by the router.
+class SessionScreenColourTest : public SessionScreenTest, public ::testing::WithParamInterface<Brightness> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() != Brightness::Light)
+            AppTheme::instance().apply(*qobject_cast<QApplication*>(QCoreApplication::instance()), GetParam());
+    }
+    void TearDown() override { test::themedWindow(); } // the next test starts light again
+};
+
+TEST_P(SessionScreenColourTest, LoginErrorsAreDrawnInTheErrorColour)
+{
+    settleStart(std::nullopt);
+    auto* screen = showInPageStack<LoginScreen>();
+    QTest::mouseClick(find<QPushButton>(screen, "loginSubmitButton"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    for (const char* name : {"loginEmailError", "loginPasswordError"}) {
+        auto* message = find<QLabel>(screen, name);
+        EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme().error) << name;
+        EXPECT_TRUE(draws(message, scheme().error)) << name;
+        EXPECT_FALSE(draws(message, scheme().onSurface)) << name << " in the body colour";
+    }
+
+    find<QLineEdit>(screen, "loginEmailField")->setText(QStringLiteral("owner@shop.test"));
+    find<QLineEdit>(screen, "loginPasswordField")->setText(QStringLiteral("wrong"));
+    QTest::mouseClick(find<QPushButton>(screen, "loginSubmitButton"), Qt::LeftButton);
+    FakeAuthService::fail(*m_service->signIns[0].answer,
+                          std::make_exception_ptr(AuthApiError(QStringLiteral("Wrong email or password."), 400, {})));
+    QCoreApplication::processEvents();
+    auto* refusal = find<QLabel>(screen, "loginError");
+    EXPECT_TRUE(draws(refusal, scheme().error));
+    EXPECT_FALSE(draws(refusal, scheme().onSurface)) << "the refusal in the body colour";
+    EXPECT_TRUE(draws(find<QLabel>(screen, "loginTagline"), scheme().outline)) << "the tagline has its own colour too";
+}
+
+TEST_P(SessionScreenColourTest, TheOfflineExplanationHasItsOwnColour)
+{
+    settleStartOffline();
+    auto* screen = showInPageStack<OfflineScreen>();
+    auto* explanation = find<QLabel>(screen, "offlineExplanation");
+    EXPECT_TRUE(draws(explanation, scheme().onSurfaceVariant));
+    EXPECT_FALSE(draws(explanation, scheme().onSurface)) << "in the body colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SessionScreenColourTest, ::testing::Values(Brightness::Light, Brightness::Dark),
+                         [](const auto& info) { return info.param == Brightness::Light ? "Light" : "Dark"; });
 
 class OfflineScreenTest : public SessionScreenTest {
 protected:

@@ -13,6 +13,7 @@
 #include "widgets/date_picker.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
+#include "widgets/form_field.h"
 #include "widgets/metric_card.h"
 #include "widgets/money_text.h"
 #include "widgets/navigation_rail.h"
@@ -324,6 +325,52 @@ QWidget* controlsPage()
     return w;
 }
 
+QWidget* formFieldsPage()
+{
+    QWidget* w = window(900, 560);
+    auto* grid = new QGridLayout(w);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(8);
+
+    grid->addWidget(new FormField(QStringLiteral("Plain")), 0, 0);
+    auto* withHelper = new FormField(QStringLiteral("Category"));
+    withHelper->setHelperText(QStringLiteral("e.g. Tools, Trailers, Cameras / AV"));
+    grid->addWidget(withHelper, 0, 1);
+
+    auto* withError = new FormField(QStringLiteral("Name"));
+    withError->setHelperText(QStringLiteral("As it appears on invoices"));
+    withError->setError(QStringLiteral("Required"));
+    grid->addWidget(withError, 1, 0);
+    auto* money = new FormField(QStringLiteral("Daily rate"));
+    money->setPrefix(QStringLiteral("$ "));
+    money->setText(Money::plain(4500));
+    money->setHelperText(QStringLiteral("Charged per started day"));
+    grid->addWidget(money, 1, 1);
+
+    auto* moneyError = new FormField(QStringLiteral("Deposit"));
+    moneyError->setPrefix(QStringLiteral("$ "));
+    moneyError->setText(QStringLiteral("12.3.4"));
+    moneyError->setError(QStringLiteral("Enter an amount such as 12.50"));
+    grid->addWidget(moneyError, 2, 0);
+    auto* method = FormField::dropDown(QStringLiteral("Payment method"),
+                                       {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Transfer")});
+    method->setHelperText(QStringLiteral("How the customer paid"));
+    grid->addWidget(method, 2, 1);
+
+    auto* notes = FormField::multiLine(QStringLiteral("Condition notes"), 3);
+    notes->setText(QStringLiteral("Scratch on the left side.\nCase included."));
+    notes->setHelperText(QStringLiteral("Shown on the rental agreement"));
+    grid->addWidget(notes, 3, 0);
+    auto* disabled = new FormField(QStringLiteral("Invoice number"));
+    disabled->setText(QStringLiteral("INV-1002"));
+    disabled->input()->setEnabled(false);
+    disabled->setHelperText(QStringLiteral("Given when the invoice is saved"));
+    grid->addWidget(disabled, 3, 1, Qt::AlignTop);
+    grid->setRowStretch(4, 1);
+    return w;
+}
+
 QWidget* confirmPage()
 {
     QWidget* w = blocksPage();
@@ -389,6 +436,7 @@ QList<Page> pages()
     return {{QStringLiteral("blocks"), blocksPage},
             {QStringLiteral("navigation"), navigationPage},
             {QStringLiteral("controls"), controlsPage},
+            {QStringLiteral("form-fields"), formFieldsPage},
             {QStringLiteral("confirm-dialog"), confirmPage},
             {QStringLiteral("bottom-sheet"), sheetPage},
             {QStringLiteral("date-picker"), datePickerPage},
