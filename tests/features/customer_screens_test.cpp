@@ -8,13 +8,16 @@
 #include "features/common/detail_parts.h"
 #include "features/common/paged_list_model.h"
 #include "features/customers/customer_detail_screen.h"
+#include "features/customers/customer_edit_screen.h"
 #include "features/customers/customer_list_screen.h"
 #include "features/customers/customer_tile.h"
 #include "features/customers/history_row.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/busy_button.h"
 #include "widgets/empty_state.h"
+#include "widgets/form_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/money_text.h"
 #include "widgets/section_card.h"
@@ -23,10 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <future>
 #include <random>
 
 namespace tallimor::test {
@@ -94,6 +99,25 @@ TEST(CustomerTile, SubtitleAndBalancePill)
         }
     }
 }
+
+// Holds the database thread busy until the end of its scope, so a test can look at what a
+// screen shows while it waits for an answer.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(AppDatabase& database)
+        : m_busy(database.run([opened = m_gate.get_future().share()](AppDatabase&) { opened.wait(); }))
+    {
+    }
+    ~HeldDatabase()
+    {
+        m_gate.set_value();
+        EXPECT_TRUE(waitForFuture(m_busy));
+    }
+
+private:
+    std::promise<void> m_gate;
+    QFuture<void> m_busy;
+};
 
 class CustomerScreens : public ScreenTest {
 protected:
@@ -176,6 +200,27 @@ protected:
         ASSERT_TRUE(button) << answer.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
+    }
+
+    static FormField* field(QWidget* screen, const char* name)
+    {
+        return screen->findChild<FormField*>(QString::fromLatin1(name));
+    }
+
+    // Replaces what the field holds as the user would: select all, type.
+    static void retype(FormField* field, const QString& text)
+    {
+        QWidget* input = field->input();
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        QTest::keyClicks(input, text);
+    }
+
+    // Waits until the editor shows its form (an existing customer has loaded).
+    static bool formShown(CustomerEditScreen* screen)
+    {
+        return spinUntil([&] { return screen->body()->face() == AsyncView::Face::Content; });
     }
 
     bool customerExists(const QString& id)
@@ -402,6 +447,152 @@ TEST_F(CustomerScreens, ContactRowsDashEmptyValuesAndNotesShowOnlyWhenPresent)
     QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("editCustomer")), Qt::LeftButton);
     settle();
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/customers/") + bare.id + QStringLiteral("/edit"));
+}
+
+TEST_F(CustomerScreens, NewCustomerNeedsANameThenSavesTrimmedAndGoesBack)
+{
+    const ScopedFixedClock now(localTime(2025, 5, 10, 9, 30));
+    auto* list = open<CustomerListScreen>(QStringLiteral("/customers"));
+    ASSERT_TRUE(list);
+    QTest::mouseClick(list->floatingButton(), Qt::LeftButton);
+    settle();
+    auto* screen = shownScreen<CustomerEditScreen>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->appBar()->title(), QStringLiteral("New customer"));
+    ASSERT_TRUE(formShown(screen));
+
+    // The fields, top to bottom, all empty.
+    QList<FormField*> fields = screen->findChildren<FormField*>();
+    std::sort(fields.begin(), fields.end(),
+              [screen](FormField* a, FormField* b) { return a->mapTo(screen, QPoint()).y() < b->mapTo(screen, QPoint()).y(); });
+    QStringList labels;
+    for (const FormField* each : fields) {
+        labels << each->label();
+        EXPECT_EQ(each->text(), QString()) << each->label().toStdString();
+    }
+    EXPECT_EQ(labels, QStringList({"Name *", "Business name (optional)", "Phone", "Email", "Address", "Notes"}));
+    EXPECT_TRUE(field(screen, "addressField")->plainTextEdit());
+    EXPECT_TRUE(field(screen, "notesField")->plainTextEdit());
+
+    // Blanks are no name: the field says so and nothing is written.
+    retype(field(screen, "nameField"), QStringLiteral("   "));
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(field(screen, "nameField")->error(), QStringLiteral("Required"));
+    EXPECT_EQ(router->currentPage(), screen);
+    EXPECT_FALSE(screen->saveButton()->isBusy());
+
+    retype(field(screen, "nameField"), QStringLiteral("  Ada Lovelace "));
+    retype(field(screen, "businessNameField"), QStringLiteral(" Analytical Engines "));
+    retype(field(screen, "phoneField"), QStringLiteral("555-0100 "));
+    retype(field(screen, "emailField"), QStringLiteral(" ada@example.com"));
+    field(screen, "addressField")->plainTextEdit()->setPlainText(QStringLiteral(" 1 Engine Way\nLondon \n"));
+    field(screen, "notesField")->plainTextEdit()->setPlainText(QStringLiteral("  "));
+    EXPECT_FALSE(field(screen, "nameField")->hasError());
+    {
+        const HeldDatabase held(database()); // the write waits behind it
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveAction")), Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(screen->saveButton()->isBusy());
+        EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("saveAction"))->isEnabled());
+    }
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/customers"); }));
+
+    const QList<Customer> stored = onDatabase([](AppDatabase& db) { return CustomerRepository(db).all(); });
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_FALSE(stored[0].id.isEmpty());
+    EXPECT_EQ(stored[0].name, QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(stored[0].businessName, QStringLiteral("Analytical Engines"));
+    EXPECT_EQ(stored[0].phone, QStringLiteral("555-0100"));
+    EXPECT_EQ(stored[0].email, QStringLiteral("ada@example.com"));
+    EXPECT_EQ(stored[0].address, QStringLiteral("1 Engine Way\nLondon"));
+    EXPECT_EQ(stored[0].notes, QString());
+    EXPECT_EQ(stored[0].createdAt, localTime(2025, 5, 10, 9, 30));
+    // The list behind it has read the new row.
+    EXPECT_TRUE(listSettles(shownScreen<CustomerListScreen>(), 1));
+}
+
+TEST_F(CustomerScreens, EditLoadsTheCustomerAndUpdatesItKeepingIdAndCreationTime)
+{
+    Customer original;
+    original.name = QStringLiteral("Grace Hopper");
+    original.businessName = QStringLiteral("Navy Yard");
+    original.phone = QStringLiteral("555-0199");
+    original.email = QStringLiteral("grace@example.com");
+    original.address = QStringLiteral("Arlington");
+    original.notes = QStringLiteral("Prefers mornings");
+    original = onDatabase([original](AppDatabase& db) { return CustomerRepository(db).create(original); });
+    auto* detail = openDetail(original.id);
+    ASSERT_TRUE(detail);
+
+    CustomerEditScreen* screen = nullptr;
+    {
+        const HeldDatabase held(database()); // the editor's read waits behind it
+        QTest::mouseClick(detail->findChild<QToolButton*>(QStringLiteral("editCustomer")), Qt::LeftButton);
+        settle();
+        screen = shownScreen<CustomerEditScreen>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->appBar()->title(), QStringLiteral("Edit customer"));
+        EXPECT_EQ(screen->body()->face(), AsyncView::Face::Loading);
+    }
+    ASSERT_TRUE(formShown(screen));
+    const struct {
+        const char* field;
+        QString loaded;
+    } loaded[] = {
+        {"nameField", original.name},   {"businessNameField", original.businessName}, {"phoneField", original.phone},
+        {"emailField", original.email}, {"addressField", original.address},           {"notesField", original.notes},
+    };
+    for (const auto& each : loaded)
+        EXPECT_EQ(field(screen, each.field)->text(), each.loaded) << each.field;
+
+    retype(field(screen, "nameField"), QStringLiteral("Grace Brewster Hopper "));
+    retype(field(screen, "businessNameField"), QString());
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return router->currentPage() == detail; }));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/customers/") + original.id);
+
+    Customer expected = original;
+    expected.name = QStringLiteral("Grace Brewster Hopper");
+    expected.businessName.clear();
+    EXPECT_EQ(onDatabase([&](AppDatabase& db) { return CustomerRepository(db).byId(original.id); }), expected);
+    ASSERT_TRUE(spinUntil([&] {
+        auto* name = detail->findChild<QLabel*>(QStringLiteral("customerName"));
+        return name && name->text() == expected.name;
+    }));
+}
+
+TEST_F(CustomerScreens, EditOfAMissingCustomerStartsEmptyAndCreatesNothing)
+{
+    ASSERT_TRUE(router->go(QStringLiteral("/customers")));
+    ASSERT_TRUE(router->push(QStringLiteral("/customers/gone/edit")));
+    auto* screen = shownScreen<CustomerEditScreen>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(formShown(screen));
+    EXPECT_EQ(field(screen, "nameField")->text(), QString());
+    retype(field(screen, "nameField"), QStringLiteral("Someone"));
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/customers"); }));
+    EXPECT_EQ(onDatabase([](AppDatabase& db) { return countRows(db, QStringLiteral("customers")); }), 0);
+}
+
+TEST_F(CustomerScreens, FailedSaveKeepsTheEditorOpenAndSaysWhy)
+{
+    onDatabase([](AppDatabase& db) {
+        db.execute(QStringLiteral("CREATE TRIGGER refuse_customers BEFORE INSERT ON customers "
+                                  "BEGIN SELECT RAISE(ABORT, 'customers are closed'); END"));
+    });
+    ASSERT_TRUE(router->go(QStringLiteral("/customers")));
+    ASSERT_TRUE(router->push(QStringLiteral("/customers/new")));
+    auto* screen = shownScreen<CustomerEditScreen>();
+    ASSERT_TRUE(screen);
+    retype(field(screen, "nameField"), QStringLiteral("Ada"));
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("customers are closed"))) << snackText().toStdString();
+    EXPECT_EQ(router->currentPage(), screen);
+    EXPECT_FALSE(screen->saveButton()->isBusy());
+    EXPECT_EQ(field(screen, "nameField")->text(), QStringLiteral("Ada"));
 }
 
 TEST_F(CustomerScreens, DetailOfAMissingCustomerSaysSo)
