@@ -52,21 +52,12 @@ long peakMemoryMiB()
     return usage.ru_maxrss / 1024;
 }
 
-// Builds the shop at `path` unless a finished one is there. A build cut short leaves no
-// marker, so it is started again rather than measured.
 void ensureBuilt(const QString& path, const ShopSize& size)
 {
-    const QString marker = path + QStringLiteral(".built");
-    if (QFileInfo::exists(path) && QFileInfo::exists(marker))
-        return;
-    QFile::remove(path);
     QElapsedTimer building;
     building.start();
-    {
-        auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
-        shop::buildShop(*db, size);
-    }
-    QFile(marker).open(QIODevice::WriteOnly);
+    if (!shop::ensureShopFile(path, size))
+        return;
     out << size.name << ": built in " << building.elapsed() / 1000 << " s\n";
     out.flush();
 }
@@ -168,7 +159,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
-    const ShopSize large{QStringLiteral("large"), 50000, 20000, 100000, 30000};
+    const ShopSize large = shop::largeShopSize();
     const ShopSize small{QStringLiteral("small"), large.items / 50, large.customers / 50, large.rentals / 50, large.sales / 50};
     measure(QDir(folder).filePath(QStringLiteral("small.db")), small, runs);
     if (!parser.isSet(smallOnly))

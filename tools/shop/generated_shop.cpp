@@ -6,6 +6,8 @@
 #include "data/models/inventory_item.h"
 #include "shop/shop_repositories.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -113,6 +115,25 @@ void buildShop(AppDatabase& db, const ShopSize& size)
     db.execute(QStringLiteral("PRAGMA cache_size = -2000"));
     db.execute(QStringLiteral("PRAGMA synchronous = FULL"));
     db.rawQuery(QStringLiteral("PRAGMA journal_mode = DELETE"));
+}
+
+ShopSize largeShopSize()
+{
+    return {QStringLiteral("large"), 50000, 20000, 100000, 30000};
+}
+
+bool ensureShopFile(const QString& path, const ShopSize& size)
+{
+    const QString marker = path + QStringLiteral(".built");
+    if (QFileInfo::exists(path) && QFileInfo::exists(marker))
+        return false;
+    QFile::remove(path);
+    {
+        auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
+        buildShop(*db, size);
+    }
+    QFile(marker).open(QIODevice::WriteOnly);
+    return true;
 }
 
 } // namespace tallimor::shop

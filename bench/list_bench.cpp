@@ -1,0 +1,213 @@
+// Times what a user waits for in the paged lists of a large shop: from asking for a list to
+// its first page on the UI thread, one further page, and the longest stall of the UI thread
+// while scrolling from the first to the last of 50,000 items. Usage:
+//     tallimor_list_bench [--folder DIR] [--runs N]
+// The large shop is the repository benchmark's (DIR/large.db), built when missing.
+#include "data/app_database.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/inventory_repository.h"
+#include "features/common/paged_list_model.h"
+#include "features/customers/customer_tile.h"
+#include "features/inventory/item_tile.h"
+#include "shop/generated_shop.h"
+#include "widgets/app_theme.h"
+#include "widgets/card_tile_delegate.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QtCore/qtestsupport_core.h>
+#include <algorithm>
+
+using namespace tallimor;
+
+namespace {
+
+QTextStream out(stdout);
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Measures the longest gap between ticks of a 1 ms timer: how long the UI thread was busy
+// with one thing at most.
+class StallMonitor {
+public:
+    StallMonitor()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0)
+                m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_last = -1;
+        m_clock.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return m_longest / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    qint64 m_longest = 0;
+};
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 60000); }
+
+struct PageTimes {
+    double firstPageMs;
+    double nextPageMs;
+};
+
+// From setReader (what a screen does when it opens or its search changes) to the first rows
+// on the UI thread, then one fetchMore to its rows.
+template <typename T>
+PageTimes timePages(AppDatabase& db, typename PagedListModel<T>::Reader reader,
+                    typename PagedListModel<T>::CursorOf cursorOf, typename PagedListModel<T>::TileOf tileOf)
+{
+    PagedListModel<T> model(db, nullptr, cursorOf, tileOf);
+    QElapsedTimer timer;
+    timer.start();
+    model.setReader(reader);
+    waitFor([&] { return model.status() == PagedListModelBase::Status::Ready; });
+    const double first = timer.nsecsElapsed() / 1e6;
+    const int loaded = model.rowCount();
+    timer.restart();
+    model.fetchMore({});
+    waitFor([&] { return !model.isFetching(); });
+    const double next = timer.nsecsElapsed() / 1e6;
+    if (model.rowCount() <= loaded)
+        out << "  (no further page: " << loaded << " rows in all)\n";
+    return {first, next};
+}
+
+template <typename T>
+void report(const QString& name, AppDatabase& db, int runs, typename PagedListModel<T>::Reader reader,
+            typename PagedListModel<T>::CursorOf cursorOf, typename PagedListModel<T>::TileOf tileOf)
+{
+    QList<double> first, next;
+    for (int run = 0; run < runs; ++run) {
+        const PageTimes times = timePages<T>(db, reader, cursorOf, tileOf);
+        first << times.firstPageMs;
+        next << times.nextPageMs;
+    }
+    out << "| " << name << " | " << QString::number(median(first), 'f', 2) << " | "
+        << QString::number(median(next), 'f', 2) << " |\n";
+    out.flush();
+}
+
+// Scrolls a real list view from the first to the last item, as fast as pages come, and
+// answers the longest UI-thread stall and the time it took.
+std::pair<double, double> scrollToTheEnd(AppDatabase& db, InventoryRepository& repository)
+{
+    QListView view;
+    setUpCardTileList(&view);
+    view.resize(1280, 800);
+    PagedListModel<InventoryItem> model(db, nullptr, &InventoryRepository::cursorOf, &itemTile);
+    view.setModel(&model);
+    view.show();
+    model.setReader([&repository](const std::optional<PageCursor>& after, int limit) {
+        return repository.page({}, after, limit);
+    });
+    waitFor([&] { return model.status() == PagedListModelBase::Status::Ready; });
+
+    StallMonitor monitor;
+    QElapsedTimer total;
+    total.start();
+    monitor.start();
+    while (!model.isAtEnd()) {
+        const int before = model.rowCount();
+        view.scrollToBottom();
+        waitFor([&] { return model.rowCount() > before || model.isAtEnd(); });
+    }
+    const double stall = monitor.stop();
+    out << "  scrolled through " << model.rowCount() << " items\n";
+    return {stall, total.nsecsElapsed() / 1e6};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::instance().apply(app, Brightness::Light);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("folder"), QStringLiteral("Where the shops are kept."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per figure."), QStringLiteral("n"), QStringLiteral("11")});
+    parser.process(app);
+    QTemporaryDir scratch;
+    const QString folder = parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : scratch.path();
+    QDir().mkpath(folder);
+    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+
+    const QString path = QDir(folder).filePath(QStringLiteral("large.db"));
+    out << "the large shop is built when missing (minutes)...\n";
+    out.flush();
+    shop::ensureShopFile(path, shop::largeShopSize());
+
+    auto db = AppDatabase::openAt(path); // threaded, as the program runs it
+    InventoryRepository items(*db);
+    CustomerRepository customers(*db);
+
+    out << "| List (large shop) | First page ms | Next page ms |\n|---|---:|---:|\n";
+    report<InventoryItem>(QStringLiteral("Inventory"), *db, runs,
+                          [&](const std::optional<PageCursor>& after, int limit) { return items.page({}, after, limit); },
+                          &InventoryRepository::cursorOf, &itemTile);
+    report<InventoryItem>(QStringLiteral("Inventory, search \"drill\""), *db, runs,
+                          [&](const std::optional<PageCursor>& after, int limit) {
+                              return items.page({QStringLiteral("drill"), std::nullopt}, after, limit);
+                          },
+                          &InventoryRepository::cursorOf, &itemTile);
+    report<InventoryItem>(QStringLiteral("Inventory, status rented"), *db, runs,
+                          [&](const std::optional<PageCursor>& after, int limit) {
+                              return items.page({std::nullopt, ItemStatus::rented}, after, limit);
+                          },
+                          &InventoryRepository::cursorOf, &itemTile);
+    report<CustomerWithBalance>(QStringLiteral("Customers (with balances)"), *db, runs,
+                                [&](const std::optional<PageCursor>& after, int limit) {
+                                    return customers.page(std::nullopt, after, limit);
+                                },
+                                &CustomerRepository::cursorOf, &customerTile);
+    report<InventoryItem>(QStringLiteral("Check-out item sheet"), *db, runs,
+                          [&](const std::optional<PageCursor>& after, int limit) {
+                              return items.offerPage(ItemOffer::Rental, {}, after, limit);
+                          },
+                          &InventoryRepository::cursorOf, &itemTile);
+    report<InventoryItem>(QStringLiteral("Sale item sheet"), *db, runs,
+                          [&](const std::optional<PageCursor>& after, int limit) {
+                              return items.offerPage(ItemOffer::Sale, {}, after, limit);
+                          },
+                          &InventoryRepository::cursorOf, &itemTile);
+
+    QList<double> stalls, totals;
+    for (int run = 0; run < std::max(1, runs / 4); ++run) {
+        const auto [stall, total] = scrollToTheEnd(*db, items);
+        stalls << stall;
+        totals << total;
+    }
+    out << "\nScrolling 50,000 items top to bottom: longest UI-thread stall "
+        << QString::number(*std::max_element(stalls.begin(), stalls.end()), 'f', 2) << " ms (worst of "
+        << stalls.size() << " runs), whole scroll " << QString::number(median(totals), 'f', 0) << " ms (median)\n";
+    return 0;
+}
