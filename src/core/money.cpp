@@ -1,8 +1,6 @@
 #include "core/money.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-#include <cmath>
 #include <limits>
 
 namespace tallimor::Money {
@@ -16,45 +14,88 @@ const QLocale& usLocale()
     }();
     return locale;
 }
+
+// The magnitude as unsigned, so the most negative amount has one too.
+quint64 magnitude(qint64 cents)
+{
+    return cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+}
+
+QString centsPart(quint64 abs)
+{
+    return QString::number(abs % 100).rightJustified(2, u'0');
+}
 } // namespace
 
+// Integer arithmetic throughout: a double would drop cents above 2^53.
 QString format(qint64 cents)
 {
-    const double amount = static_cast<double>(cents) / 100.0;
-    const QString number = usLocale().toString(std::fabs(amount), 'f', 2);
-    return (amount < 0 ? QStringLiteral("-USD") : QStringLiteral("USD")) + number;
+    const quint64 abs = magnitude(cents);
+    const QString number = usLocale().toString(abs / 100) + u'.' + centsPart(abs);
+    return (cents < 0 ? QStringLiteral("-USD") : QStringLiteral("USD")) + number;
 }
 
 QString plain(qint64 cents)
 {
-    return QString::number(static_cast<double>(cents) / 100.0, 'f', 2);
+    const quint64 abs = magnitude(cents);
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(abs / 100) + u'.' + centsPart(abs);
 }
 
 qint64 parse(const QString& text)
 {
-    QString kept;
-    kept.reserve(text.size());
+    // An optional leading '-', digits with at most one point, at least one digit; every
+    // character but digits, '.' and '-' is skipped as if absent.
+    constexpr quint64 kLimit = quint64(std::numeric_limits<qint64>::max()) + 1; // |qint64 min|
+    bool first = true;
+    bool negative = false;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    int decimals = 0;     // fraction digits read into `cents`
+    bool roundUp = false; // the third fraction digit is 5 or more: a half or above
+    quint64 cents = 0;    // the whole part and up to two fraction digits
+
     for (const QChar c : text) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-'))
-            kept.append(c);
+        const char16_t u = c.unicode();
+        if (u == u'-') {
+            if (!first)
+                return 0;
+            negative = true;
+        } else if (u == u'.') {
+            if (seenPoint)
+                return 0;
+            seenPoint = true;
+        } else if (u >= u'0' && u <= u'9') {
+            seenDigit = true;
+            const unsigned digit = u - u'0';
+            if (seenPoint && decimals == 2) {
+                roundUp = digit >= 5;
+                decimals = 3;
+            } else if (!seenPoint || decimals < 2) {
+                // Too large stays too large whatever follows: unreadable either way.
+                if (cents > kLimit / 10 || cents * 10 + digit > kLimit)
+                    return 0;
+                cents = cents * 10 + digit;
+                if (seenPoint)
+                    ++decimals;
+            }
+        } else {
+            continue;
+        }
+        first = false;
     }
-    kept = kept.trimmed();
-    if (kept.isEmpty())
+    if (!seenDigit)
         return 0;
 
-    // A decimal number: optional sign, digits with at most one point, at least one digit.
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    if (!number.match(kept).hasMatch())
+    for (int i = decimals; i < 2; ++i) {
+        if (cents > kLimit / 10)
+            return 0;
+        cents *= 10;
+    }
+    if (roundUp)
+        ++cents;
+    if (cents > kLimit - (negative ? 0 : 1))
         return 0;
-    bool ok = false;
-    const double value = kept.toDouble(&ok);
-    if (!ok)
-        return 0;
-    const double scaled = std::round(value * 100.0); // halves away from zero
-    constexpr double limit = 9.2e18;
-    if (!std::isfinite(scaled) || scaled > limit || scaled < -limit)
-        return 0;
-    return static_cast<qint64>(scaled);
+    return negative ? qint64(quint64(0) - cents) : qint64(cents);
 }
 
 } // namespace tallimor::Money

@@ -8,7 +8,9 @@ namespace tallimor::Money {
 QString format(qint64 cents);
 // "1234.56", "-15.00": for prefilling amount fields.
 QString plain(qint64 cents);
-// Keeps digits, '.' and '-', reads the rest as a decimal number; anything unreadable is 0.
+// Keeps digits, '.' and '-', reads the rest as a decimal number, rounded to the cent with
+// halves away from zero; anything unreadable, or beyond what qint64 cents hold, is 0.
+// Exact for every qint64: parse(plain(x)) == x. One pass, so any length of text is cheap.
 qint64 parse(const QString& text);
 
 } // namespace tallimor::Money

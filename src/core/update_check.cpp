@@ -11,6 +11,7 @@
 #include <QPromise>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
 
 namespace tallimor {
 namespace {
@@ -25,6 +26,29 @@ std::optional<QString> textField(const QJsonObject& manifest, const QString& key
     if (!value.isString())
         return std::nullopt;
     return value.toString().trimmed();
+}
+
+// A version is printable text: a NUL or another control character means the manifest was
+// not written by the vendor's tools, and is not read past.
+bool isPrintable(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+// An optional sign and ASCII digits only; Qt's own reading would stop at a NUL and
+// accept what came before it.
+std::optional<int> decimalInteger(const QString& piece)
+{
+    const qsizetype start = piece.startsWith(u'+') || piece.startsWith(u'-') ? 1 : 0;
+    if (piece.size() == start)
+        return std::nullopt;
+    for (qsizetype i = start; i < piece.size(); ++i) {
+        if (piece[i] < u'0' || piece[i] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int number = piece.toInt(&ok, 10);
+    return ok ? std::optional<int>(number) : std::nullopt;
 }
 
 // Only a page the browser fetches over TLS may be offered; plain http is accepted on the
@@ -127,7 +151,7 @@ std::optional<AppUpdate> parseUpdateManifest(const QByteArray& body)
 
     const auto version = textField(manifest, QStringLiteral("version"));
     const auto url = textField(manifest, QStringLiteral("url"));
-    if (!version || !url || version->isEmpty() || url->isEmpty())
+    if (!version || !url || version->isEmpty() || url->isEmpty() || !isPrintable(*version))
         return std::nullopt;
     if (!isNewerVersion(*version) || !isSafeDownloadUrl(*url))
         return std::nullopt;
@@ -142,9 +166,7 @@ std::array<int, 3> segments(const QString& version)
     const QStringList pieces = version.section(u'+', 0, 0).split(u'.');
     std::array<int, 3> numbers{0, 0, 0};
     for (qsizetype i = 0; i < 3 && i < pieces.size(); ++i) {
-        bool ok = false;
-        const int number = pieces[i].trimmed().toInt(&ok, 10);
-        numbers[i] = ok ? number : 0;
+        numbers[i] = decimalInteger(pieces[i].trimmed()).value_or(0);
     }
     return numbers;
 }

@@ -1,6 +1,8 @@
 #include "core/money.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tallimor;
 
@@ -59,7 +61,65 @@ INSTANTIATE_TEST_SUITE_P(Table, MoneyParse, ::testing::Values(
     ParseCase{"0.005", 1},      // halves away from zero
     ParseCase{"-0.005", -1},
     ParseCase{"1.", 100},
-    ParseCase{"  42.10  ", 4210}));
+    ParseCase{"  42.10  ", 4210},
+    // Read as the exact decimal, not through a double.
+    ParseCase{"2.675", 268},
+    ParseCase{"-2.675", -268},
+    ParseCase{"1.005", 101},
+    ParseCase{"0.0049999999999", 0},
+    ParseCase{"0.00500000", 1},
+    ParseCase{"-.5", -50},
+    ParseCase{".", 0},
+    ParseCase{"-.", 0},
+    ParseCase{"--5", 0},
+    ParseCase{"5-", 0},
+    ParseCase{"1.2.", 0},
+    ParseCase{"0000000000000000000000000012.34", 1234},
+    ParseCase{"1e5", 1500},
+    // The qint64 range of cents, then unreadable.
+    ParseCase{"92233720368547758.07", std::numeric_limits<qint64>::max()},
+    ParseCase{"-92233720368547758.08", std::numeric_limits<qint64>::min()},
+    ParseCase{"92233720368547758.08", 0},
+    ParseCase{"92233720368547758.075", 0},
+    ParseCase{"-92233720368547758.085", 0},
+    ParseCase{"92233720368547758.074", std::numeric_limits<qint64>::max()},
+    ParseCase{"922337203685477580.7", 0},
+    ParseCase{"46116860184273879.04", 4611686018427387904},
+    ParseCase{"99999999999999999999999999999", 0}));
+
+TEST(MoneyParse, PlainAndFormattedTextGiveBackEveryCentNearTheLimits)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    const qint64 samples[] = {max, max - 1, max - 99, max - 100, min, min + 1, min + 100,
+                              3'900'000'000'000'001, 9'007'199'254'740'993, -9'007'199'254'740'993,
+                              100'000'000'000, -100'000'000'000, 4'611'686'018'427'387'904};
+    for (const qint64 cents : samples) {
+        EXPECT_EQ(Money::parse(Money::plain(cents)), cents) << Money::plain(cents).toStdString();
+        EXPECT_EQ(Money::parse(Money::format(cents)), cents) << Money::format(cents).toStdString();
+    }
+    EXPECT_EQ(Money::plain(max), QStringLiteral("92233720368547758.07"));
+    EXPECT_EQ(Money::format(min), QStringLiteral("-USD92,233,720,368,547,758.08"));
+    // Every step of a coarse walk over the whole range.
+    constexpr qint64 step = 999'999'999'999'937;
+    for (qint64 cents = min; cents < max - step; cents += step)
+        ASSERT_EQ(Money::parse(Money::plain(cents)), cents) << cents;
+}
+
+// One pass over the text: a long run of digits that turns out invalid at its last
+// character costs no more than reading it once.
+TEST(MoneyParse, LongTextTakesLinearTime)
+{
+    const QString digits(1'000'000, QLatin1Char('7'));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Money::parse(digits.left(100'000) + QLatin1Char('-')), 0);
+    EXPECT_EQ(Money::parse(digits + QLatin1Char('-')), 0);
+    EXPECT_EQ(Money::parse(QString(1'000'000, QLatin1Char('0')) + QStringLiteral("12.5")), 1250);
+    EXPECT_EQ(Money::parse(QStringLiteral("1.") + QString(1'000'000, QLatin1Char('9'))), 200);
+    // Generous for a loaded machine: the quadratic reading took minutes here.
+    EXPECT_LT(timer.elapsed(), 2000);
+}
 
 TEST(MoneyParse, EveryFormattedAmountRoundTrips)
 {

@@ -43,7 +43,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, VersionTableTest,
                                            VersionRow{QStringLiteral("0.2.0-beta"), {0, 2, 0}, true},
                                            // Pieces are trimmed; a fourth piece is ignored.
                                            VersionRow{QStringLiteral(" 0 . 1 . 5 "), {0, 1, 5}, true},
-                                           VersionRow{QStringLiteral("0.1.4.9"), {0, 1, 4}, false}));
+                                           VersionRow{QStringLiteral("0.1.4.9"), {0, 1, 4}, false},
+                                           // Only an optional sign and ASCII digits make a number.
+                                           VersionRow{QString::fromUtf8("0.1.5\0more", 10), {0, 1, 0}, false},
+                                           VersionRow{QString::fromUtf8("0.1.5\0", 6), {0, 1, 0}, false},
+                                           VersionRow{QStringLiteral("0.1.\u0665"), {0, 1, 0}, false},
+                                           VersionRow{QStringLiteral("0.1.99999999999"), {0, 1, 0}, false}));
+
+// A control character anywhere in the version is a malformed manifest, even where the
+// numbers before it would be newer.
+TEST(ParseUpdateManifest, VersionWithAControlCharacterMeansNoUpdate)
+{
+    const QByteArray bodies[] = {
+        R"({"version":"0.1.5\u0000more","url":"https://tallimor.test/download/"})",
+        R"({"version":"0.2.0\u0000","url":"https://tallimor.test/download/"})",
+        R"({"version":"0.2.0\u0007","url":"https://tallimor.test/download/"})",
+        R"({"version":"0.2\u0000.0","url":"https://tallimor.test/download/"})",
+    };
+    for (const QByteArray& body : bodies)
+        EXPECT_FALSE(parseUpdateManifest(body).has_value()) << body.constData();
+    // The same manifest without the control character is an update.
+    EXPECT_TRUE(parseUpdateManifest(R"({"version":"0.2.0","url":"https://tallimor.test/download/"})").has_value());
+}
 
 TEST(UpdateManifestUrl, IsTheVendorSitesLatestJson)
 {
