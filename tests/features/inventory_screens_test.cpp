@@ -176,6 +176,8 @@ TEST_F(InventoryScreens, ScannerTypingOpensTheItemButStaysTextInAField)
     auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
     ASSERT_TRUE(screen);
     ASSERT_TRUE(listSettles(screen, 1));
+    // The rows have the keyboard when the list opens: a scanner needs no click first.
+    EXPECT_EQ(QApplication::focusWidget(), screen->listView());
 
     // Into the search field it is only text.
     screen->searchField()->setFocus();

@@ -13,6 +13,7 @@
 #include "widgets/tile_list_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -64,6 +65,16 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
 }
 
 QListView* ListScreen::listView() const { return m_list; }
+
+void ListScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The rows take the keyboard first, not the search box: arrows and Enter work at once,
+    // and what a barcode scanner types is not caught by a text field nobody chose.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        m_list->setFocus(Qt::OtherFocusReason);
+}
 
 void ListScreen::addHeaderWidget(QWidget* widget) { m_header->addWidget(widget); }
 

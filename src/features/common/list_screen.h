@@ -47,6 +47,7 @@ protected:
     void addHeaderWidget(QWidget* widget);
     void setModel(PagedListModelBase* model);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     AppBar* m_appBar;
