@@ -1,6 +1,7 @@
 #include "data/repositories/billing_repository.h"
 
 #include "core/clock.h"
+#include "core/money_bounds.h"
 #include "data/app_database.h"
 #include "data/ids.h"
 #include "data/repositories/repository_support.h"
@@ -25,10 +26,10 @@ bool isTaxed(const QString& kind)
 
 qint64 taxOn(qint64 base, qint64 taxRateBps)
 {
-    // The product is exact in 128 bits, so even the guarded upper base cannot overflow
-    // before it becomes a double; std::round rounds halves away from zero.
-    const auto product = static_cast<__int128>(taxRateBps) * base;
-    return static_cast<qint64>(std::round(static_cast<double>(product) / 10000.0));
+    // Both are non-negative here, so adding half the divisor rounds halves away from
+    // zero; 128 bits hold the product even at the guarded upper base.
+    const auto product = static_cast<__int128>(Money::checkedTaxRate(taxRateBps)) * base;
+    return Money::checkedAmount(static_cast<qint64>((product + 5000) / 10000));
 }
 
 qint64 currentTaxRateBps(Executor& executor)
@@ -46,16 +47,18 @@ BillingRepository::Totals BillingRepository::computeTotals(const QList<DraftLine
     qint64 taxable = 0;
     qint64 fees = 0;
     for (const DraftLine& line : lines) {
-        const qint64 amount = line.quantity * line.unitPriceCents;
-        subtotal += amount;
+        const qint64 amount = Money::amountTimes(line.quantity, Money::checkedAmount(line.unitPriceCents));
+        subtotal = Money::amountPlus(subtotal, amount);
         if (isTaxed(line.kind))
-            taxable += amount;
+            taxable = Money::amountPlus(taxable, amount);
         else if (line.kind == lineKind::fee())
-            fees += amount;
+            fees = Money::amountPlus(fees, amount);
     }
-    const qint64 base = std::clamp<qint64>(taxable - discountCents, 0, kMaxTaxBase);
+    // Every term is within the amount bound, so these sums cannot overflow.
+    const qint64 discount = Money::checkedAmount(discountCents);
+    const qint64 base = std::clamp<qint64>(taxable - discount, 0, kMaxTaxBase);
     const qint64 tax = taxOn(base, taxRateBps);
-    const qint64 total = std::max<qint64>(subtotal + tax - discountCents, 0);
+    const qint64 total = std::max<qint64>(Money::checkedAmount(subtotal + tax - discount), 0);
     return {subtotal, tax, fees, total};
 }
 
@@ -114,7 +117,8 @@ void BillingRepository::recompute(const QString& invoiceId, Executor* txn) const
 
     qint64 paid = 0;
     for (const Payment& payment : repo::records<Payment>(executor, kPayments, repo::matching(kByInvoice, {invoiceId})))
-        paid += payment.isRefund ? -payment.amountCents : payment.amountCents;
+        paid = Money::amountPlus(paid, payment.isRefund ? -Money::checkedAmount(payment.amountCents)
+                                                        : Money::checkedAmount(payment.amountCents));
 
     Invoice updated = invoice.copyWith({.status = std::nullopt,
                                         .subtotalCents = totals.subtotalCents,
@@ -129,6 +133,7 @@ void BillingRepository::recompute(const QString& invoiceId, Executor* txn) const
 void BillingRepository::addPayment(const Payment& payment) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
+    Money::checkedAmount(payment.amountCents);
     Payment stored = payment;
     if (stored.id.isEmpty())
         stored.id = newId();

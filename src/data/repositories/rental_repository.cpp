@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
+#include "core/money_bounds.h"
 #include "data/app_database.h"
 #include "data/ids.h"
 #include "data/models/business_profile.h"
@@ -33,10 +34,14 @@ QString rentalLineDescription(const CheckoutLine& line, qint64 units)
 QList<DraftLine> checkoutInvoiceLines(const CheckoutRequest& request, qint64 units)
 {
     QList<DraftLine> lines;
-    for (const CheckoutLine& line : request.lines)
-        lines << DraftLine{rentalLineDescription(line, units), units * line.quantity, line.rateCents, lineKind::rental()};
+    for (const CheckoutLine& line : request.lines) {
+        // Both within a million, so the product fits; the line amount is checked with the totals.
+        const qint64 count = Money::checkedQuantity(units) * Money::checkedQuantity(line.quantity);
+        lines << DraftLine{rentalLineDescription(line, units), count, line.rateCents, lineKind::rental()};
+    }
     if (request.depositCents > 0)
-        lines << DraftLine{QStringLiteral("Refundable deposit"), 1, request.depositCents, lineKind::deposit()};
+        lines << DraftLine{QStringLiteral("Refundable deposit"), 1, Money::checkedAmount(request.depositCents),
+                           lineKind::deposit()};
     return lines;
 }
 
@@ -87,11 +92,14 @@ void setItemsStatus(Executor& txn, const InventoryRepository& inventory, const Q
 Rental RentalRepository::checkout(const CheckoutRequest& request) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
+    const qint64 units = request.units > 0 ? request.units : 1;
+    const BusinessProfile profile = m_settings.get();
+    // Amounts, counts and the tax rate are refused before anything is written, the
+    // invoice number included.
+    BillingRepository::computeTotals(checkoutInvoiceLines(request, units), request.discountCents, profile.taxRateBps);
     // Reserved in a transaction of its own, so a failed check-out leaves a gap.
     const QString number = m_settings.nextInvoiceNumber();
-    const BusinessProfile profile = m_settings.get();
     const QString rentalId = newId();
-    const qint64 units = request.units > 0 ? request.units : 1;
 
     Transaction txn(m_db);
     const Invoice invoice = m_billing.createInvoice(
@@ -127,6 +135,9 @@ Rental RentalRepository::checkout(const CheckoutRequest& request) const
 void RentalRepository::completeReturn(const ReturnRequest& request) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
+    Money::checkedAmount(request.lateFeeCents);
+    Money::checkedAmount(request.damageFeeCents);
+    Money::checkedAmount(request.depositRefundCents);
     Transaction txn(m_db);
     const std::optional<Rental> rental = findRental(txn, request.rentalId);
     if (!rental)

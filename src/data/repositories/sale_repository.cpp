@@ -1,6 +1,7 @@
 #include "data/repositories/sale_repository.h"
 
 #include "core/clock.h"
+#include "core/money_bounds.h"
 #include "data/app_database.h"
 #include "data/ids.h"
 #include "data/models/business_profile.h"
@@ -26,7 +27,7 @@ QList<DraftLine> saleInvoiceLines(const QList<SaleLine>& saleLines)
         const QString description = line.quantity == 1
             ? line.itemName
             : line.itemName + QStringLiteral(" (qty ") + QString::number(line.quantity) + QStringLiteral(")");
-        lines << DraftLine{description, line.quantity, line.priceCents, lineKind::sale()};
+        lines << DraftLine{description, Money::checkedQuantity(line.quantity), line.priceCents, lineKind::sale()};
     }
     return lines;
 }
@@ -36,9 +37,12 @@ QList<DraftLine> saleInvoiceLines(const QList<SaleLine>& saleLines)
 Sale SaleRepository::create(const SaleRequest& request) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
+    const BusinessProfile profile = m_settings.get();
+    // Amounts, counts and the tax rate are refused before anything is written, the
+    // invoice number included.
+    BillingRepository::computeTotals(saleInvoiceLines(request.lines), request.discountCents, profile.taxRateBps);
     // Reserved in a transaction of its own, so a failed sale leaves a gap.
     const QString number = m_settings.nextInvoiceNumber();
-    const BusinessProfile profile = m_settings.get();
     const QString saleId = newId();
 
     Transaction txn(m_db);
