@@ -11,6 +11,7 @@
 #include "data/models/rental_item.h"
 #include "data/models/row_reader.h"
 #include "data/repositories/repository_support.h"
+#include "data/transaction.h"
 
 #include <QStringList>
 #include <utility>
@@ -81,13 +82,16 @@ AgreementTemplate AgreementRepository::saveTemplate(const AgreementTemplate& tmp
     stored.version = isNew ? 1 : tmpl.version + 1;
     stored.updatedAt = Clock::now();
 
+    // One transaction: a new default never stands beside the old one.
+    Transaction txn(m_db);
     if (isNew) {
-        m_db.insert(kTemplates, stored.toMap());
+        txn.insert(kTemplates, stored.toMap());
     } else {
-        repo::updateById(m_db, kTemplates, stored.toMap(), stored.id);
+        repo::updateById(txn, kTemplates, stored.toMap(), stored.id);
     }
     if (stored.isDefault)
-        m_db.update(kTemplates, {{QStringLiteral("is_default"), 0}}, QStringLiteral("id <> ?"), {stored.id});
+        txn.update(kTemplates, {{QStringLiteral("is_default"), 0}}, QStringLiteral("id <> ?"), {stored.id});
+    txn.commit();
     return stored;
 }
 

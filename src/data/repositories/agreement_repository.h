@@ -25,7 +25,7 @@ public:
     // The default template, else the first by name; absent when there are none.
     std::optional<AgreementTemplate> defaultTemplate() const;
     // An empty id makes a new template at version 1; every later save adds 1. Saving as
-    // default clears the flag everywhere else.
+    // default clears the flag everywhere else, in the same transaction.
     AgreementTemplate saveTemplate(const AgreementTemplate& tmpl) const;
     void deleteTemplate(const QString& templateId) const;
 

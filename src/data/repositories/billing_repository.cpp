@@ -65,6 +65,13 @@ BillingRepository::Totals BillingRepository::computeTotals(const QList<DraftLine
 Invoice BillingRepository::createInvoice(const NewInvoice& request, Executor& txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
+    if (&txn == static_cast<Executor*>(&m_db)) {
+        // Handed the database itself, the invoice and its lines still go in together.
+        Transaction own(m_db);
+        const Invoice invoice = createInvoice(request, own);
+        own.commit();
+        return invoice;
+    }
     const Totals totals = computeTotals(request.lines, request.discountCents, request.taxRateBps);
 
     Invoice invoice;
@@ -137,15 +144,20 @@ void BillingRepository::addPayment(const Payment& payment) const
     Payment stored = payment;
     if (stored.id.isEmpty())
         stored.id = newId();
-    m_db.insert(kPayments, stored.toMap());
-    recompute(stored.invoiceId);
+    // One transaction, so paid_cents never disagrees with the payments on file.
+    Transaction txn(m_db);
+    txn.insert(kPayments, stored.toMap());
+    recompute(stored.invoiceId, &txn);
+    txn.commit();
 }
 
 void BillingRepository::deletePayment(const QString& paymentId, const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    m_db.remove(kPayments, kById, {paymentId});
-    recompute(invoiceId);
+    Transaction txn(m_db);
+    txn.remove(kPayments, kById, {paymentId});
+    recompute(invoiceId, &txn);
+    txn.commit();
 }
 
 void BillingRepository::setStatus(const QString& invoiceId, InvoiceStatus status, Executor* txn) const

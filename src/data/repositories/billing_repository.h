@@ -40,14 +40,15 @@ public:
 
     explicit BillingRepository(AppDatabase& database) : m_db(database) {}
 
-    // Inside the caller's open transaction; stored as sent with nothing paid.
+    // Inside the caller's open transaction (given the database itself, in one of its own);
+    // stored as sent with nothing paid.
     Invoice createInvoice(const NewInvoice& request, Executor& txn) const;
     // Totals from the lines, paid from the payments, status derived; with the profile's
     // current tax rate. A missing invoice is no error.
     void recompute(const QString& invoiceId, Executor* txn = nullptr) const;
     static Totals computeTotals(const QList<DraftLine>& lines, qint64 discountCents, qint64 taxRateBps);
 
-    // Each writes the payment, then recomputes the invoice: two steps, not one transaction.
+    // Each writes the payment and recomputes the invoice in one transaction.
     void addPayment(const Payment& payment) const;
     void deletePayment(const QString& paymentId, const QString& invoiceId) const;
     // Only the status column; totals stay and nothing is recomputed.

@@ -92,24 +92,26 @@ void InventoryRepository::setStatus(const QString& itemId, ItemStatus status, co
                                     Executor* txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    Executor& executor = repo::executorFor(m_db, txn);
-    const auto row = repo::firstRow(executor.query(kItems, repo::matching(kById, {itemId})));
-    if (!row)
-        return;
-    const ItemStatus from = InventoryItem::fromMap(*row).status;
-    if (from == status)
-        return;
+    // The item's new status and its history row stick together or not at all.
+    repo::inTransaction(m_db, txn, [&](Executor& executor) {
+        const auto row = repo::firstRow(executor.query(kItems, repo::matching(kById, {itemId})));
+        if (!row)
+            return;
+        const ItemStatus from = InventoryItem::fromMap(*row).status;
+        if (from == status)
+            return;
 
-    const QString at = dates::toIso(Clock::now());
-    executor.update(kItems, {{QStringLiteral("status"), name(status)}, {QStringLiteral("updated_at"), at}},
-                    kById, {itemId});
-    executor.insert(kHistory, {
-        {QStringLiteral("id"), newId()},
-        {QStringLiteral("item_id"), itemId},
-        {QStringLiteral("from_status"), name(from)},
-        {QStringLiteral("to_status"), name(status)},
-        {QStringLiteral("reason"), reason},
-        {QStringLiteral("at"), at},
+        const QString at = dates::toIso(Clock::now());
+        executor.update(kItems, {{QStringLiteral("status"), name(status)}, {QStringLiteral("updated_at"), at}},
+                        kById, {itemId});
+        executor.insert(kHistory, {
+            {QStringLiteral("id"), newId()},
+            {QStringLiteral("item_id"), itemId},
+            {QStringLiteral("from_status"), name(from)},
+            {QStringLiteral("to_status"), name(status)},
+            {QStringLiteral("reason"), reason},
+            {QStringLiteral("at"), at},
+        });
     });
 }
 

@@ -39,8 +39,8 @@ public:
     InventoryItem create(const InventoryItem& item) const;
     void update(const InventoryItem& item) const;
     void remove(const QString& id) const;
-    // Changes the status and writes one history row, on `txn` when given; does nothing
-    // for a missing item or an unchanged status.
+    // Changes the status and writes one history row, on `txn` when given, else in a
+    // transaction of its own; does nothing for a missing item or an unchanged status.
     void setStatus(const QString& itemId, ItemStatus status, const QString& reason, Executor* txn = nullptr) const;
     // Every status, in declaration order, with its count (0 when none); items whose stored
     // status is unknown count as available, as they read everywhere else.

@@ -1,8 +1,10 @@
 #pragma once
 #include "data/executor.h"
 #include "data/models/page_cursor.h"
+#include "data/transaction.h"
 
 #include <optional>
+#include <type_traits>
 
 namespace tallimor {
 
@@ -13,6 +15,26 @@ namespace repo {
 
 // The caller's open transaction when given, else the database itself.
 Executor& executorFor(AppDatabase& database, Executor* txn);
+
+// Runs `work` on the caller's open transaction when given, else in a transaction of its
+// own that commits when `work` returns. An operation of several statements goes through
+// here so it is all or nothing; a call made inside the caller's transaction must join it,
+// because SQLite cannot nest BEGIN.
+template <typename Work>
+auto inTransaction(AppDatabase& database, Executor* txn, Work&& work) -> std::invoke_result_t<Work&, Executor&>
+{
+    if (txn)
+        return work(*txn);
+    Transaction own(database);
+    if constexpr (std::is_void_v<std::invoke_result_t<Work&, Executor&>>) {
+        work(own);
+        own.commit();
+    } else {
+        auto result = work(own);
+        own.commit();
+        return result;
+    }
+}
 
 // "%text%" for a LIKE condition from the trimmed search text; absent when there is no
 // search or it is blank. The text is bound as an argument, so it cannot change the
