@@ -11,6 +11,7 @@
 #include "data/repositories/checkout_steps.h"
 #include "data/repositories/draft_line.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/refused_change.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
 #include "data/transaction.h"
@@ -80,6 +81,21 @@ void addFeeLine(Executor& txn, const QString& invoiceId, const QString& descript
     txn.insert(QStringLiteral("invoice_lines"), line.toMap());
 }
 
+// Returning or cancelling twice would bill fees and refund the deposit again and free
+// items that may be out on a newer rental, so only an active rental may end.
+void requireActive(const Rental& rental)
+{
+    switch (rental.status) {
+    case RentalStatus::active:
+        return;
+    case RentalStatus::completed:
+        throw RefusedChange(QStringLiteral("This rental is already returned."));
+    case RentalStatus::cancelled:
+        throw RefusedChange(QStringLiteral("This rental is already cancelled."));
+    }
+    throw RefusedChange(QStringLiteral("This rental is no longer active."));
+}
+
 void setItemsStatus(Executor& txn, const InventoryRepository& inventory, const QList<RentalItem>& items,
                     ItemStatus status, const QString& reason)
 {
@@ -142,6 +158,7 @@ void RentalRepository::completeReturn(const ReturnRequest& request) const
     const std::optional<Rental> rental = findRental(txn, request.rentalId);
     if (!rental)
         return;
+    requireActive(*rental);
     const QList<RentalItem> items = linesOf(txn, rental->id);
 
     // Without an invoice the fees and the refund have nowhere to go but the refund
@@ -171,6 +188,7 @@ void RentalRepository::cancel(const QString& rentalId) const
     const std::optional<Rental> rental = findRental(txn, rentalId);
     if (!rental)
         return;
+    requireActive(*rental);
     const QList<RentalItem> items = linesOf(txn, rental->id);
 
     txn.update(kRentals, {{QStringLiteral("status"), name(RentalStatus::cancelled)}}, QStringLiteral("id = ?"), {rental->id});

@@ -28,9 +28,11 @@ public:
     // the rest fails.
     Rental checkout(const CheckoutRequest& request) const;
     // Adds the fees and the deposit refund to the invoice, completes the rental and puts
-    // its items back. An unknown rental is no error.
+    // its items back. An unknown rental is no error; one already returned or cancelled is
+    // refused with RefusedChange and nothing is written.
     void completeReturn(const ReturnRequest& request) const;
-    // Rental cancelled, invoice marked refunded (payments kept), items available.
+    // Rental cancelled, invoice marked refunded (payments kept), items available. Refused
+    // like a return when the rental is no longer active.
     void cancel(const QString& rentalId) const;
     // Only the rental's due date; the invoice keeps what was billed.
     void extendDueDate(const QString& rentalId, const QDateTime& newDueDate) const;
