@@ -17,14 +17,16 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <QtCore/qtestsupport_core.h>
 #include <algorithm>
+#include <ctime>
+#include <tuple>
 
 using namespace tallimor;
 
@@ -38,8 +40,16 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Measures the longest gap between ticks of a 1 ms timer: how long the UI thread was busy
-// with one thing at most.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Measures how long the UI thread was busy with one thing at most: the gaps between ticks of
+// a 1 ms timer, in wall time and in the UI thread's own CPU time. On a busy machine a wall
+// gap can be the scheduler's doing; the CPU time is the program's own work.
 class StallMonitor {
 public:
     StallMonitor()
@@ -47,32 +57,101 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0)
-                m_longest = std::max(m_longest, now - m_last);
+            const qint64 cpu = threadCpuNs();
+            if (m_last >= 0) {
+                m_longestWall = std::max(m_longestWall, now - m_last);
+                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            }
             m_last = now;
+            m_lastCpu = cpu;
         });
     }
     void start()
     {
-        m_longest = 0;
+        m_longestWall = m_longestCpu = 0;
         m_last = -1;
         m_clock.start();
         m_timer.start();
     }
-    double stop()
+    // Longest wall and CPU gaps in ms.
+    std::pair<double, double> stop()
     {
         m_timer.stop();
-        return m_longest / 1e6;
+        return {m_longestWall / 1e6, m_longestCpu / 1e6};
     }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = -1;
-    qint64 m_longest = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longestWall = 0;
+    qint64 m_longestCpu = 0;
 };
 
-bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 60000); }
+// Runs the event loop until `done` holds, woken by the model's own signals rather than by
+// polling, so the time measured is not rounded up to a polling step.
+// The application, timing every event it delivers on the UI thread, so a stall can be named.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth++ > 0 || !m_recording) {
+            const bool done = QApplication::notify(receiver, event);
+            --m_depth;
+            return done;
+        }
+        const qint64 start = threadCpuNs();
+        const int type = event->type();
+        const QString name = QString::fromLatin1(receiver->metaObject()->className());
+        const bool done = QApplication::notify(receiver, event);
+        const qint64 spent = threadCpuNs() - start;
+        --m_depth;
+        if (spent > m_longest) {
+            m_longest = spent;
+            m_longestWhat = name + QStringLiteral(" event ") + QString::number(type);
+        }
+        return done;
+    }
+    void record(bool on)
+    {
+        m_recording = on;
+        if (on) {
+            m_longest = 0;
+            m_longestWhat.clear();
+        }
+    }
+    QString longest() const { return QString::number(m_longest / 1e6, 'f', 2) + QStringLiteral(" ms in ") + m_longestWhat; }
+
+private:
+    int m_depth = 0;
+    bool m_recording = false;
+    qint64 m_longest = 0;
+    QString m_longestWhat;
+};
+
+bool waitFor(const QAbstractItemModel& model, const std::function<bool()>& done)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    const auto check = [&] {
+        if (done())
+            loop.quit();
+    };
+    const QList<QMetaObject::Connection> connections{
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &loop, check),
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &loop, check),
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &loop, check),
+    };
+    if (const auto* paged = qobject_cast<const PagedListModelBase*>(&model))
+        QObject::connect(paged, &PagedListModelBase::readFinished, &loop, check);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 struct PageTimes {
     double firstPageMs;
@@ -89,12 +168,12 @@ PageTimes timePages(AppDatabase& db, typename PagedListModel<T>::Reader reader,
     QElapsedTimer timer;
     timer.start();
     model.setReader(reader);
-    waitFor([&] { return model.status() == PagedListModelBase::Status::Ready; });
+    waitFor(model, [&] { return model.status() == PagedListModelBase::Status::Ready && !model.isFetching(); });
     const double first = timer.nsecsElapsed() / 1e6;
     const int loaded = model.rowCount();
     timer.restart();
     model.fetchMore({});
-    waitFor([&] { return !model.isFetching(); });
+    waitFor(model, [&] { return !model.isFetching(); });
     const double next = timer.nsecsElapsed() / 1e6;
     if (model.rowCount() <= loaded)
         out << "  (no further page: " << loaded << " rows in all)\n";
@@ -117,8 +196,8 @@ void report(const QString& name, AppDatabase& db, int runs, typename PagedListMo
 }
 
 // Scrolls a real list view from the first to the last item, as fast as pages come, and
-// answers the longest UI-thread stall and the time it took.
-std::pair<double, double> scrollToTheEnd(AppDatabase& db, InventoryRepository& repository)
+// answers the longest UI-thread stall (wall, CPU) and the time it took.
+std::tuple<double, double, double> scrollToTheEnd(AppDatabase& db, InventoryRepository& repository)
 {
     QListView view;
     setUpCardTileList(&view);
@@ -129,20 +208,23 @@ std::pair<double, double> scrollToTheEnd(AppDatabase& db, InventoryRepository& r
     model.setReader([&repository](const std::optional<PageCursor>& after, int limit) {
         return repository.page({}, after, limit);
     });
-    waitFor([&] { return model.status() == PagedListModelBase::Status::Ready; });
+    waitFor(model, [&] { return model.status() == PagedListModelBase::Status::Ready && !model.isFetching(); });
 
     StallMonitor monitor;
     QElapsedTimer total;
     total.start();
     monitor.start();
+    static_cast<TimedApplication*>(qApp)->record(true);
     while (!model.isAtEnd()) {
         const int before = model.rowCount();
         view.scrollToBottom();
-        waitFor([&] { return model.rowCount() > before || model.isAtEnd(); });
+        waitFor(model, [&] { return model.rowCount() > before || model.isAtEnd(); });
     }
-    const double stall = monitor.stop();
-    out << "  scrolled through " << model.rowCount() << " items\n";
-    return {stall, total.nsecsElapsed() / 1e6};
+    const auto [wall, cpu] = monitor.stop();
+    static_cast<TimedApplication*>(qApp)->record(false);
+    out << "  scrolled through " << model.rowCount() << " items; longest single event: "
+        << static_cast<TimedApplication*>(qApp)->longest() << "\n";
+    return {wall, cpu, total.nsecsElapsed() / 1e6};
 }
 
 } // namespace
@@ -150,7 +232,7 @@ std::pair<double, double> scrollToTheEnd(AppDatabase& db, InventoryRepository& r
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     AppTheme::instance().apply(app, Brightness::Light);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("folder"), QStringLiteral("Where the shops are kept."), QStringLiteral("dir")});
@@ -200,14 +282,17 @@ int main(int argc, char** argv)
                           },
                           &InventoryRepository::cursorOf, &itemTile);
 
-    QList<double> stalls, totals;
+    QList<double> walls, cpus, totals;
     for (int run = 0; run < std::max(1, runs / 4); ++run) {
-        const auto [stall, total] = scrollToTheEnd(*db, items);
-        stalls << stall;
+        const auto [wall, cpu, total] = scrollToTheEnd(*db, items);
+        walls << wall;
+        cpus << cpu;
         totals << total;
     }
-    out << "\nScrolling 50,000 items top to bottom: longest UI-thread stall "
-        << QString::number(*std::max_element(stalls.begin(), stalls.end()), 'f', 2) << " ms (worst of "
-        << stalls.size() << " runs), whole scroll " << QString::number(median(totals), 'f', 0) << " ms (median)\n";
+    out << "\nScrolling 50,000 items top to bottom (worst of " << walls.size() << " runs): longest UI-thread stall "
+        << QString::number(*std::max_element(walls.begin(), walls.end()), 'f', 2) << " ms wall, "
+        << QString::number(*std::max_element(cpus.begin(), cpus.end()), 'f', 2)
+        << " ms of the UI thread's own CPU time; whole scroll " << QString::number(median(totals), 'f', 0)
+        << " ms (median)\n";
     return 0;
 }

@@ -68,6 +68,7 @@ void PagedListModelBase::rowsArrived(quint64 generation, Fill fill, int asked)
     // A page shorter than asked is the last one.
     m_atEnd = received < asked;
     setStatus(Status::Ready);
+    Q_EMIT readFinished();
     if (m_everything && !m_atEnd)
         fetchMore({});
 }
@@ -81,10 +82,12 @@ void PagedListModelBase::readFailed(quint64 generation, const QString& text)
         // Keep what is shown; a later refresh tries again.
         m_atEnd = true;
         Q_EMIT loadFailed(text);
+        Q_EMIT readFinished();
         return;
     }
     m_replacing = false;
     setStatus(Status::Error, text);
+    Q_EMIT readFinished();
 }
 
 void PagedListModelBase::setStatus(Status status, const QString& errorText)

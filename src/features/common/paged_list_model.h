@@ -6,6 +6,9 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <algorithm>
+#include <deque>
+#include <iterator>
 #include <functional>
 #include <optional>
 
@@ -46,6 +49,8 @@ public:
 
 Q_SIGNALS:
     void statusChanged();
+    // A read the model asked for has been put in place (or has failed).
+    void readFinished();
     // A read after the first page failed while rows are shown.
     void loadFailed(const QString& text);
 
@@ -106,7 +111,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || index.row() >= int(m_rows.size()))
             return {};
         const Entry& entry = m_rows[index.row()];
         switch (role) {
@@ -126,7 +131,7 @@ public:
     // The row holding the record with this id, or -1.
     int rowOf(const QString& id) const
     {
-        for (int row = 0; row < m_rows.size(); ++row) {
+        for (int row = 0; row < int(m_rows.size()); ++row) {
             if (m_rows[row].tile.id == id)
                 return row;
         }
@@ -139,8 +144,8 @@ protected:
         if (!m_reader)
             return;
         std::optional<PageCursor> after;
-        if (fill == Fill::Append && !m_rows.isEmpty())
-            after = m_cursorOf(m_rows.last().record);
+        if (fill == Fill::Append && !m_rows.empty())
+            after = m_cursorOf(m_rows.back().record);
         auto future = database().run([reader = m_reader, tileOf = m_tileOf, after, limit](AppDatabase&) {
             QList<Entry> entries;
             const QList<T> records = reader(after, limit);
@@ -171,13 +176,13 @@ protected:
         const int count = int(arrived.size());
         if (fill == Fill::Replace) {
             beginResetModel();
-            m_rows = std::move(arrived);
+            m_rows.assign(std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
             endResetModel();
         } else if (fill == Fill::Merge) {
             merge(std::move(arrived));
         } else if (count > 0) {
             beginInsertRows({}, int(m_rows.size()), int(m_rows.size()) + count - 1);
-            m_rows.append(std::move(arrived));
+            m_rows.insert(m_rows.end(), std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
             endInsertRows();
         }
         return count;
@@ -204,13 +209,13 @@ private:
             while (first > 0 && !freshIds.contains(m_rows[first - 1].tile.id))
                 --first;
             beginRemoveRows({}, first, row);
-            m_rows.remove(first, row - first + 1);
+            m_rows.erase(m_rows.begin() + first, m_rows.begin() + row + 1);
             endRemoveRows();
             row = first;
         }
         for (int row = 0; row < fresh.size(); ++row) {
             const QString& id = fresh[row].tile.id;
-            if (row < m_rows.size() && m_rows[row].tile.id == id) {
+            if (row < int(m_rows.size()) && m_rows[row].tile.id == id) {
                 if (!(m_rows[row].tile == fresh[row].tile) || !(m_rows[row].record == fresh[row].record)) {
                     m_rows[row] = fresh[row];
                     Q_EMIT dataChanged(index(row), index(row));
@@ -218,7 +223,7 @@ private:
                 continue;
             }
             int from = -1;
-            for (int later = row + 1; later < m_rows.size(); ++later) {
+            for (int later = row + 1; later < int(m_rows.size()); ++later) {
                 if (m_rows[later].tile.id == id) {
                     from = later;
                     break;
@@ -226,13 +231,13 @@ private:
             }
             if (from >= 0) {
                 beginMoveRows({}, from, from, {}, row);
-                m_rows.move(from, row);
+                std::rotate(m_rows.begin() + row, m_rows.begin() + from, m_rows.begin() + from + 1);
                 endMoveRows();
                 m_rows[row] = fresh[row];
                 Q_EMIT dataChanged(index(row), index(row));
             } else {
                 beginInsertRows({}, row, row);
-                m_rows.insert(row, fresh[row]);
+                m_rows.insert(m_rows.begin() + row, fresh[row]);
                 endInsertRows();
             }
         }
@@ -241,7 +246,9 @@ private:
     Reader m_reader;
     CursorOf m_cursorOf;
     TileOf m_tileOf;
-    QList<Entry> m_rows;
+    // A deque: appending a page never moves the rows already held, which for a list of tens
+    // of thousands would stall the UI thread on every page.
+    std::deque<Entry> m_rows;
     QList<Entry> m_arrived;
 };
 
