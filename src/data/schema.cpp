@@ -213,8 +213,11 @@ void createSchema(Executor& executor)
 const QStringList& listingIndexStatements()
 {
     static const QStringList statements{
-        // Keyset pages walk these in listing order and stop after one page.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_inventory_items_name ON inventory_items(name COLLATE NOCASE, id)"),
+        // Keyset pages walk these in listing order and stop after one page. The item index
+        // also holds what the list's search and status filter test, so a search walks the
+        // index alone and reads only the rows it keeps.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_inventory_items_listing "
+                       "ON inventory_items(name COLLATE NOCASE, id, sku, category, status)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name COLLATE NOCASE, id)"),
         // A customer's balance sums only that customer's invoices.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(customer_id)"),
