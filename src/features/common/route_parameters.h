@@ -12,4 +12,10 @@ inline QString recordId(const RouteMatch& match)
     return QUrl::fromPercentEncoding(match.id().toUtf8());
 }
 
+// The location of a record below `prefix` ("/inventory/"), its id percent-encoded.
+inline QString locationOf(const QString& prefix, const QString& id)
+{
+    return prefix + QString::fromUtf8(QUrl::toPercentEncoding(id));
+}
+
 } // namespace tallimor

@@ -1,19 +1,15 @@
 #include "features/customers/customer_detail_screen.h"
 
-#include "app/router.h"
 #include "core/money.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
+#include "features/common/route_parameters.h"
 #include "features/customers/customer_history_rows.h"
 #include "features/customers/history_row.h"
 #include "providers/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/empty_state.h"
 #include "widgets/icons.h"
 #include "widgets/section_card.h"
 #include "widgets/snack_bar.h"
@@ -23,10 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tallimor {
@@ -34,11 +26,6 @@ namespace {
 
 // Sections list this many of the customer's records; their titles count them all.
 constexpr int kHistoryRows = 10;
-
-QString location(const QString& prefix, const QString& id)
-{
-    return prefix + QString::fromUtf8(QUrl::toPercentEncoding(id));
-}
 
 QString orDash(const QString& value) { return value.isEmpty() ? QStringLiteral("\u2014") : value; }
 
@@ -119,33 +106,17 @@ QString countedTitle(const QString& name, qsizetype count)
 } // namespace
 
 CustomerDetailScreen::CustomerDetailScreen(ProviderContainer& container, const QString& customerId, QWidget* parent)
-    : QWidget(parent)
-    , m_container(container)
+    : DetailScreen(container, QStringLiteral("Customer"), QStringLiteral("Customer not found"), parent)
     , m_customerId(customerId)
     , m_customer(container.providers().customerProvider(customerId))
     , m_balance(container.providers().customerBalanceProvider(customerId))
     , m_rentals(container.providers().rentalListProvider(std::nullopt))
     , m_invoices(container.providers().invoiceListProvider(std::nullopt))
-    , m_body(new AsyncView(new QScrollArea, new EmptyState(QStringLiteral("help"), QStringLiteral("Customer not found"))))
-    , m_runner(new ActionRunner(this, container))
 {
     setObjectName(QStringLiteral("customerDetailScreen"));
-    auto* bar = new AppBar(QStringLiteral("Customer"));
-    auto* edit = bar->addIconAction(QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("editCustomer"));
-    connect(edit, &QToolButton::clicked, this,
-            [this] { _open(location(QStringLiteral("/customers/"), m_customerId) + QStringLiteral("/edit")); });
-    auto* scroll = static_cast<QScrollArea*>(m_body->content());
-    scroll->setObjectName(QStringLiteral("detailScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    addEditAction(QStringLiteral("editCustomer"), locationOf(QStringLiteral("/customers/"), m_customerId) + QStringLiteral("/edit"));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(bar);
-    column->addWidget(m_body, 1);
-
-    m_body->follow<std::optional<Customer>>(
+    body()->follow<std::optional<Customer>>(
         m_customer, [this](const std::optional<Customer>&) { _update(); },
         [](const std::optional<Customer>& customer) { return !customer.has_value(); });
     for (Watchable* other : {static_cast<Watchable*>(m_balance), static_cast<Watchable*>(m_rentals),
@@ -182,10 +153,7 @@ void CustomerDetailScreen::render(const Shown& shown)
 {
     m_shown = shown;
     const Customer& customer = shown.customer;
-    auto* scroll = static_cast<QScrollArea*>(m_body->content());
-    const int kept = scroll->verticalScrollBar()->value();
-    QVBoxLayout* column = nullptr;
-    QScrollArea* fresh = makeScrollingColumn(&column);
+    QVBoxLayout* column = startPage();
 
     column->addWidget(headline(customer));
     if (shown.balanceCents > 0)
@@ -208,17 +176,17 @@ void CustomerDetailScreen::render(const Shown& shown)
         column->addWidget(section);
     }
 
-    const auto open = [this](const QString& prefix) {
-        return [this, prefix](const QString& id) { _open(location(prefix, id)); };
+    const auto opener = [this](const QString& prefix) {
+        return [this, prefix](const QString& id) { open(locationOf(prefix, id)); };
     };
     auto* rentals = new SectionCard(countedTitle(QStringLiteral("Rentals"), shown.rentals.size()),
                                     historyList(shown.rentals, QStringLiteral("No rentals yet."), &makeRentalRow,
-                                                open(QStringLiteral("/rentals/"))));
+                                                opener(QStringLiteral("/rentals/"))));
     rentals->setObjectName(QStringLiteral("rentalsSection"));
     column->addWidget(rentals);
     auto* invoices = new SectionCard(countedTitle(QStringLiteral("Invoices"), shown.invoices.size()),
                                      historyList(shown.invoices, QStringLiteral("No invoices yet."), &makeInvoiceRow,
-                                                 open(QStringLiteral("/invoices/"))));
+                                                 opener(QStringLiteral("/invoices/"))));
     invoices->setObjectName(QStringLiteral("invoicesSection"));
     column->addWidget(invoices);
 
@@ -227,45 +195,29 @@ void CustomerDetailScreen::render(const Shown& shown)
     connect(remove, &QPushButton::clicked, this, &CustomerDetailScreen::_delete);
     column->addWidget(remove, 0, Qt::AlignLeft);
     column->addStretch();
-
-    // Take over the new page in place of the old one, where the reader had scrolled to.
-    scroll->setWidget(fresh->takeWidget());
-    delete fresh;
-    scroll->verticalScrollBar()->setValue(kept);
-    m_runner->setControls({remove});
+    showPage({remove});
 }
 
 void CustomerDetailScreen::_delete()
 {
-    confirmDialog(
-        this, QStringLiteral("Delete customer?"),
+    Providers& providers = container().providers();
+    confirmDelete(
+        QStringLiteral("Delete customer?"),
         QStringLiteral("Blocked if the customer has rentals or invoices. Otherwise this cannot be undone."),
-        QStringLiteral("Delete"), true, [self = QPointer<CustomerDetailScreen>(this)](bool confirmed) {
-            if (!self || !confirmed || !self->m_shown)
-                return;
+        [this] {
             // The history as this page has it; one it has not read yet makes the database refuse.
-            if (!self->m_shown->rentals.isEmpty() || !self->m_shown->invoices.isEmpty()) {
-                showSnack(self, QStringLiteral("Cannot delete: customer has history on file."));
-                return;
+            if (!m_shown)
+                return false;
+            if (!m_shown->rentals.isEmpty() || !m_shown->invoices.isEmpty()) {
+                showSnack(this, QStringLiteral("Cannot delete: customer has history on file."));
+                return false;
             }
-            const auto repository = self->m_container.providers().customerRepoProvider.get();
-            const QString id = self->m_customerId;
-            self->m_runner->runVoid(
-                [&] {
-                    return self->m_container.providers().appDatabase().run(
-                        [repository, id](AppDatabase&) { repository->remove(id); });
-                },
-                [self] {
-                    if (Router* router = Router::of(self))
-                        router->pop();
-                });
+            return true;
+        },
+        [&providers, id = m_customerId] {
+            return providers.onDatabase(providers.customerRepoProvider,
+                                        [id](CustomerRepository& repository) { repository.remove(id); });
         });
-}
-
-void CustomerDetailScreen::_open(const QString& location)
-{
-    if (Router* router = Router::of(this))
-        router->push(location);
 }
 
 } // namespace tallimor

@@ -3,12 +3,12 @@
 #include "app/router.h"
 #include "data/repositories/customer_repository.h"
 #include "features/common/paged_list_model.h"
+#include "features/common/route_parameters.h"
 #include "features/customers/customer_tile.h"
 #include "providers/provider_container.h"
 #include "providers/providers.h"
 #include "widgets/empty_state.h"
 
-#include <QUrl>
 
 namespace tallimor {
 
@@ -49,7 +49,7 @@ void CustomerListScreen::_setSearch(const QString& text)
 void CustomerListScreen::_openCustomer(const QString& id)
 {
     if (Router* router = Router::of(this))
-        router->push(QStringLiteral("/customers/") + QString::fromUtf8(QUrl::toPercentEncoding(id)));
+        router->push(locationOf(QStringLiteral("/customers/"), id));
 }
 
 } // namespace tallimor

@@ -1,20 +1,17 @@
 #include "features/inventory/inventory_detail_screen.h"
 
-#include "app/router.h"
 #include "core/money.h"
 #include "data/models/inventory_item.h"
 #include "data/repositories/inventory_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
+#include "features/common/route_parameters.h"
 #include "features/scan/item_qr_payload.h"
 #include "providers/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
 #include "widgets/chip_group.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/empty_state.h"
 #include "widgets/qr_code_view.h"
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
@@ -23,9 +20,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tallimor {
@@ -82,31 +76,11 @@ QWidget* headline(const InventoryItem& item)
 } // namespace
 
 InventoryDetailScreen::InventoryDetailScreen(ProviderContainer& container, const QString& itemId, QWidget* parent)
-    : QWidget(parent)
-    , m_container(container)
-    , m_itemId(itemId)
-    , m_body(new AsyncView(new QScrollArea, new EmptyState(QStringLiteral("help"), QStringLiteral("Item not found"))))
-    , m_runner(new ActionRunner(this, container))
+    : DetailScreen(container, QStringLiteral("Item"), QStringLiteral("Item not found"), parent), m_itemId(itemId)
 {
     setObjectName(QStringLiteral("inventoryDetailScreen"));
-    auto* bar = new AppBar(QStringLiteral("Item"));
-    auto* edit = bar->addIconAction(QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("editItem"));
-    connect(edit, &QToolButton::clicked, this, [this] {
-        if (Router* router = Router::of(this))
-            router->push(QStringLiteral("/inventory/") + m_itemId + QStringLiteral("/edit"));
-    });
-    auto* scroll = static_cast<QScrollArea*>(m_body->content());
-    scroll->setObjectName(QStringLiteral("detailScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(bar);
-    column->addWidget(m_body, 1);
-
-    m_body->follow<std::optional<InventoryItem>>(
+    addEditAction(QStringLiteral("editItem"), locationOf(QStringLiteral("/inventory/"), itemId) + QStringLiteral("/edit"));
+    body()->follow<std::optional<InventoryItem>>(
         container.providers().inventoryItemProvider(itemId),
         [this](const std::optional<InventoryItem>& item) { render(*item); },
         [](const std::optional<InventoryItem>& item) { return !item.has_value(); });
@@ -115,12 +89,7 @@ InventoryDetailScreen::InventoryDetailScreen(ProviderContainer& container, const
 void InventoryDetailScreen::render(const InventoryItem& item)
 {
     m_itemName = item.name;
-    m_statusIndex = int(enumValues<ItemStatus>().indexOf(item.status));
-
-    auto* scroll = static_cast<QScrollArea*>(m_body->content());
-    const int kept = scroll->verticalScrollBar()->value();
-    QVBoxLayout* column = nullptr;
-    QScrollArea* fresh = makeScrollingColumn(&column);
+    QVBoxLayout* column = startPage();
     column->addWidget(headline(item));
 
     QList<std::pair<QString, QString>> rows{
@@ -147,7 +116,7 @@ void InventoryDetailScreen::render(const InventoryItem& item)
     chips->setObjectName(QStringLiteral("changeStatus"));
     for (const ItemStatus status : enumValues<ItemStatus>())
         chips->addChip(label(status));
-    chips->selectOnly(m_statusIndex);
+    chips->selectOnly(int(enumValues<ItemStatus>().indexOf(item.status)));
     connect(chips, &ChipGroup::chipClicked, this, &InventoryDetailScreen::_changeStatus);
     column->addWidget(new SectionCard(QStringLiteral("Change status"), chips));
 
@@ -156,45 +125,29 @@ void InventoryDetailScreen::render(const InventoryItem& item)
     connect(remove, &QPushButton::clicked, this, &InventoryDetailScreen::_delete);
     column->addWidget(remove, 0, Qt::AlignLeft);
     column->addStretch();
-
-    // Take over the new page in place of the old one, where the reader had scrolled to.
-    scroll->setWidget(fresh->takeWidget());
-    delete fresh;
-    scroll->verticalScrollBar()->setValue(kept);
-    m_runner->setControls({chips, remove});
+    showPage({chips, remove});
 }
 
 void InventoryDetailScreen::_changeStatus(int statusIndex)
 {
     const ItemStatus status = enumValues<ItemStatus>().at(statusIndex);
-    const auto repository = m_container.providers().inventoryRepoProvider.get();
-    const QString id = m_itemId;
-    m_runner->runVoid([&] {
-        return m_container.providers().appDatabase().run([repository, id, status](AppDatabase&) {
-            repository->setStatus(id, status, QStringLiteral("Manual change"));
+    Providers& providers = container().providers();
+    runner()->runVoid([&providers, id = m_itemId, status] {
+        return providers.onDatabase(providers.inventoryRepoProvider, [id, status](InventoryRepository& repository) {
+            repository.setStatus(id, status, QStringLiteral("Manual change"));
         });
     });
 }
 
 void InventoryDetailScreen::_delete()
 {
-    const QString message = QStringLiteral("This removes \"") + m_itemName
-                            + QStringLiteral("\" and its status history. Past rentals and invoices are kept.");
-    confirmDialog(this, QStringLiteral("Delete item?"), message, QStringLiteral("Delete"), true,
-                  [self = QPointer<InventoryDetailScreen>(this)](bool confirmed) {
-                      if (!self || !confirmed)
-                          return;
-                      const auto repository = self->m_container.providers().inventoryRepoProvider.get();
-                      const QString id = self->m_itemId;
-                      self->m_runner->runVoid(
-                          [&] {
-                              return self->m_container.providers().appDatabase().run(
-                                  [repository, id](AppDatabase&) { repository->remove(id); });
-                          },
-                          [self] {
-                              if (Router* router = Router::of(self))
-                                  router->pop();
-                          });
+    Providers& providers = container().providers();
+    confirmDelete(QStringLiteral("Delete item?"),
+                  QStringLiteral("This removes \"") + m_itemName
+                      + QStringLiteral("\" and its status history. Past rentals and invoices are kept."),
+                  {}, [&providers, id = m_itemId] {
+                      return providers.onDatabase(providers.inventoryRepoProvider,
+                                                  [id](InventoryRepository& repository) { repository.remove(id); });
                   });
 }
 

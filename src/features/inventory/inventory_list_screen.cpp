@@ -4,6 +4,7 @@
 #include "data/repositories/inventory_repository.h"
 #include "features/common/async_view.h"
 #include "features/common/paged_list_model.h"
+#include "features/common/route_parameters.h"
 #include "features/inventory/item_tile.h"
 #include "features/inventory/scanner_keyboard_input.h"
 #include "features/scan/scan_screen.h"
@@ -16,7 +17,6 @@
 
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 
 namespace tallimor {
 namespace {
@@ -119,7 +119,7 @@ void InventoryListScreen::_scan()
 void InventoryListScreen::_openItem(const QString& id)
 {
     if (Router* router = Router::of(this))
-        router->push(QStringLiteral("/inventory/") + QString::fromUtf8(QUrl::toPercentEncoding(id)));
+        router->push(locationOf(QStringLiteral("/inventory/"), id));
 }
 
 } // namespace tallimor
