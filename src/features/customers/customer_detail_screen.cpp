@@ -7,6 +7,7 @@
 #include "features/common/route_parameters.h"
 #include "features/customers/customer_history_rows.h"
 #include "features/customers/history_row.h"
+#include "providers/provider_container.h"
 #include "providers/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
