@@ -16,37 +16,6 @@ void ActionRunner::setControls(QList<QWidget*> controls)
         m_controls.append(control);
 }
 
-void ActionRunner::runVoid(const std::function<QFuture<void>()>& start, std::function<void()> onDone)
-{
-    if (m_busy)
-        return;
-    setBusy(true);
-    QFuture<void> future;
-    try {
-        future = start();
-    } catch (...) {
-        finishWithError(std::current_exception());
-        return;
-    }
-    whenFinished(future, QCoreApplication::instance(),
-                 [self = QPointer<ActionRunner>(this), container = &m_container, onDone = std::move(onDone)](
-                     QFuture<void> done) {
-                     try {
-                         done.waitForFinished(); // rethrows the operation's exception
-                     } catch (...) {
-                         if (self)
-                             self->finishWithError(std::current_exception());
-                         return;
-                     }
-                     refreshAll(*container);
-                     if (!self)
-                         return;
-                     self->setBusy(false);
-                     if (onDone)
-                         onDone();
-                 });
-}
-
 void ActionRunner::setBusy(bool busy)
 {
     m_busy = busy;

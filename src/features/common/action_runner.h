@@ -1,5 +1,6 @@
 #pragma once
 #include "providers/provider_container.h"
+#include "providers/finished_future.h"
 #include "providers/when_finished.h"
 #include "widgets/unhandled_error.h"
 
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 namespace tallimor {
 
@@ -32,6 +32,30 @@ public:
     template <typename T>
     void run(const std::function<QFuture<T>()>& start, std::function<void(const T&)> onDone = {})
     {
+        launch<T>(start, [onDone = std::move(onDone)](QFuture<T>& done) {
+            const T value = takeValue(done);
+            return std::function<void()>([onDone, value] {
+                if (onDone)
+                    onDone(value);
+            });
+        });
+    }
+
+    // Same for an operation without a result.
+    void runVoid(const std::function<QFuture<void>()>& start, std::function<void()> onDone = {})
+    {
+        launch<void>(start, [onDone = std::move(onDone)](QFuture<void>& done) {
+            takeValue(done);
+            return onDone;
+        });
+    }
+
+private:
+    // `outcome` reads the finished future (throwing its failure) and answers what to do
+    // with it once the screen is known to be still there.
+    template <typename T, typename Outcome>
+    void launch(const std::function<QFuture<T>()>& start, Outcome outcome)
+    {
         if (m_busy)
             return;
         setBusy(true);
@@ -43,11 +67,11 @@ public:
             return;
         }
         whenFinished(future, QCoreApplication::instance(),
-                     [self = QPointer<ActionRunner>(this), container = &m_container, onDone = std::move(onDone)](
-                         QFuture<T> done) {
-                         std::optional<T> value;
+                     [self = QPointer<ActionRunner>(this), container = &m_container,
+                      outcome = std::move(outcome)](QFuture<T> done) mutable {
+                         std::function<void()> onDone;
                          try {
-                             value = done.result(); // rethrows the operation's exception
+                             onDone = outcome(done);
                          } catch (...) {
                              if (self)
                                  self->finishWithError(std::current_exception());
@@ -58,14 +82,10 @@ public:
                              return;
                          self->setBusy(false);
                          if (onDone)
-                             onDone(*value);
+                             onDone();
                      });
     }
 
-    // Same for an operation without a result.
-    void runVoid(const std::function<QFuture<void>()>& start, std::function<void()> onDone = {});
-
-private:
     void setBusy(bool busy);
     void finishWithError(std::exception_ptr error);
 
