@@ -108,10 +108,7 @@ protected:
     template <typename F>
     auto onDatabase(F call)
     {
-        auto future = database().run([call = std::move(call)](AppDatabase& db) mutable { return call(db); });
-        EXPECT_TRUE(waitForFuture(future));
-        if constexpr (!std::is_void_v<std::invoke_result_t<F&, AppDatabase&>>)
-            return future.result();
+        return answerFromDatabase(database(), std::move(call));
     }
 
     QList<InventoryItem> seedItems(const QList<ItemSeed>& seeds)

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
 
 namespace tallimor::test {
 
@@ -32,6 +34,18 @@ template <typename T>
 [[nodiscard]] bool waitForFuture(const QFuture<T>& future, int timeoutMs = 30000)
 {
     return QTest::qWaitFor([&] { return future.isFinished(); }, timeoutMs);
+}
+
+// Runs `call` on the database thread of `database` and waits for its answer (test code only).
+template <typename Database, typename F>
+auto answerFromDatabase(Database& database, F call)
+{
+    auto future = database.run([call = std::move(call)](Database& db) mutable { return call(db); });
+    const bool finished = waitForFuture(future);
+    if (!finished)
+        throw std::runtime_error("the database did not answer in time");
+    if constexpr (!std::is_void_v<std::invoke_result_t<F&, Database&>>)
+        return future.result();
 }
 
 // The exception of type E a finished future failed with, or none.
