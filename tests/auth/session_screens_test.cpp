@@ -39,26 +39,8 @@ namespace tallimor {
 namespace {
 
 using test::FakeAuthService;
-
-// Whether `color` is drawn anywhere in what `widget` shows (solid strokes of text and
-// borders carry the exact colour).
-bool draws(QWidget* widget, const QColor& color)
-{
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y).rgb() == color.rgb())
-                return true;
-        }
-    }
-    return false;
-}
-
-// The colour of an input's top border, midway along it.
-QColor topBorder(QWidget* input)
-{
-    return test::pixelAt(input, QPoint(input->width() / 2, 0));
-}
+using test::draws;
+using test::topBorder;
 
 // Receives the URLs the program asks the system to open.
 class UrlCatcher : public QObject {

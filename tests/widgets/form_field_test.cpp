@@ -27,6 +27,9 @@ inline void PrintTo(const QColor& color, std::ostream* out)
 namespace tallimor {
 namespace {
 
+using test::draws;
+using test::topBorder;
+
 // A shown window under the theme of `brightness`.
 std::unique_ptr<QWidget> windowIn(Brightness brightness, int width = 500, int height = 400)
 {
@@ -37,26 +40,6 @@ std::unique_ptr<QWidget> windowIn(Brightness brightness, int width = 500, int he
         QCoreApplication::processEvents();
     }
     return window;
-}
-
-// Whether `color` is drawn anywhere in what `widget` shows (solid glyph stems and border
-// lines carry the exact colour; their anti-aliased edges only blends of it).
-bool draws(QWidget* widget, const QColor& color)
-{
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y).rgb() == color.rgb())
-                return true;
-        }
-    }
-    return false;
-}
-
-// The colour of the input's top border, midway along it.
-QColor topBorder(QWidget* input)
-{
-    return test::pixelAt(input, QPoint(input->width() / 2, 0));
 }
 
 // Puts `field` on a new page of the window's page stack, the way screens reach the window:

@@ -32,6 +32,26 @@ inline QColor pixelAt(QWidget* widget, const QPoint& point)
     return widget->grab().toImage().pixelColor(point);
 }
 
+// Whether `color` is drawn anywhere in what `widget` shows (solid glyph stems and border
+// lines carry the exact colour; their anti-aliased edges only blends of it).
+inline bool draws(QWidget* widget, const QColor& color)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).rgb() == color.rgb())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The colour of an input's top border, midway along it.
+inline QColor topBorder(QWidget* input)
+{
+    return pixelAt(input, QPoint(input->width() / 2, 0));
+}
+
 // Lets deferred deletions and posted events run.
 inline void settle()
 {
