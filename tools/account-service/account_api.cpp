@@ -210,7 +210,10 @@ ApiResponse AccountApi::issueTokens(const UserRecord& user, const QString& sessi
     });
 }
 
-ApiResponse AccountApi::logout(const ApiRequest& request)
+// The claims of a valid access token of a live session, or the refusal to answer with,
+// as the hosted auth server words them (401 without a usable token, 403 when its session
+// is gone).
+std::variant<AccessClaims, ApiResponse> AccountApi::liveSession(const ApiRequest& request)
 {
     const auto token = bearerToken(request);
     if (!token)
@@ -220,23 +223,25 @@ ApiResponse AccountApi::logout(const ApiRequest& request)
         return authError(401, QStringLiteral("bad_jwt"), check.problem);
     if (!m_store.isSessionActive(check.claims->sessionId))
         return authError(403, QStringLiteral("session_not_found"), QStringLiteral("Session from session_id claim in JWT does not exist"));
-    m_store.revokeSession(check.claims->sessionId, nowSeconds());
+    return *check.claims;
+}
+
+ApiResponse AccountApi::logout(const ApiRequest& request)
+{
+    const auto session = liveSession(request);
+    if (const auto* refusal = std::get_if<ApiResponse>(&session))
+        return *refusal;
+    m_store.revokeSession(std::get<AccessClaims>(session).sessionId, nowSeconds());
     return ApiResponse{204, {}};
 }
 
-// The holder of a valid access token of a live session; refusals as the hosted auth server
-// words them (401 without a usable token, 403 when its session or user is gone).
+// The holder of a valid access token of a live session (403 when the user is gone).
 ApiResponse AccountApi::currentUser(const ApiRequest& request)
 {
-    const auto token = bearerToken(request);
-    if (!token)
-        return authError(401, QStringLiteral("no_authorization"), QStringLiteral("This endpoint requires a Bearer token"));
-    const TokenCheck check = m_signer.verify(*token, nowSeconds());
-    if (!check.claims)
-        return authError(401, QStringLiteral("bad_jwt"), check.problem);
-    if (!m_store.isSessionActive(check.claims->sessionId))
-        return authError(403, QStringLiteral("session_not_found"), QStringLiteral("Session from session_id claim in JWT does not exist"));
-    const auto user = m_store.userById(check.claims->userId);
+    const auto session = liveSession(request);
+    if (const auto* refusal = std::get_if<ApiResponse>(&session))
+        return *refusal;
+    const auto user = m_store.userById(std::get<AccessClaims>(session).userId);
     if (!user)
         return authError(403, QStringLiteral("user_not_found"), QStringLiteral("User from sub claim in JWT does not exist"));
     return json(200, userJson(*user));

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QUrlQuery>
+#include <variant>
 
 class QJsonObject;
 
@@ -48,6 +49,7 @@ public:
 private:
     ApiResponse passwordGrant(const QJsonObject& body);
     ApiResponse refreshGrant(const QJsonObject& body);
+    std::variant<AccessClaims, ApiResponse> liveSession(const ApiRequest& request);
     ApiResponse logout(const ApiRequest& request);
     ApiResponse currentUser(const ApiRequest& request);
     ApiResponse readAccounts(const ApiRequest& request);
