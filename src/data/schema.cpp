@@ -221,6 +221,9 @@ const QStringList& listingIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name COLLATE NOCASE, id)"),
         // A customer's balance sums only that customer's invoices.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(customer_id)"),
+        // The dashboard's counts by status and unpaid total read these alone, not the tables.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_inventory_items_status ON inventory_items(status)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_unpaid ON invoices(status, total_cents, paid_cents)"),
     };
     return statements;
 }

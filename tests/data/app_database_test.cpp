@@ -67,7 +67,8 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "table:rental_items", "table:sales", "table:sale_items", "table:agreement_templates",
         "table:signed_agreements", "index:idx_rental_items_rental", "index:idx_invoice_lines_invoice",
         "index:idx_payments_invoice", "index:idx_rentals_status", "index:idx_invoices_status",
-        "index:idx_inventory_items_listing", "index:idx_customers_name", "index:idx_invoices_customer"}));
+        "index:idx_inventory_items_listing", "index:idx_customers_name", "index:idx_invoices_customer",
+        "index:idx_inventory_items_status", "index:idx_invoices_unpaid"}));
 
     const Rows profile = db->rawQuery(QStringLiteral("SELECT * FROM business_profile"));
     ASSERT_EQ(profile.size(), 1);
