@@ -13,13 +13,23 @@ const QString kHistory = QStringLiteral("item_status_history");
 const QString kById = QStringLiteral("id = ?");
 const QString kNameKey = QStringLiteral("name COLLATE NOCASE");
 
-repo::Conditions listingConditions(const InventoryFilter& filter)
+// How a status is tested. A page must walk the name index to stop after one page; the unary
+// plus keeps SQLite from choosing the status index and sorting every matching row instead
+// (the name index holds the status, so the test costs no row read).
+enum class StatusTest { Indexed, WhileWalkingNames };
+
+QString statusColumn(StatusTest test)
+{
+    return test == StatusTest::Indexed ? QStringLiteral("status") : QStringLiteral("+status");
+}
+
+repo::Conditions listingConditions(const InventoryFilter& filter, StatusTest test)
 {
     repo::Conditions conditions;
     if (const auto pattern = repo::likePattern(filter.search))
         conditions.add(QStringLiteral("(name LIKE ? OR sku LIKE ? OR category LIKE ?)"), {*pattern, *pattern, *pattern});
     if (filter.status)
-        conditions.add(QStringLiteral("status = ?"), {name(*filter.status)});
+        conditions.add(statusColumn(test) + QStringLiteral(" = ?"), {name(*filter.status)});
     return conditions;
 }
 } // namespace
@@ -28,7 +38,7 @@ QList<InventoryItem> InventoryRepository::all(const std::optional<QString>& sear
                                               const std::optional<ItemStatus>& status) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    repo::Conditions conditions = listingConditions({search, status});
+    repo::Conditions conditions = listingConditions({search, status}, StatusTest::Indexed);
     return repo::records<InventoryItem>(m_db, kItems, conditions.options(QStringLiteral("name COLLATE NOCASE ASC")));
 }
 
@@ -36,7 +46,8 @@ QList<InventoryItem> InventoryRepository::page(const InventoryFilter& filter, co
                                                int limit) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    return repo::keysetPage<InventoryItem>(m_db, kItems, listingConditions(filter), kNameKey, after, limit);
+    return repo::keysetPage<InventoryItem>(m_db, kItems, listingConditions(filter, StatusTest::WhileWalkingNames), kNameKey,
+                                                  after, limit);
 }
 
 QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStringList& excludedIds,
@@ -45,9 +56,9 @@ QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStri
     Q_ASSERT(m_db.isOnDatabaseThread());
     repo::Conditions conditions;
     if (offer == ItemOffer::Rental)
-        conditions.add(QStringLiteral("rental_rate_cents >= 1 AND status = ?"), {name(ItemStatus::available)});
+        conditions.add(QStringLiteral("rental_rate_cents >= 1 AND +status = ?"), {name(ItemStatus::available)});
     else
-        conditions.add(QStringLiteral("sale_price_cents >= 1 AND status <> ?"), {name(ItemStatus::sold)});
+        conditions.add(QStringLiteral("sale_price_cents >= 1 AND +status <> ?"), {name(ItemStatus::sold)});
     conditions.excludeIds(excludedIds);
     return repo::keysetPage<InventoryItem>(m_db, kItems, conditions, kNameKey, after, limit);
 }
