@@ -197,7 +197,7 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
-CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace, CardTileDelegate::Density density)
+CardTileDelegate* setUpCardTileList(QListView* view, CardTileDelegate::Density density)
 {
     auto* delegate = new CardTileDelegate(view);
     delegate->setDensity(density);
@@ -212,9 +212,7 @@ CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace, CardTileDe
     view->viewport()->setAutoFillBackground(false);
     view->setAutoFillBackground(false);
     const int side = density == CardTileDelegate::Density::Compact ? 0 : 16;
-    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding: 0px %1px %2px %1px; }")
-                            .arg(side)
-                            .arg(bottomSpace));
+    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding: 0px %1px; }").arg(side));
     return delegate;
 }
 

@@ -43,10 +43,10 @@ private:
     Density m_density = Density::Card;
 };
 
-// Sets up `view` for card tiles: the delegate, one row height, no frame, smooth scrolling,
-// and `bottomSpace` of empty room after the last tile (so a floating button never covers it).
-// Compact rows take the view's full width: the sheet around them gives the margins.
-CardTileDelegate* setUpCardTileList(QListView* view, int bottomSpace = 0,
+// Sets up `view` for card tiles: the delegate, one row height, no frame, smooth scrolling.
+// Compact rows take the view's full width: the sheet around them gives the margins. Room
+// after the last tile for a floating button is TileListView's.
+CardTileDelegate* setUpCardTileList(QListView* view,
                                     CardTileDelegate::Density density = CardTileDelegate::Density::Card);
 
 } // namespace tallimor

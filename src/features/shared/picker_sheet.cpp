@@ -27,7 +27,7 @@ PickerSheet::PickerSheet(const QString& title, const QString& searchHint, int li
     m_title->setObjectName(QStringLiteral("pickerTitle"));
     m_title->setFont(textFont(TextRole::TitleMedium, QFont::Bold));
     m_list->setObjectName(QStringLiteral("pickerList"));
-    m_delegate = setUpCardTileList(m_list, 0, CardTileDelegate::Density::Compact);
+    m_delegate = setUpCardTileList(m_list, CardTileDelegate::Density::Compact);
     // Rows take the sheet's width, whatever the vertical scroll bar leaves them.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->installEventFilter(this);
