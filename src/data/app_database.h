@@ -43,6 +43,7 @@ public:
     bool isOnDatabaseThread() const;
 
     // Runs fn(*this) on the database thread; the future carries its result or exception.
+    // Cancelling the future before its turn skips fn; once started it runs to the end.
     template <typename F>
     auto run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>;
 
@@ -76,6 +77,12 @@ auto AppDatabase::run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>
     QFuture<R> future = promise->future();
     promise->start();
     post([this, promise, fn = std::move(fn)]() mutable {
+        // A read whose future was cancelled while it waited (a search typed over, a
+        // provider entry overtaken) is not run: the one database thread has better to do.
+        if (promise->isCanceled()) {
+            promise->finish();
+            return;
+        }
         try {
             if constexpr (std::is_void_v<R>)
                 fn(*this);
