@@ -14,7 +14,8 @@ namespace tallimor {
 
 // An asynchronous value with a loader, e.g. a repository call through AppDatabase::run.
 // The loader must return a new future on every call. A loader that throws at once counts
-// as a failed load.
+// as a failed load. An overtaken load's future is cancelled: return the database's own
+// future (not a continuation of it) for a queued read to be skipped.
 template <typename T>
 class AsyncProvider final : public AsyncProviderBase {
 public:
@@ -24,6 +25,8 @@ public:
         : AsyncProviderBase(refreshTick, parent), m_loader(std::move(loader))
     {
     }
+    // A load still queued for the database thread is not wanted any more.
+    ~AsyncProvider() override { cancelUnfinished(m_running); }
 
     // A look at the state; it starts no load (watch and read do).
     const AsyncValue<T>& state() const { return m_state; }
@@ -60,7 +63,17 @@ private:
         } catch (...) {
             future = QtFuture::makeExceptionalFuture<T>(std::current_exception());
         }
+        // Only the newest result counts; the older read need not run at all if it still waits.
+        // A cancelled future never reaches finish (Qt skips continuations of cancelled ones).
+        cancelUnfinished(m_running);
+        m_running = future;
         whenFinished(future, this, [this, generation](QFuture<T> done) { finish(generation, done); });
+    }
+
+    void clearState() override
+    {
+        m_state = AsyncValue<T>::loading();
+        Q_EMIT changed();
     }
 
     bool hasPendingReads() const override { return !m_pendingReads.empty(); }
@@ -95,6 +108,7 @@ private:
     }
 
     Loader m_loader;
+    QFuture<T> m_running; // the newest load's
     AsyncValue<T> m_state = AsyncValue<T>::loading();
     std::vector<std::shared_ptr<QPromise<T>>> m_pendingReads;
 };

@@ -22,6 +22,15 @@ bool AsyncProviderBase::acceptResult(quint64 generation)
     return true;
 }
 
+void AsyncProviderBase::forget()
+{
+    if (!isIdle())
+        return;
+    ++m_generation;
+    m_stale = true;
+    clearState();
+}
+
 void AsyncProviderBase::onWatched()
 {
     ensureFresh();

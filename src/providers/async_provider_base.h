@@ -9,7 +9,8 @@ namespace tallimor {
 // that someone watches (or waits to read) reloads at once; any other is only marked stale
 // and does no work until it is watched or read again. Every load gets a generation
 // number, and only the newest load's result is kept, so a reload that overtakes an
-// earlier one is never overwritten by it.
+// earlier one is never overwritten by it; the overtaken one is cancelled, so if it still
+// waits for the database thread it never runs.
 class AsyncProviderBase : public Watchable {
     Q_OBJECT
 public:
@@ -17,6 +18,13 @@ public:
     bool isStale() const { return m_stale; }
     // True while the newest load has not answered yet.
     bool isLoadRunning() const { return m_loadRunning; }
+    // Nobody watches it, waits to read it or waits for its load.
+    bool isIdle() const { return !isWatched() && !m_loadRunning && !hasPendingReads(); }
+
+    // Lets go of the value of an idle provider (a cache making room): it goes back to the
+    // state of a new one, stale with no data, and the next watch or read loads again.
+    // Does nothing to a provider that is not idle.
+    void forget();
 
 protected:
     explicit AsyncProviderBase(const Watchable& refreshTick, QObject* parent = nullptr);
@@ -30,6 +38,8 @@ protected:
     // Starts the loader; its answer goes to acceptResult(generation).
     virtual void launch(quint64 generation) = 0;
     virtual bool hasPendingReads() const = 0;
+    // Back to loading with no data, and notifies.
+    virtual void clearState() = 0;
 
 private:
     void onWatched() override;

@@ -10,8 +10,11 @@ void Watchable::watch(QObject* context, std::function<void()> onChange)
     if (!m_watches.contains(context)) {
         Watch& entry = m_watches[context];
         // The context is gone by the time this runs; it only serves as the key.
-        entry.contextDestroyed = connect(context, &QObject::destroyed, this,
-                                         [this, context] { m_watches.remove(context); });
+        entry.contextDestroyed = connect(context, &QObject::destroyed, this, [this, context] {
+            m_watches.remove(context);
+            if (m_watches.isEmpty())
+                Q_EMIT unwatched();
+        });
     }
     // A provider may load (and, inline, finish) right here; the new callback is connected
     // afterwards so it runs exactly once now, with the state that results.
@@ -32,6 +35,8 @@ void Watchable::unwatch(QObject* context)
         disconnect(connection);
     disconnect(entry->contextDestroyed);
     m_watches.erase(entry);
+    if (m_watches.isEmpty())
+        Q_EMIT unwatched();
 }
 
 } // namespace tallimor

@@ -28,6 +28,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The last watch has ended (unwatched, or its context destroyed).
+    void unwatched();
 
 protected:
     // Runs every time a context starts watching, before its callback first runs.

@@ -22,4 +22,14 @@ void whenFinished(QFuture<T> future, Guard* guard, F onFinished)
                 });
 }
 
+// Cancels `future` if it has not finished, so a task still waiting for its turn is skipped.
+// A finished future is left alone: Qt 6.4 also cancels a future's continuation, whose data
+// is already freed once it has run.
+template <typename T>
+void cancelUnfinished(QFuture<T>& future)
+{
+    if (!future.isFinished())
+        future.cancel();
+}
+
 } // namespace tallimor
