@@ -75,7 +75,7 @@ TEST_F(PagedModel, OnlyTheNewestQueryShowsRows)
     ASSERT_TRUE(waitForFuture(held));
     ASSERT_TRUE(settled());
     EXPECT_EQ(rowNames(), third);
-    // The pages of the older queries arrived too, and were dropped unseen.
+    // No page of an older query was ever shown.
     for (const QStringList& shown : resets)
         EXPECT_TRUE(shown.isEmpty() || shown == third) << shown.join(',').toStdString();
 }

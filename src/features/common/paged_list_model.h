@@ -19,7 +19,8 @@ class Watchable;
 // A list model fed in keyset pages read on the database thread, for lists that must stay
 // fast however many rows the shop has. The first page is asked for at once; the view asks
 // for the next ones (canFetchMore/fetchMore) as the user scrolls. Every request carries the
-// model's generation: a page for an old query, or one overtaken by a refresh, is dropped.
+// model's generation: a page for an old query, or one overtaken by a refresh, is dropped,
+// and its read is cancelled, so if it still waits for the database thread it never runs.
 // On every refresh tick the rows held are read again and the difference applied by id, so
 // scroll position and selection stay where the rows still exist.
 class PagedListModelBase : public QAbstractListModel {
@@ -99,6 +100,8 @@ public:
         : PagedListModelBase(database, refreshTick, parent), m_cursorOf(std::move(cursorOf)), m_tileOf(std::move(tileOf))
     {
     }
+    // A read still queued for the database thread is not wanted any more.
+    ~PagedListModel() override { cancelUnfinished(m_reading); }
 
     // A new query: the rows go and its first page is read.
     void setReader(Reader reader)
@@ -146,6 +149,9 @@ protected:
         std::optional<PageCursor> after;
         if (fill == Fill::Append && !m_rows.empty())
             after = m_cursorOf(m_rows.back().record);
+        // Every request supersedes the one before: a new generation, or the next page once
+        // the last one is in. Typing a search thus leaves one read queued, not one per key.
+        cancelUnfinished(m_reading);
         auto future = database().run([reader = m_reader, tileOf = m_tileOf, after, limit](AppDatabase&) {
             QList<Entry> entries;
             const QList<T> records = reader(after, limit);
@@ -154,6 +160,8 @@ protected:
                 entries.append({record, tileOf(record)});
             return entries;
         });
+        m_reading = future;
+        // A cancelled read never gets here (Qt skips the continuations of cancelled futures).
         whenFinished(future, this, [this, generation, fill, limit](QFuture<QList<Entry>> done) {
             try {
                 m_arrived = done.result();
@@ -244,6 +252,7 @@ private:
     }
 
     Reader m_reader;
+    QFuture<QList<Entry>> m_reading; // the newest request's
     CursorOf m_cursorOf;
     TileOf m_tileOf;
     // A deque: appending a page never moves the rows already held, which for a list of tens
