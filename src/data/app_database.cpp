@@ -3,14 +3,13 @@
 #include "core/file_store.h"
 #include "data/database_error.h"
 #include "data/schema.h"
+#include "data/sqlite_statement.h"
 #include "data/transaction.h"
 
-#include <QAtomicInt>
+#include <QFile>
 #include <QMetaObject>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
+#include <sqlite3.h>
 
 namespace tallimor {
 namespace {
@@ -21,31 +20,8 @@ std::shared_ptr<AppDatabase>& sharedDatabase()
     return database;
 }
 
-QString nextConnectionName()
-{
-    static QAtomicInt counter;
-    return QStringLiteral("tallimor-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-// Qt binds a null QString as SQL NULL; an empty text the program means must stay text.
-// A deliberate NULL is a null QVariant (see write::text / write::date).
-void bindAll(QSqlQuery& query, const QVariantList& args)
-{
-    for (const QVariant& arg : args) {
-        if (!arg.isNull() && arg.typeId() == QMetaType::QString && arg.toString().isNull())
-            query.addBindValue(QString::fromLatin1(""));
-        else
-            query.addBindValue(arg);
-    }
-}
-
-[[noreturn]] void fail(const QSqlError& error)
-{
-    QString message = error.databaseText();
-    if (message.isEmpty())
-        message = error.text();
-    throw DatabaseError(message);
-}
+// How long a statement waits for another process holding the file's lock.
+constexpr int kBusyTimeoutMs = 5000;
 
 } // namespace
 
@@ -64,9 +40,6 @@ void AppDatabase::closeShared()
 
 std::unique_ptr<AppDatabase> AppDatabase::openAt(const QString& path, Mode mode)
 {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        throw DatabaseError(QStringLiteral("The SQLite driver of Qt (QSQLITE) is not installed."));
-
     std::unique_ptr<AppDatabase> database(new AppDatabase(path, mode));
     database->run([](AppDatabase& db) {
         db.openConnection();
@@ -81,7 +54,7 @@ std::unique_ptr<AppDatabase> AppDatabase::openAt(const QString& path, Mode mode)
 }
 
 AppDatabase::AppDatabase(QString path, Mode mode)
-    : m_path(std::move(path)), m_mode(mode), m_connectionName(nextConnectionName())
+    : m_path(std::move(path)), m_mode(mode)
 {
     if (m_mode == Mode::Threaded) {
         m_thread = new QThread;
@@ -127,22 +100,27 @@ void AppDatabase::post(std::function<void()> task)
 void AppDatabase::openConnection()
 {
     assertOnDatabaseThread();
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(m_path);
-    if (!m_db.open()) {
-        const QSqlError error = m_db.lastError();
+    // The connection is used from the database thread only, so SQLite's own mutexes
+    // would guard nothing.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int opened = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_connection, flags, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString message = m_connection ? QString::fromUtf8(sqlite3_errmsg(m_connection))
+                                             : QString::fromUtf8(sqlite3_errstr(opened));
         closeConnection();
-        fail(error);
+        throw DatabaseError(message);
     }
+    sqlite3_busy_timeout(m_connection, kBusyTimeoutMs);
 }
 
 void AppDatabase::closeConnection()
 {
-    if (!m_db.isValid())
+    if (!m_connection)
         return;
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    // Every statement is finalised by its owner before this runs, so close cannot be
+    // refused for statements still open.
+    sqlite3_close(m_connection);
+    m_connection = nullptr;
 }
 
 void AppDatabase::prepareSchema()
@@ -156,6 +134,14 @@ void AppDatabase::prepareSchema()
     if (stored > kSchemaVersion)
         return;
 
+    // Write-ahead logging: a commit is one sync of the log instead of the rollback
+    // journal's several, and readers never wait on a writer. `synchronous = FULL` keeps a
+    // committed transaction through a power cut. The mode is stored in the file (a copy
+    // of it must go through SQLite's backup API, never a file copy while it is open); where
+    // the file system cannot share memory SQLite keeps its rollback journal.
+    rawQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
+    execute(QStringLiteral("PRAGMA synchronous = FULL"));
+
     Transaction transaction(*this);
     if (stored == 0)
         schema::createSchema(transaction);
@@ -167,47 +153,28 @@ void AppDatabase::prepareSchema()
     transaction.commit();
 }
 
-void AppDatabase::forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit)
+void AppDatabase::forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit)
 {
     assertOnDatabaseThread();
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(query.lastError());
-    bindAll(query, args);
-    if (!query.exec())
-        fail(query.lastError());
-
-    const QSqlRecord record = query.record();
-    const int columns = record.count();
-    QStringList names;
-    names.reserve(columns);
-    for (int i = 0; i < columns; ++i)
-        names << record.fieldName(i);
-    // One row object for the whole result: its columns are assigned in place, so a
-    // visitor that keeps only its record costs no allocation per row.
-    Row row;
-    row.reserve(columns);
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            row[names.at(i)] = query.value(i);
-        visit(row);
-    }
-    if (query.lastError().isValid())
-        fail(query.lastError());
+    if (m_observer)
+        m_observer(sql, args);
+    SqliteStatement statement(m_connection, sql);
+    statement.bind(args);
+    while (statement.step())
+        visit(statement);
 }
 
 int AppDatabase::execute(const QString& sql, const QVariantList& args)
 {
     assertOnDatabaseThread();
-    QSqlQuery query(m_db);
-    if (!query.prepare(sql))
-        fail(query.lastError());
-    bindAll(query, args);
-    if (!query.exec())
-        fail(query.lastError());
-    m_lastInsertId = query.lastInsertId().toLongLong();
-    return query.numRowsAffected();
+    if (m_observer)
+        m_observer(sql, args);
+    SqliteStatement statement(m_connection, sql);
+    statement.bind(args);
+    while (statement.step()) {
+    }
+    m_lastInsertId = sqlite3_last_insert_rowid(m_connection);
+    return sqlite3_changes(m_connection);
 }
 
 } // namespace tallimor

@@ -3,7 +3,6 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <QSqlDatabase>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 
 class QThread;
 class QObject;
+struct sqlite3;
 
 namespace tallimor {
 
@@ -48,9 +48,14 @@ public:
     auto run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>;
 
     using Executor::rawQuery;
-    void forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit) override;
+    void forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit) override;
     int execute(const QString& sql, const QVariantList& args = {}) override;
     qint64 lastInsertRowId() override { return m_lastInsertId; }
+
+    // Sees every statement with its arguments just before it runs, on the database thread.
+    // For diagnostics: the benchmark steps the repositories' own SQL through SQLite bare.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& args)>;
+    void observeStatements(StatementObserver observer) { m_observer = std::move(observer); }
 
 private:
     AppDatabase(QString path, Mode mode);
@@ -62,9 +67,9 @@ private:
 
     QString m_path;
     Mode m_mode;
-    QString m_connectionName;
-    QSqlDatabase m_db;
+    sqlite3* m_connection = nullptr; // owned; opened and closed on the database thread
     qint64 m_lastInsertId = 0;
+    StatementObserver m_observer;
     QThread* m_thread = nullptr;    // owned; null in inline mode
     QObject* m_worker = nullptr;    // owned; lives on m_thread
 };

@@ -20,6 +20,23 @@ QString selectStatement(const QString& table, const QueryOptions& options)
 
 } // namespace
 
+void Executor::forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit)
+{
+    QStringList names;
+    Row row;
+    forEachResult(sql, args, [&](const ResultRow& result) {
+        const int columns = result.columnCount();
+        if (names.isEmpty()) {
+            for (int i = 0; i < columns; ++i)
+                names << result.columnName(i);
+            row.reserve(columns);
+        }
+        for (int i = 0; i < columns; ++i)
+            row[names.at(i)] = result.value(i);
+        visit(row);
+    });
+}
+
 Rows Executor::rawQuery(const QString& sql, const QVariantList& args)
 {
     Rows rows;
@@ -32,9 +49,9 @@ Rows Executor::query(const QString& table, const QueryOptions& options)
     return rawQuery(selectStatement(table, options), options.whereArgs);
 }
 
-void Executor::forEach(const QString& table, const QueryOptions& options, const RowVisitor& visit)
+void Executor::forEach(const QString& table, const QueryOptions& options, const ResultVisitor& visit)
 {
-    forEachRow(selectStatement(table, options), options.whereArgs, visit);
+    forEachResult(selectStatement(table, options), options.whereArgs, visit);
 }
 
 qint64 Executor::insert(const QString& table, const Row& values, ConflictRule conflict)

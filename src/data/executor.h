@@ -1,4 +1,6 @@
 #pragma once
+#include "data/result_row.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,19 +33,22 @@ class Executor {
 public:
     virtual ~Executor() = default;
 
-    // Hands each result row to `visit` as it is read. The row is valid only during the
-    // call: keeping nothing but the record read from it spares the memory of the whole
-    // result, which for a listing of a large table is most of its cost.
+    // Hands each result row to `visit` as it is read, values left where SQLite has them
+    // until asked for: a listing reads each row straight into its record and keeps
+    // nothing else, which for a large table is most of its cost.
+    using ResultVisitor = std::function<void(const ResultRow&)>;
+    // The same, each row made into a column-name → value hash first (small results).
     using RowVisitor = std::function<void(const Row&)>;
 
     // The two primitives both implementations provide.
-    virtual void forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit) = 0;
+    virtual void forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit) = 0;
     // Runs a statement that returns no rows; answers the number of changed rows.
     virtual int execute(const QString& sql, const QVariantList& args = {}) = 0;
 
+    void forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit);
     Rows rawQuery(const QString& sql, const QVariantList& args = {});
     Rows query(const QString& table, const QueryOptions& options = {});
-    void forEach(const QString& table, const QueryOptions& options, const RowVisitor& visit);
+    void forEach(const QString& table, const QueryOptions& options, const ResultVisitor& visit);
     // Answers the rowid of the new row.
     qint64 insert(const QString& table, const Row& values, ConflictRule conflict = ConflictRule::None);
     int update(const QString& table, const Row& values, const QString& where, const QVariantList& whereArgs);

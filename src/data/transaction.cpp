@@ -28,10 +28,10 @@ void Transaction::commit()
     m_open = false;
 }
 
-void Transaction::forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit)
+void Transaction::forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit)
 {
     requireOpen();
-    m_database.forEachRow(sql, args, visit);
+    m_database.forEachResult(sql, args, visit);
 }
 
 int Transaction::execute(const QString& sql, const QVariantList& args)

@@ -17,7 +17,7 @@ public:
     void commit();
 
     using Executor::rawQuery;
-    void forEachRow(const QString& sql, const QVariantList& args, const RowVisitor& visit) override;
+    void forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit) override;
     int execute(const QString& sql, const QVariantList& args = {}) override;
     qint64 lastInsertRowId() override;
 

@@ -1,5 +1,7 @@
-// The row-reading rules, one table per rule, on values shaped as SQLite hands them over.
+// The row-reading rules, one table per rule, on values as SQLite hands them over: each
+// value is bound into "SELECT ? AS c" on a real connection and read from its result row.
 #include "core/clock.h"
+#include "data/app_database.h"
 #include "data/models/row_reader.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +9,32 @@
 using namespace tallimor;
 
 namespace {
-const QString kColumn = QStringLiteral("c");
 const QVariant kNull = QVariant(QMetaType::fromType<QString>());
 const QVariant kMissing; // the column is not in the row at all
+constexpr std::array kNames{QLatin1String("c")};
 
-Row rowWith(const QVariant& value)
+// The answer of `rule` for a one-row result holding `value` in column "c".
+template <typename Rule>
+auto readCell(const QVariant& value, Rule rule)
 {
-    Row row;
-    if (value.isValid())
-        row.insert(kColumn, value);
-    return row;
+    static const auto database = AppDatabase::openAt(QStringLiteral(":memory:"), AppDatabase::Mode::Inline);
+    const QString sql = value.isValid() ? QStringLiteral("SELECT ? AS c") : QStringLiteral("SELECT 1 AS other");
+    std::optional<decltype(rule(std::declval<const ResultRow&>(), Column{}))> answer;
+    database->forEachResult(sql, value.isValid() ? QVariantList{value} : QVariantList{}, [&](const ResultRow& row) {
+        answer = rule(row, ColumnPositions(kNames, row)[0]);
+    });
+    return *answer;
 }
+
+const auto text = [](const ResultRow& row, Column c) { return read::text(row, c); };
+const auto textOrGood = [](const ResultRow& row, Column c) { return read::text(row, c, QStringLiteral("Good")); };
+const auto requiredText = [](const ResultRow& row, Column c) { return read::requiredText(row, c); };
+const auto optionalText = [](const ResultRow& row, Column c) { return read::optionalText(row, c); };
+const auto integerOr5 = [](const ResultRow& row, Column c) { return read::integer(row, c, 5); };
+const auto flag = [](const ResultRow& row, Column c) { return read::flag(row, c); };
+const auto requiredDate = [](const ResultRow& row, Column c) { return read::requiredDate(row, c); };
+const auto timestamp = [](const ResultRow& row, Column c) { return read::timestamp(row, c); };
+const auto optionalDate = [](const ResultRow& row, Column c) { return read::optionalDate(row, c); };
 } // namespace
 
 TEST(ReadRules, TextFallsBackToEmptyOrTheGivenDefault)
@@ -30,24 +47,24 @@ TEST(ReadRules, TextFallsBackToEmptyOrTheGivenDefault)
         {QStringLiteral("  spaced  "), QStringLiteral("  spaced  ")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(read::text(rowWith(c.value), kColumn), c.expected);
-    EXPECT_EQ(read::text(rowWith(kNull), kColumn, QStringLiteral("Good")), QStringLiteral("Good"));
-    EXPECT_EQ(read::text(rowWith(QStringLiteral("Worn")), kColumn, QStringLiteral("Good")), QStringLiteral("Worn"));
+        EXPECT_EQ(readCell(c.value, text), c.expected);
+    EXPECT_EQ(readCell(kNull, textOrGood), QStringLiteral("Good"));
+    EXPECT_EQ(readCell(QStringLiteral("Worn"), textOrGood), QStringLiteral("Worn"));
 }
 
 TEST(ReadRules, RequiredIdFailsOnlyWhenMissingOrNotText)
 {
-    EXPECT_EQ(read::requiredText(rowWith(QStringLiteral("abc")), kColumn), QStringLiteral("abc"));
-    EXPECT_EQ(read::requiredText(rowWith(QString::fromLatin1("")), kColumn), QString());
+    EXPECT_EQ(readCell(QStringLiteral("abc"), requiredText), QStringLiteral("abc"));
+    EXPECT_EQ(readCell(QString::fromLatin1(""), requiredText), QString());
     for (const QVariant& bad : {kMissing, kNull, QVariant(qlonglong(7))})
-        EXPECT_THROW(read::requiredText(rowWith(bad), kColumn), RecordError);
+        EXPECT_THROW(readCell(bad, requiredText), RecordError);
 }
 
 TEST(ReadRules, OptionalIdIsAbsentForNull)
 {
-    EXPECT_FALSE(read::optionalText(rowWith(kMissing), kColumn).has_value());
-    EXPECT_FALSE(read::optionalText(rowWith(kNull), kColumn).has_value());
-    EXPECT_EQ(read::optionalText(rowWith(QStringLiteral("inv-1")), kColumn), QStringLiteral("inv-1"));
+    EXPECT_FALSE(readCell(kMissing, optionalText).has_value());
+    EXPECT_FALSE(readCell(kNull, optionalText).has_value());
+    EXPECT_EQ(readCell(QStringLiteral("inv-1"), optionalText), QStringLiteral("inv-1"));
 }
 
 TEST(ReadRules, IntegerFallsBackForNullAndWrongTypes)
@@ -61,7 +78,7 @@ TEST(ReadRules, IntegerFallsBackForNullAndWrongTypes)
         {QStringLiteral("abc"), 5},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(read::integer(rowWith(c.value), kColumn, 5), c.expected);
+        EXPECT_EQ(readCell(c.value, integerOr5), c.expected);
 }
 
 TEST(ReadRules, FlagIsTrueOnlyForTheIntegerOne)
@@ -72,34 +89,34 @@ TEST(ReadRules, FlagIsTrueOnlyForTheIntegerOne)
         {QVariant(qlonglong(-1)), false}, {QStringLiteral("1"), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(read::flag(rowWith(c.value), kColumn), c.expected) << c.value.toString().toStdString();
+        EXPECT_EQ(readCell(c.value, flag), c.expected) << c.value.toString().toStdString();
 }
 
 TEST(ReadRules, RequiredDateFailsOnMissingOrMalformedText)
 {
-    EXPECT_EQ(read::requiredDate(rowWith(QStringLiteral("2025-05-03T09:00:00.000")), kColumn),
+    EXPECT_EQ(readCell(QStringLiteral("2025-05-03T09:00:00.000"), requiredDate),
               QDateTime(QDate(2025, 5, 3), QTime(9, 0), Qt::LocalTime));
-    EXPECT_EQ(read::requiredDate(rowWith(QStringLiteral("2025-05-03")), kColumn),
+    EXPECT_EQ(readCell(QStringLiteral("2025-05-03"), requiredDate),
               QDateTime(QDate(2025, 5, 3), QTime(0, 0), Qt::LocalTime));
     for (const QVariant& bad : {kMissing, kNull, QVariant(QStringLiteral("yesterday")), QVariant(qlonglong(20250503))})
-        EXPECT_THROW(read::requiredDate(rowWith(bad), kColumn), RecordError);
+        EXPECT_THROW(readCell(bad, requiredDate), RecordError);
 }
 
 TEST(ReadRules, TimestampReadsUnreadableTextAsNow)
 {
     const QDateTime now(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::LocalTime);
     ScopedFixedClock clock(now);
-    EXPECT_EQ(read::timestamp(rowWith(kNull), kColumn), now);
-    EXPECT_EQ(read::timestamp(rowWith(kMissing), kColumn), now);
-    EXPECT_EQ(read::timestamp(rowWith(QStringLiteral("garbage")), kColumn), now);
-    EXPECT_EQ(read::timestamp(rowWith(QStringLiteral("2024-02-29T12:00:00.000")), kColumn),
+    EXPECT_EQ(readCell(kNull, timestamp), now);
+    EXPECT_EQ(readCell(kMissing, timestamp), now);
+    EXPECT_EQ(readCell(QStringLiteral("garbage"), timestamp), now);
+    EXPECT_EQ(readCell(QStringLiteral("2024-02-29T12:00:00.000"), timestamp),
               QDateTime(QDate(2024, 2, 29), QTime(12, 0), Qt::LocalTime));
 }
 
 TEST(ReadRules, OptionalDateReadsUnreadableTextAsAbsent)
 {
-    EXPECT_FALSE(read::optionalDate(rowWith(kNull), kColumn).has_value());
-    EXPECT_FALSE(read::optionalDate(rowWith(QStringLiteral("soon")), kColumn).has_value());
-    EXPECT_EQ(read::optionalDate(rowWith(QStringLiteral("2025-05-03T10:00:00.000")), kColumn),
+    EXPECT_FALSE(readCell(kNull, optionalDate).has_value());
+    EXPECT_FALSE(readCell(QStringLiteral("soon"), optionalDate).has_value());
+    EXPECT_EQ(readCell(QStringLiteral("2025-05-03T10:00:00.000"), optionalDate),
               QDateTime(QDate(2025, 5, 3), QTime(10, 0), Qt::LocalTime));
 }

@@ -2,8 +2,11 @@
 #include "data/executor.h"
 
 #include <QDateTime>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of agreement_templates: a named text with {{placeholders}}.
 struct AgreementTemplate {
@@ -15,6 +18,9 @@ struct AgreementTemplate {
     QDateTime updatedAt;
 
     static AgreementTemplate fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static AgreementTemplate fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     bool operator==(const AgreementTemplate&) const = default;

@@ -2,22 +2,56 @@
 
 #include "data/models/row_reader.h"
 
+#include <array>
+
 namespace tallimor {
+
+namespace {
+
+// The columns read, in the order of the enum that names their places.
+namespace col {
+enum Column { Id, BusinessName, OwnerName, Email, Phone, Address, TaxRateBps, InvoicePrefix, NextInvoiceNumber, InvoiceTerms, OnboardingComplete, ColumnCount };
+}
+constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
+    QLatin1String("id"),
+    QLatin1String("business_name"),
+    QLatin1String("owner_name"),
+    QLatin1String("email"),
+    QLatin1String("phone"),
+    QLatin1String("address"),
+    QLatin1String("tax_rate_bps"),
+    QLatin1String("invoice_prefix"),
+    QLatin1String("next_invoice_number"),
+    QLatin1String("invoice_terms"),
+    QLatin1String("onboarding_complete"),
+};
+
+} // namespace
 
 BusinessProfile BusinessProfile::fromMap(const Row& row)
 {
+    return readRecord<BusinessProfile>(row);
+}
+
+std::span<const QLatin1String> BusinessProfile::columns()
+{
+    return kColumns;
+}
+
+BusinessProfile BusinessProfile::fromRow(const ResultRow& row, const ColumnPositions& at)
+{
     BusinessProfile p;
-    p.id = read::integer(row, QStringLiteral("id"), 1);
-    p.businessName = read::text(row, QStringLiteral("business_name"));
-    p.ownerName = read::text(row, QStringLiteral("owner_name"));
-    p.email = read::text(row, QStringLiteral("email"));
-    p.phone = read::text(row, QStringLiteral("phone"));
-    p.address = read::text(row, QStringLiteral("address"));
-    p.taxRateBps = read::integer(row, QStringLiteral("tax_rate_bps"), 0);
-    p.invoicePrefix = read::text(row, QStringLiteral("invoice_prefix"), QStringLiteral("INV-"));
-    p.nextInvoiceNumber = read::integer(row, QStringLiteral("next_invoice_number"), 1001);
-    p.invoiceTerms = read::text(row, QStringLiteral("invoice_terms"));
-    p.onboardingComplete = read::flag(row, QStringLiteral("onboarding_complete"));
+    p.id = read::integer(row, at[col::Id], 1);
+    p.businessName = read::text(row, at[col::BusinessName]);
+    p.ownerName = read::text(row, at[col::OwnerName]);
+    p.email = read::text(row, at[col::Email]);
+    p.phone = read::text(row, at[col::Phone]);
+    p.address = read::text(row, at[col::Address]);
+    p.taxRateBps = read::integer(row, at[col::TaxRateBps], 0);
+    p.invoicePrefix = read::text(row, at[col::InvoicePrefix], QStringLiteral("INV-"));
+    p.nextInvoiceNumber = read::integer(row, at[col::NextInvoiceNumber], 1001);
+    p.invoiceTerms = read::text(row, at[col::InvoiceTerms]);
+    p.onboardingComplete = read::flag(row, at[col::OnboardingComplete]);
     return p;
 }
 

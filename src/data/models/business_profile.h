@@ -2,8 +2,11 @@
 #include "data/executor.h"
 
 #include <optional>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // The one row of business_profile (id 1). The default values are what a missing row
 // reads as; note the default terms differ from the column's empty default.
@@ -34,6 +37,9 @@ struct BusinessProfile {
     };
 
     static BusinessProfile fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static BusinessProfile fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
     BusinessProfile copyWith(const Changes& changes) const;
 

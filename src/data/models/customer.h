@@ -2,8 +2,11 @@
 #include "data/executor.h"
 
 #include <QDateTime>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of customers.
 struct Customer {
@@ -17,6 +20,9 @@ struct Customer {
     QDateTime createdAt;
 
     static Customer fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static Customer fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     bool operator==(const Customer&) const = default;

@@ -2,27 +2,66 @@
 
 #include "data/models/row_reader.h"
 
+#include <array>
+
 namespace tallimor {
+
+namespace {
+
+// The columns read, in the order of the enum that names their places.
+namespace col {
+enum Column { Id, Name, Sku, Category, PhotoPath, Quantity, RentalRateCents, RateUnit, SalePriceCents, DepositCents, Condition, Status, Location, Notes, CreatedAt, UpdatedAt, ColumnCount };
+}
+constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
+    QLatin1String("id"),
+    QLatin1String("name"),
+    QLatin1String("sku"),
+    QLatin1String("category"),
+    QLatin1String("photo_path"),
+    QLatin1String("quantity"),
+    QLatin1String("rental_rate_cents"),
+    QLatin1String("rate_unit"),
+    QLatin1String("sale_price_cents"),
+    QLatin1String("deposit_cents"),
+    QLatin1String("condition"),
+    QLatin1String("status"),
+    QLatin1String("location"),
+    QLatin1String("notes"),
+    QLatin1String("created_at"),
+    QLatin1String("updated_at"),
+};
+
+} // namespace
 
 InventoryItem InventoryItem::fromMap(const Row& row)
 {
+    return readRecord<InventoryItem>(row);
+}
+
+std::span<const QLatin1String> InventoryItem::columns()
+{
+    return kColumns;
+}
+
+InventoryItem InventoryItem::fromRow(const ResultRow& row, const ColumnPositions& at)
+{
     InventoryItem item;
-    item.id = read::requiredText(row, QStringLiteral("id"));
-    item.name = read::text(row, QStringLiteral("name"));
-    item.sku = read::text(row, QStringLiteral("sku"));
-    item.category = read::text(row, QStringLiteral("category"));
-    item.photoPath = read::text(row, QStringLiteral("photo_path"));
-    item.quantity = read::integer(row, QStringLiteral("quantity"), 1);
-    item.rentalRateCents = read::integer(row, QStringLiteral("rental_rate_cents"), 0);
-    item.rateUnit = enumFromName<RateUnit>(read::text(row, QStringLiteral("rate_unit")));
-    item.salePriceCents = read::integer(row, QStringLiteral("sale_price_cents"), 0);
-    item.depositCents = read::integer(row, QStringLiteral("deposit_cents"), 0);
-    item.condition = read::text(row, QStringLiteral("condition"), QStringLiteral("Good"));
-    item.status = enumFromName<ItemStatus>(read::text(row, QStringLiteral("status")));
-    item.location = read::text(row, QStringLiteral("location"));
-    item.notes = read::text(row, QStringLiteral("notes"));
-    item.createdAt = read::timestamp(row, QStringLiteral("created_at"));
-    item.updatedAt = read::timestamp(row, QStringLiteral("updated_at"));
+    item.id = read::requiredText(row, at[col::Id]);
+    item.name = read::text(row, at[col::Name]);
+    item.sku = read::text(row, at[col::Sku]);
+    item.category = read::text(row, at[col::Category]);
+    item.photoPath = read::text(row, at[col::PhotoPath]);
+    item.quantity = read::integer(row, at[col::Quantity], 1);
+    item.rentalRateCents = read::integer(row, at[col::RentalRateCents], 0);
+    item.rateUnit = enumFromName<RateUnit>(read::text(row, at[col::RateUnit]));
+    item.salePriceCents = read::integer(row, at[col::SalePriceCents], 0);
+    item.depositCents = read::integer(row, at[col::DepositCents], 0);
+    item.condition = read::text(row, at[col::Condition], QStringLiteral("Good"));
+    item.status = enumFromName<ItemStatus>(read::text(row, at[col::Status]));
+    item.location = read::text(row, at[col::Location]);
+    item.notes = read::text(row, at[col::Notes]);
+    item.createdAt = read::timestamp(row, at[col::CreatedAt]);
+    item.updatedAt = read::timestamp(row, at[col::UpdatedAt]);
     return item;
 }
 

@@ -3,8 +3,11 @@
 #include "data/models/enums.h"
 
 #include <QDateTime>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of inventory_items.
 struct InventoryItem {
@@ -26,6 +29,9 @@ struct InventoryItem {
     QDateTime updatedAt;
 
     static InventoryItem fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static InventoryItem fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
     InventoryItem copyWith(const QDateTime& newUpdatedAt) const;
 

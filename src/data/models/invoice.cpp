@@ -6,27 +6,66 @@
 
 #include <algorithm>
 
+#include <array>
+
 namespace tallimor {
+
+namespace {
+
+// The columns read, in the order of the enum that names their places.
+namespace col {
+enum Column { Id, Number, CustomerId, Source, SourceId, Status, IssueDate, DueDate, SubtotalCents, DiscountCents, TaxCents, FeesCents, TotalCents, PaidCents, Notes, CreatedAt, ColumnCount };
+}
+constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
+    QLatin1String("id"),
+    QLatin1String("number"),
+    QLatin1String("customer_id"),
+    QLatin1String("source"),
+    QLatin1String("source_id"),
+    QLatin1String("status"),
+    QLatin1String("issue_date"),
+    QLatin1String("due_date"),
+    QLatin1String("subtotal_cents"),
+    QLatin1String("discount_cents"),
+    QLatin1String("tax_cents"),
+    QLatin1String("fees_cents"),
+    QLatin1String("total_cents"),
+    QLatin1String("paid_cents"),
+    QLatin1String("notes"),
+    QLatin1String("created_at"),
+};
+
+} // namespace
 
 Invoice Invoice::fromMap(const Row& row)
 {
+    return readRecord<Invoice>(row);
+}
+
+std::span<const QLatin1String> Invoice::columns()
+{
+    return kColumns;
+}
+
+Invoice Invoice::fromRow(const ResultRow& row, const ColumnPositions& at)
+{
     Invoice i;
-    i.id = read::requiredText(row, QStringLiteral("id"));
-    i.number = read::text(row, QStringLiteral("number"));
-    i.customerId = read::requiredText(row, QStringLiteral("customer_id"));
-    i.source = enumFromName<InvoiceSource>(read::text(row, QStringLiteral("source")));
-    i.sourceId = read::optionalText(row, QStringLiteral("source_id"));
-    i.status = enumFromName<InvoiceStatus>(read::text(row, QStringLiteral("status")));
-    i.issueDate = read::requiredDate(row, QStringLiteral("issue_date"));
-    i.dueDate = read::requiredDate(row, QStringLiteral("due_date"));
-    i.subtotalCents = read::integer(row, QStringLiteral("subtotal_cents"), 0);
-    i.discountCents = read::integer(row, QStringLiteral("discount_cents"), 0);
-    i.taxCents = read::integer(row, QStringLiteral("tax_cents"), 0);
-    i.feesCents = read::integer(row, QStringLiteral("fees_cents"), 0);
-    i.totalCents = read::integer(row, QStringLiteral("total_cents"), 0);
-    i.paidCents = read::integer(row, QStringLiteral("paid_cents"), 0);
-    i.notes = read::text(row, QStringLiteral("notes"));
-    i.createdAt = read::timestamp(row, QStringLiteral("created_at"));
+    i.id = read::requiredText(row, at[col::Id]);
+    i.number = read::text(row, at[col::Number]);
+    i.customerId = read::requiredText(row, at[col::CustomerId]);
+    i.source = enumFromName<InvoiceSource>(read::text(row, at[col::Source]));
+    i.sourceId = read::optionalText(row, at[col::SourceId]);
+    i.status = enumFromName<InvoiceStatus>(read::text(row, at[col::Status]));
+    i.issueDate = read::requiredDate(row, at[col::IssueDate]);
+    i.dueDate = read::requiredDate(row, at[col::DueDate]);
+    i.subtotalCents = read::integer(row, at[col::SubtotalCents], 0);
+    i.discountCents = read::integer(row, at[col::DiscountCents], 0);
+    i.taxCents = read::integer(row, at[col::TaxCents], 0);
+    i.feesCents = read::integer(row, at[col::FeesCents], 0);
+    i.totalCents = read::integer(row, at[col::TotalCents], 0);
+    i.paidCents = read::integer(row, at[col::PaidCents], 0);
+    i.notes = read::text(row, at[col::Notes]);
+    i.createdAt = read::timestamp(row, at[col::CreatedAt]);
     return i;
 }
 

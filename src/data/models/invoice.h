@@ -4,8 +4,11 @@
 
 #include <QDateTime>
 #include <optional>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of invoices. Screens and documents show `deriveStatus()`, never the stored status:
 // nothing recomputes an invoice as time passes.
@@ -37,6 +40,9 @@ struct Invoice {
     };
 
     static Invoice fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static Invoice fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
     Invoice copyWith(const Changes& changes) const;
 

@@ -1,7 +1,10 @@
 #pragma once
 #include "data/executor.h"
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of invoice_lines. `kind` is free text: "rental", "sale", "deposit" or "fee".
 struct InvoiceLine {
@@ -13,6 +16,9 @@ struct InvoiceLine {
     QString kind = QStringLiteral("rental");
 
     static InvoiceLine fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static InvoiceLine fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     bool operator==(const InvoiceLine&) const = default;

@@ -2,19 +2,50 @@
 
 #include "data/models/row_reader.h"
 
+#include <array>
+
 namespace tallimor {
+
+namespace {
+
+// The columns read, in the order of the enum that names their places.
+namespace col {
+enum Column { Id, InvoiceId, AmountCents, Method, Reference, Note, PaidAt, IsRefund, ColumnCount };
+}
+constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
+    QLatin1String("id"),
+    QLatin1String("invoice_id"),
+    QLatin1String("amount_cents"),
+    QLatin1String("method"),
+    QLatin1String("reference"),
+    QLatin1String("note"),
+    QLatin1String("paid_at"),
+    QLatin1String("is_refund"),
+};
+
+} // namespace
 
 Payment Payment::fromMap(const Row& row)
 {
+    return readRecord<Payment>(row);
+}
+
+std::span<const QLatin1String> Payment::columns()
+{
+    return kColumns;
+}
+
+Payment Payment::fromRow(const ResultRow& row, const ColumnPositions& at)
+{
     Payment p;
-    p.id = read::requiredText(row, QStringLiteral("id"));
-    p.invoiceId = read::requiredText(row, QStringLiteral("invoice_id"));
-    p.amountCents = read::integer(row, QStringLiteral("amount_cents"), 0);
-    p.method = enumFromName<PaymentMethod>(read::text(row, QStringLiteral("method")));
-    p.reference = read::text(row, QStringLiteral("reference"));
-    p.note = read::text(row, QStringLiteral("note"));
-    p.paidAt = read::timestamp(row, QStringLiteral("paid_at"));
-    p.isRefund = read::flag(row, QStringLiteral("is_refund"));
+    p.id = read::requiredText(row, at[col::Id]);
+    p.invoiceId = read::requiredText(row, at[col::InvoiceId]);
+    p.amountCents = read::integer(row, at[col::AmountCents], 0);
+    p.method = enumFromName<PaymentMethod>(read::text(row, at[col::Method]));
+    p.reference = read::text(row, at[col::Reference]);
+    p.note = read::text(row, at[col::Note]);
+    p.paidAt = read::timestamp(row, at[col::PaidAt]);
+    p.isRefund = read::flag(row, at[col::IsRefund]);
     return p;
 }
 

@@ -3,8 +3,11 @@
 #include "data/models/enums.h"
 
 #include <QDateTime>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of payments. The amount is positive for refunds too; `isRefund` tells the direction.
 struct Payment {
@@ -18,6 +21,9 @@ struct Payment {
     bool isRefund = false;
 
     static Payment fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static Payment fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     bool operator==(const Payment&) const = default;

@@ -4,24 +4,60 @@
 #include "core/dates.h"
 #include "data/models/row_reader.h"
 
+#include <array>
+
 namespace tallimor {
+
+namespace {
+
+// The columns read, in the order of the enum that names their places.
+namespace col {
+enum Column { Id, CustomerId, InvoiceId, Status, StartDate, DueDate, ReturnedAt, DepositCents, DepositRefundedCents, ConditionOut, ConditionIn, Notes, CreatedAt, ColumnCount };
+}
+constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
+    QLatin1String("id"),
+    QLatin1String("customer_id"),
+    QLatin1String("invoice_id"),
+    QLatin1String("status"),
+    QLatin1String("start_date"),
+    QLatin1String("due_date"),
+    QLatin1String("returned_at"),
+    QLatin1String("deposit_cents"),
+    QLatin1String("deposit_refunded_cents"),
+    QLatin1String("condition_out"),
+    QLatin1String("condition_in"),
+    QLatin1String("notes"),
+    QLatin1String("created_at"),
+};
+
+} // namespace
 
 Rental Rental::fromMap(const Row& row)
 {
+    return readRecord<Rental>(row);
+}
+
+std::span<const QLatin1String> Rental::columns()
+{
+    return kColumns;
+}
+
+Rental Rental::fromRow(const ResultRow& row, const ColumnPositions& at)
+{
     Rental r;
-    r.id = read::requiredText(row, QStringLiteral("id"));
-    r.customerId = read::requiredText(row, QStringLiteral("customer_id"));
-    r.invoiceId = read::optionalText(row, QStringLiteral("invoice_id"));
-    r.status = enumFromName<RentalStatus>(read::text(row, QStringLiteral("status")));
-    r.startDate = read::requiredDate(row, QStringLiteral("start_date"));
-    r.dueDate = read::requiredDate(row, QStringLiteral("due_date"));
-    r.returnedAt = read::optionalDate(row, QStringLiteral("returned_at"));
-    r.depositCents = read::integer(row, QStringLiteral("deposit_cents"), 0);
-    r.depositRefundedCents = read::integer(row, QStringLiteral("deposit_refunded_cents"), 0);
-    r.conditionOut = read::text(row, QStringLiteral("condition_out"));
-    r.conditionIn = read::text(row, QStringLiteral("condition_in"));
-    r.notes = read::text(row, QStringLiteral("notes"));
-    r.createdAt = read::timestamp(row, QStringLiteral("created_at"));
+    r.id = read::requiredText(row, at[col::Id]);
+    r.customerId = read::requiredText(row, at[col::CustomerId]);
+    r.invoiceId = read::optionalText(row, at[col::InvoiceId]);
+    r.status = enumFromName<RentalStatus>(read::text(row, at[col::Status]));
+    r.startDate = read::requiredDate(row, at[col::StartDate]);
+    r.dueDate = read::requiredDate(row, at[col::DueDate]);
+    r.returnedAt = read::optionalDate(row, at[col::ReturnedAt]);
+    r.depositCents = read::integer(row, at[col::DepositCents], 0);
+    r.depositRefundedCents = read::integer(row, at[col::DepositRefundedCents], 0);
+    r.conditionOut = read::text(row, at[col::ConditionOut]);
+    r.conditionIn = read::text(row, at[col::ConditionIn]);
+    r.notes = read::text(row, at[col::Notes]);
+    r.createdAt = read::timestamp(row, at[col::CreatedAt]);
     return r;
 }
 

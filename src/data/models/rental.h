@@ -4,8 +4,11 @@
 
 #include <QDateTime>
 #include <optional>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of rentals. Overdue and due-soon are not stored: they follow from the due date
 // of an active rental and the clock.
@@ -25,6 +28,9 @@ struct Rental {
     QDateTime createdAt;
 
     static Rental fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static Rental fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
     // The four fields a completed return changes.
     Rental copyWith(RentalStatus newStatus, const std::optional<QDateTime>& newReturnedAt,

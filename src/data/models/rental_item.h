@@ -1,8 +1,11 @@
 #pragma once
 #include "data/executor.h"
 #include "data/models/enums.h"
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of rental_items: one rented item with the rate and unit copied at check-out;
 // `units` is the number of rate units charged.
@@ -17,6 +20,9 @@ struct RentalItem {
     qint64 units = 1;
 
     static RentalItem fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static RentalItem fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     bool operator==(const RentalItem&) const = default;

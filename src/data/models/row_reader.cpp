@@ -6,90 +6,75 @@
 namespace tallimor {
 namespace {
 
-bool isText(const QVariant& value)
-{
-    return !value.isNull() && value.typeId() == QMetaType::QString;
-}
+using Kind = ResultRow::Kind;
 
-bool isInteger(const QVariant& value)
+QString columnName(Column column)
 {
-    if (value.isNull())
-        return false;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
+    return QString(column.name);
 }
 
 } // namespace
 
 namespace read {
 
-QString text(const Row& row, const QString& column, const QString& fallback)
+QString text(const ResultRow& row, Column column, const QString& fallback)
 {
-    const QVariant value = row.value(column);
-    if (value.isNull())
+    if (row.kind(column.position) == Kind::Null)
         return fallback;
-    return value.toString();
+    return row.text(column.position);
 }
 
-QString requiredText(const Row& row, const QString& column)
+QString requiredText(const ResultRow& row, Column column)
 {
-    const QVariant value = row.value(column);
-    if (!isText(value))
-        throw RecordError(QStringLiteral("The column %1 is missing or not text.").arg(column));
-    return value.toString();
+    if (row.kind(column.position) != Kind::Text)
+        throw RecordError(QStringLiteral("The column %1 is missing or not text.").arg(columnName(column)));
+    return row.text(column.position);
 }
 
-std::optional<QString> optionalText(const Row& row, const QString& column)
+std::optional<QString> optionalText(const ResultRow& row, Column column)
 {
-    const QVariant value = row.value(column);
-    if (value.isNull())
+    if (row.kind(column.position) == Kind::Null)
         return std::nullopt;
-    return value.toString();
+    return row.text(column.position);
 }
 
-qint64 integer(const Row& row, const QString& column, qint64 fallback)
+qint64 integer(const ResultRow& row, Column column, qint64 fallback)
 {
-    const QVariant value = row.value(column);
-    if (isInteger(value))
-        return value.toLongLong();
+    if (row.kind(column.position) == Kind::Integer)
+        return row.integer(column.position);
     return fallback;
 }
 
-bool flag(const Row& row, const QString& column)
+bool flag(const ResultRow& row, Column column)
 {
-    const QVariant value = row.value(column);
-    return isInteger(value) && value.toLongLong() == 1;
+    return row.kind(column.position) == Kind::Integer && row.integer(column.position) == 1;
 }
 
-QDateTime requiredDate(const Row& row, const QString& column)
+QDateTime requiredDate(const ResultRow& row, Column column)
 {
-    const QVariant value = row.value(column);
-    if (!isText(value))
-        throw RecordError(QStringLiteral("The column %1 is missing or not a date.").arg(column));
-    const auto parsed = dates::parseIso(value.toString());
+    if (row.kind(column.position) != Kind::Text)
+        throw RecordError(QStringLiteral("The column %1 is missing or not a date.").arg(columnName(column)));
+    const QString value = row.text(column.position);
+    const auto parsed = dates::parseIso(value);
     if (!parsed)
-        throw RecordError(QStringLiteral("The column %1 holds \"%2\", which is not a date.").arg(column, value.toString()));
+        throw RecordError(QStringLiteral("The column %1 holds \"%2\", which is not a date.").arg(columnName(column), value));
     return *parsed;
 }
 
-QDateTime timestamp(const Row& row, const QString& column)
+QDateTime timestamp(const ResultRow& row, Column column)
 {
-    return optionalDate(row, column).value_or(Clock::now());
+    // The clock is read only for a missing date: it takes a lock, and listings read
+    // thousands of dates that are present.
+    if (auto date = optionalDate(row, column))
+        return *std::move(date);
+    return Clock::now();
 }
 
-std::optional<QDateTime> optionalDate(const Row& row, const QString& column)
+std::optional<QDateTime> optionalDate(const ResultRow& row, Column column)
 {
-    const QVariant value = row.value(column);
-    if (!isText(value))
+    if (row.kind(column.position) != Kind::Text)
         return std::nullopt;
-    return dates::parseIso(value.toString());
+    return dates::parseIso(row.text(column.position));
 }
 
 } // namespace read

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/executor.h"
+#include "data/models/column_positions.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,14 +20,14 @@ public:
 // every other rule turns a missing, NULL or mistyped value into its fallback.
 namespace read {
 
-QString text(const Row& row, const QString& column, const QString& fallback = QString()); // T
-QString requiredText(const Row& row, const QString& column);                                // ID
-std::optional<QString> optionalText(const Row& row, const QString& column);                 // OPT
-qint64 integer(const Row& row, const QString& column, qint64 fallback);                     // I(n)
-bool flag(const Row& row, const QString& column);                                           // F
-QDateTime requiredDate(const Row& row, const QString& column);                              // D!
-QDateTime timestamp(const Row& row, const QString& column);                                 // D~
-std::optional<QDateTime> optionalDate(const Row& row, const QString& column);               // D?
+QString text(const ResultRow& row, Column column, const QString& fallback = QString()); // T
+QString requiredText(const ResultRow& row, Column column);                                // ID
+std::optional<QString> optionalText(const ResultRow& row, Column column);                 // OPT
+qint64 integer(const ResultRow& row, Column column, qint64 fallback);                     // I(n)
+bool flag(const ResultRow& row, Column column);                                           // F
+QDateTime requiredDate(const ResultRow& row, Column column);                              // D!
+QDateTime timestamp(const ResultRow& row, Column column);                                 // D~
+std::optional<QDateTime> optionalDate(const ResultRow& row, Column column);               // D?
 
 } // namespace read
 

@@ -4,8 +4,11 @@
 
 #include <QDateTime>
 #include <optional>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of sales.
 struct Sale {
@@ -18,6 +21,9 @@ struct Sale {
     QDateTime createdAt;
 
     static Sale fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static Sale fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     bool operator==(const Sale&) const = default;

@@ -1,7 +1,10 @@
 #pragma once
 #include "data/executor.h"
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of sale_items; `priceCents` is the unit price.
 struct SaleItem {
@@ -13,6 +16,9 @@ struct SaleItem {
     qint64 priceCents = 0;
 
     static SaleItem fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static SaleItem fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     bool operator==(const SaleItem&) const = default;

@@ -3,8 +3,11 @@
 
 #include <QDateTime>
 #include <optional>
+#include <span>
 
 namespace tallimor {
+
+class ColumnPositions;
 
 // A row of signed_agreements: an agreement filled for a rental, with its own copy of the
 // text and of the template's name and version, and later its signature.
@@ -22,6 +25,9 @@ struct SignedAgreement {
     QDateTime createdAt;
 
     static SignedAgreement fromMap(const Row& row);
+    // The columns fromRow reads, by name; a listing finds their places once per result.
+    static std::span<const QLatin1String> columns();
+    static SignedAgreement fromRow(const ResultRow& row, const ColumnPositions& at);
     Row toMap() const;
 
     // Signed only with both a signing time and a signature image.

@@ -57,9 +57,8 @@ QString customerName(Executor& db, const QString& customerId)
     options.whereArgs = {customerId};
     options.limit = 1;
     const Rows rows = db.query(QStringLiteral("customers"), options);
-    const std::optional<QString> name =
-        rows.isEmpty() ? std::nullopt : read::optionalText(rows.first(), QStringLiteral("name"));
-    return name.value_or(QStringLiteral("Unknown"));
+    const QVariant name = rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("name"));
+    return name.isNull() ? QStringLiteral("Unknown") : name.toString();
 }
 
 } // namespace tallimor::steps

@@ -45,8 +45,12 @@ QList<CustomerWithBalance> CustomerRepository::page(const std::optional<QString>
     options.columns = QStringList{QStringLiteral("*"), balanceSql(QStringLiteral("customers.id")) + QStringLiteral(" AS balance")};
     QList<CustomerWithBalance> result;
     result.reserve(limit);
-    m_db.forEach(kCustomers, options, [&result](const Row& row) {
-        result.append({Customer::fromMap(row), row.value(QStringLiteral("balance")).toLongLong()});
+    RecordReader<Customer> customers;
+    int balance = -1;
+    m_db.forEach(kCustomers, options, [&](const ResultRow& row) {
+        if (balance < 0)
+            balance = row.indexOf(QLatin1String("balance"));
+        result.append({customers(row), row.integer(balance)});
     });
     return result;
 }

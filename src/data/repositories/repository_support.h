@@ -1,5 +1,6 @@
 #pragma once
 #include "data/executor.h"
+#include "data/models/column_positions.h"
 #include "data/models/page_cursor.h"
 #include "data/transaction.h"
 
@@ -68,7 +69,8 @@ template <typename Record>
 QList<Record> records(Executor& executor, const QString& table, const QueryOptions& options)
 {
     QList<Record> result;
-    executor.forEach(table, options, [&result](const Row& row) { result.append(Record::fromMap(row)); });
+    RecordReader<Record> reader;
+    executor.forEach(table, options, [&](const ResultRow& row) { result.append(reader(row)); });
     return result;
 }
 
@@ -78,8 +80,9 @@ QList<Record> keysetPage(Executor& executor, const QString& table, const Conditi
 {
     QList<Record> result;
     result.reserve(limit);
+    RecordReader<Record> reader;
     executor.forEach(table, keysetPageOptions(conditions, sortKey, after, limit),
-                     [&result](const Row& row) { result.append(Record::fromMap(row)); });
+                     [&](const ResultRow& row) { result.append(reader(row)); });
     return result;
 }
 
