@@ -82,6 +82,8 @@ private:
     {
         if (!acceptResult(generation))
             return;
+        // The finished future holds the value too; the state alone must, so forget frees it.
+        m_running = QFuture<T>();
         try {
             done.waitForFinished(); // rethrows the loader's exception
             if (done.resultCount() == 0)

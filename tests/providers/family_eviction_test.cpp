@@ -156,3 +156,20 @@ TEST(FamilyEvictionOfLoadingEntries, AnEntryWaitedOnKeepsItsDataAndItsReadGetsTh
     // The oldest of the others went instead.
     EXPECT_FALSE(family(1)->state().hasData());
 }
+
+TEST(FamilyEvictionOfValues, AnEvictedValueIsFreed)
+{
+    IntStateProvider tick;
+    AsyncFamily<int, std::shared_ptr<int>> family(tick, [](const int& key) {
+        return QtFuture::makeReadyFuture(std::make_shared<int>(key));
+    });
+    std::vector<std::weak_ptr<int>> values;
+    for (int key = 0; key <= kKept; ++key) {
+        QFuture<std::shared_ptr<int>> read = family(key)->read();
+        ASSERT_TRUE(read.isFinished());
+        values.push_back(read.result());
+    }
+    EXPECT_FALSE(family(0)->state().hasData());
+    EXPECT_TRUE(values.front().expired()) << "something still holds the evicted value";
+    EXPECT_FALSE(values.back().expired());
+}
