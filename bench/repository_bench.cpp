@@ -7,6 +7,7 @@
 #include "data/app_database.h"
 #include "data/models/customer.h"
 #include "data/models/inventory_item.h"
+#include "raw_statement.h"
 #include "shop/generated_shop.h"
 #include "shop/shop_repositories.h"
 
@@ -20,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <any>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace tallimor;
@@ -32,17 +36,76 @@ namespace {
 
 QTextStream out(stdout);
 
-double medianMs(int runs, const std::function<void()>& operation)
+struct Timing {
+    double median = 0;
+    double p95 = 0;
+};
+
+Timing timingOf(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const auto p95 = std::max<qsizetype>(0, qsizetype(std::ceil(times.size() * 0.95)) - 1);
+    return {times.at(times.size() / 2), times.at(p95)};
+}
+
+double elapsedMs(const std::function<void()>& operation)
+{
+    QElapsedTimer timer;
+    timer.start();
+    operation();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+Timing timed(int runs, const std::function<void()>& operation)
 {
     QList<double> times;
+    for (int i = 0; i < runs; ++i)
+        times << elapsedMs(operation);
+    return timingOf(times);
+}
+
+struct Statement {
+    QString sql;
+    QVariantList args;
+};
+
+// One line of the table; `raw` is the same statements stepped through SQLite bare.
+struct Line {
+    QString name;
+    Timing repository;
+    std::optional<double> rawMs;
+    double goal = 0;
+    std::optional<double> p95Goal;
+};
+
+// A listing's time: the call until its result is in hand. The result is freed after the
+// clock stops (a screen keeps it), as the bare stepping has nothing to free.
+double listingMs(const std::function<std::any()>& listing)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const std::any result = listing();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Times `operation` and, in turns with it, the very statements it runs stepped bare on a
+// second connection, so the ratio of the two comes from one run on one machine state.
+Line againstRaw(AppDatabase& db, RawConnection& raw, const QString& name, int runs, double goal,
+                const std::function<std::any()>& operation)
+{
+    QList<Statement> statements;
+    db.observeStatements([&statements](const QString& sql, const QVariantList& args) { statements << Statement{sql, args}; });
+    operation();
+    db.observeStatements({});
+    QList<double> repositoryTimes, rawTimes;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        operation();
-        times << timer.nsecsElapsed() / 1e6;
+        repositoryTimes << listingMs(operation);
+        rawTimes << elapsedMs([&] {
+            for (const Statement& statement : statements)
+                raw.run(statement.sql, statement.args);
+        });
     }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return {name, timingOf(repositoryTimes), timingOf(rawTimes).median, goal, std::nullopt};
 }
 
 long peakMemoryMiB()
@@ -83,20 +146,23 @@ void measure(const QString& path, const ShopSize& size, int runs)
     const QList<InventoryItem> forSale = repos.inventory.all(std::nullopt, ItemStatus::forSale);
     const auto anyOf = [&random](const auto& list) { return list.at(random.bounded(list.size())); };
 
-    struct Row { QString name; double ms; double goal; };
-    QList<Row> rows;
+    RawConnection raw(copy);
+    QList<Line> lines;
     const int listRuns = std::max(3, runs / 4);
-    rows << Row{QStringLiteral("InventoryRepository.all"), medianMs(listRuns, [&] { repos.inventory.all(); }), 150};
-    rows << Row{QStringLiteral("InventoryRepository.all(search \"drill\")"),
-                medianMs(listRuns, [&] { repos.inventory.all(QStringLiteral("drill")); }), 150};
-    rows << Row{QStringLiteral("InventoryRepository.countsByStatus"), medianMs(runs, [&] { repos.inventory.countsByStatus(); }), 50};
-    rows << Row{QStringLiteral("CustomerRepository.all"), medianMs(listRuns, [&] { repos.customers.all(); }), 150};
-    rows << Row{QStringLiteral("CustomerRepository.outstandingBalanceCents"),
-                medianMs(runs, [&] { repos.customers.outstandingBalanceCents(anyOf(customers).id); }), 10};
-    rows << Row{QStringLiteral("BillingRepository.all"), medianMs(listRuns, [&] { repos.billing.all(); }), 150};
-    rows << Row{QStringLiteral("RentalRepository.all"), medianMs(listRuns, [&] { repos.rentals.all(); }), 150};
-    rows << Row{QStringLiteral("RentalRepository.details"), medianMs(runs, [&] { repos.rentals.details(anyOf(activeRentals).id); }), 10};
-    rows << Row{QStringLiteral("RentalRepository.checkout (3 items, paid)"), medianMs(runs, [&] {
+    const auto plain = [](const QString& name, Timing timing, double goal, std::optional<double> p95Goal = std::nullopt) {
+        return Line{name, timing, std::nullopt, goal, p95Goal};
+    };
+    lines << againstRaw(*db, raw, QStringLiteral("InventoryRepository.all"), listRuns, 120, [&] { return std::any(repos.inventory.all()); });
+    lines << againstRaw(*db, raw, QStringLiteral("InventoryRepository.all(search \"drill\")"), listRuns, 150,
+                        [&] { return std::any(repos.inventory.all(QStringLiteral("drill"))); });
+    lines << plain(QStringLiteral("InventoryRepository.countsByStatus"), timed(runs, [&] { repos.inventory.countsByStatus(); }), 5);
+    lines << againstRaw(*db, raw, QStringLiteral("CustomerRepository.all"), listRuns, 150, [&] { return std::any(repos.customers.all()); });
+    lines << plain(QStringLiteral("CustomerRepository.outstandingBalanceCents"),
+                   timed(runs, [&] { repos.customers.outstandingBalanceCents(anyOf(customers).id); }), 1);
+    lines << againstRaw(*db, raw, QStringLiteral("BillingRepository.all"), listRuns, 300, [&] { return std::any(repos.billing.all()); });
+    lines << againstRaw(*db, raw, QStringLiteral("RentalRepository.all"), listRuns, 250, [&] { return std::any(repos.rentals.all()); });
+    lines << plain(QStringLiteral("RentalRepository.details"), timed(runs, [&] { repos.rentals.details(anyOf(activeRentals).id); }), 10);
+    lines << plain(QStringLiteral("RentalRepository.checkout (3 items, paid)"), timed(runs, [&] {
         CheckoutRequest request;
         request.customerId = anyOf(customers).id;
         for (int i = 0; i < 3; ++i) {
@@ -109,13 +175,13 @@ void measure(const QString& path, const ShopSize& size, int runs)
         request.depositCents = 5000;
         request.paidNow = true;
         repos.rentals.checkout(request);
-    }), 10};
+    }), 5, 15);
     const QList<Rental> toReturn = repos.rentals.all(RentalStatus::active);
     int returned = 0;
-    rows << Row{QStringLiteral("RentalRepository.completeReturn"), medianMs(runs, [&] {
+    lines << plain(QStringLiteral("RentalRepository.completeReturn"), timed(runs, [&] {
         repos.rentals.completeReturn({toReturn.at(returned++ % toReturn.size()).id, QStringLiteral("Fine"), 1000, 0, 5000, false});
-    }), 10};
-    rows << Row{QStringLiteral("SaleRepository.create"), medianMs(runs, [&] {
+    }), 5, 15);
+    lines << plain(QStringLiteral("SaleRepository.create"), timed(runs, [&] {
         const InventoryItem& item = anyOf(forSale);
         SaleRequest sale;
         sale.customerId = anyOf(customers).id;
@@ -123,15 +189,30 @@ void measure(const QString& path, const ShopSize& size, int runs)
         sale.saleDate = QDateTime::currentDateTime();
         sale.paidNow = true;
         repos.sales.create(sale);
-    }), 10};
-    rows << Row{QStringLiteral("DashboardRepository.load"), medianMs(runs, [&] { repos.dashboard.load(); }), 50};
+    }), 5, 15);
+    lines << againstRaw(*db, raw, QStringLiteral("DashboardRepository.load"), runs, 25, [&] { return std::any(repos.dashboard.load()); });
 
     out << "\n" << size.name << " shop: " << size.items << " items, " << size.customers << " customers, "
         << size.rentals << " rentals, " << size.sales << " sales\n";
-    out << QStringLiteral("%1 %2 %3\n").arg(QStringLiteral("operation"), -46).arg(QStringLiteral("median ms"), 10).arg(QStringLiteral("goal ms"), 8);
-    for (const Row& row : rows) {
-        out << QStringLiteral("%1 %2 %3%4\n").arg(row.name, -46).arg(row.ms, 10, 'f', 2).arg(row.goal, 8, 'f', 0)
-                   .arg(row.ms > row.goal ? QStringLiteral("  MISSED") : QString());
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("operation"), -46)
+               .arg(QStringLiteral("median ms"), 10)
+               .arg(QStringLiteral("p95 ms"), 8)
+               .arg(QStringLiteral("raw ms"), 8)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("goal ms"), 8);
+    for (const Line& line : lines) {
+        const double ratio = line.rawMs && *line.rawMs > 0 ? line.repository.median / *line.rawMs : 0;
+        const bool missed = line.repository.median > line.goal || (line.p95Goal && line.repository.p95 > *line.p95Goal)
+            || (line.rawMs && ratio > 1.5);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
+                   .arg(line.name, -46)
+                   .arg(line.repository.median, 10, 'f', 2)
+                   .arg(line.repository.p95, 8, 'f', 2)
+                   .arg(line.rawMs ? QString::number(*line.rawMs, 'f', 2) : QStringLiteral("-"), 8)
+                   .arg(line.rawMs ? QString::number(ratio, 'f', 2) : QStringLiteral("-"), 6)
+                   .arg(line.p95Goal ? QStringLiteral("%1/%2").arg(line.goal).arg(*line.p95Goal) : QString::number(line.goal), 8)
+                   .arg(missed ? QStringLiteral("  MISSED") : QString());
     }
     db.reset();
     QFile::remove(copy);

@@ -15,14 +15,21 @@ namespace {
 
 // The form the program itself writes, "yyyy-MM-ddTHH:mm:ss.zzz", read without a regular
 // expression: listings read two or three dates per row.
-std::optional<QDateTime> parseCanonical(QStringView t)
+char16_t unit(QChar c) { return c.unicode(); }
+char16_t unit(char c) { return char16_t(uchar(c)); }
+
+// For QStringView and UTF-8 bytes alike.
+template <typename Text>
+std::optional<QDateTime> parseCanonical(Text t)
 {
-    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u'T' || t[13] != u':' || t[16] != u':' || t[19] != u'.')
+    const auto at = [t](qsizetype i) { return unit(t[i]); };
+    if (t.size() != 23 || at(4) != u'-' || at(7) != u'-' || at(10) != u'T' || at(13) != u':' || at(16) != u':'
+        || at(19) != u'.')
         return std::nullopt;
-    const auto number = [t](qsizetype from, qsizetype length) {
+    const auto number = [at](qsizetype from, qsizetype length) {
         int value = 0;
         for (qsizetype i = from; i < from + length; ++i) {
-            const char16_t c = t[i].unicode();
+            const char16_t c = at(i);
             if (c < u'0' || c > u'9')
                 return -1;
             value = value * 10 + (c - u'0');
@@ -49,9 +56,16 @@ void avoidTimeZoneFileLookups()
         qputenv("TZ", ":/etc/localtime");
 }
 
+std::optional<QDateTime> parseIso(QByteArrayView utf8)
+{
+    if (auto canonical = parseCanonical(utf8))
+        return canonical;
+    return parseIso(QString::fromUtf8(utf8));
+}
+
 std::optional<QDateTime> parseIso(const QString& text)
 {
-    if (auto canonical = parseCanonical(text))
+    if (auto canonical = parseCanonical(QStringView(text)))
         return canonical;
 
     static const QRegularExpression pattern(QStringLiteral(

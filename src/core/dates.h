@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -13,6 +14,9 @@ QString toIso(const QDateTime& value);
 // a blank, optional seconds, fractions of any length (beyond milliseconds ignored) and an
 // optional 'Z' or offset (converted to local time). Absent when the text is not a date.
 std::optional<QDateTime> parseIso(const QString& text);
+// The same for UTF-8 bytes, as a database row holds them (the program's own form is read
+// without making a QString).
+std::optional<QDateTime> parseIso(QByteArrayView utf8);
 
 // Called once at start, before any date is handled: saves a file-system lookup on every
 // conversion of a local time (listings convert thousands).

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -20,8 +21,12 @@ public:
     virtual Kind kind(int column) const = 0;
     // The value of an Integer column.
     virtual qint64 integer(int column) const = 0;
-    // The value as text, whatever its kind (a null text for NULL).
+    // The value as text, whatever its kind: a null QString for NULL and only for NULL, so
+    // the read rules need not ask for the kind first.
     virtual QString text(int column) const = 0;
+    // The same text as UTF-8 bytes (empty for NULL), valid until the next read from this
+    // row: enum names and dates are read from it without making a QString first.
+    virtual QByteArrayView utf8(int column) const = 0;
     virtual QVariant value(int column) const = 0;
 
     // The position of the column named `name`, or -1.

@@ -224,6 +224,10 @@ const QStringList& listingIndexStatements()
         // The dashboard's counts by status and unpaid total read these alone, not the tables.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_inventory_items_status ON inventory_items(status)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_unpaid ON invoices(status, total_cents, paid_cents)"),
+        // Invoices and rentals are listed in these orders: walking an index instead of
+        // sorting the whole table on every read (and the keyset pages of their lists).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_listing ON invoices(issue_date, number)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_listing ON rentals(due_date, id)"),
     };
     return statements;
 }

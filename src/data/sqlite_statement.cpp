@@ -93,6 +93,7 @@ void SqliteStatement::bind(const QVariantList& args)
 
 bool SqliteStatement::step()
 {
+    m_typedColumn = -1;
     switch (sqlite3_step(m_statement)) {
     case SQLITE_ROW:
         return true;
@@ -101,6 +102,15 @@ bool SqliteStatement::step()
     default:
         failOn(m_connection);
     }
+}
+
+int SqliteStatement::typeOf(int column) const
+{
+    if (column != m_typedColumn) {
+        m_type = sqlite3_column_type(m_statement, column);
+        m_typedColumn = column;
+    }
+    return m_type;
 }
 
 QString SqliteStatement::columnName(int column) const
@@ -112,7 +122,7 @@ ResultRow::Kind SqliteStatement::kind(int column) const
 {
     if (!holds(column))
         return Kind::Null;
-    switch (sqlite3_column_type(m_statement, column)) {
+    switch (typeOf(column)) {
     case SQLITE_NULL:
         return Kind::Null;
     case SQLITE_INTEGER:
@@ -133,7 +143,7 @@ QString SqliteStatement::text(int column) const
 {
     if (!holds(column))
         return {};
-    switch (sqlite3_column_type(m_statement, column)) {
+    switch (typeOf(column)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
@@ -145,16 +155,25 @@ QString SqliteStatement::text(int column) const
         // length, as SQLite asks.
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
         const int size = sqlite3_column_bytes(m_statement, column);
-        return bytes ? QString::fromUtf8(bytes, size) : QString::fromLatin1("");
+        return bytes && size > 0 ? QString::fromUtf8(bytes, size) : QStringLiteral("");
     }
     }
+}
+
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    if (!holds(column))
+        return {};
+    // The pointer first, then the length, as SQLite asks.
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(m_statement, column) : 0);
 }
 
 QVariant SqliteStatement::value(int column) const
 {
     if (!holds(column))
         return {};
-    switch (sqlite3_column_type(m_statement, column)) {
+    switch (typeOf(column)) {
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_INTEGER:

@@ -27,14 +27,20 @@ public:
     Kind kind(int column) const override;
     qint64 integer(int column) const override;
     QString text(int column) const override;
+    QByteArrayView utf8(int column) const override;
     QVariant value(int column) const override;
 
 private:
     bool holds(int column) const { return column >= 0 && column < m_columnCount; }
+    // SQLite's type of the column's value; the read rules ask for it before the value, so
+    // the last answer is kept for the current row.
+    int typeOf(int column) const;
 
     sqlite3* m_connection;
     sqlite3_stmt* m_statement = nullptr;
     int m_columnCount = 0;
+    mutable int m_typedColumn = -1;
+    mutable int m_type = 0;
 };
 
 } // namespace tallimor

@@ -51,7 +51,16 @@ qint64 HashRow::integer(int column) const
 QString HashRow::text(int column) const
 {
     const QVariant* value = at(column);
-    return value ? value->toString() : QString();
+    if (!value || value->isNull())
+        return QString();
+    const QString text = value->toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QByteArrayView HashRow::utf8(int column) const
+{
+    m_utf8 = text(column).toUtf8();
+    return m_utf8;
 }
 
 QVariant HashRow::value(int column) const

@@ -12,17 +12,17 @@ namespace tallimor {
 // the messages of rows that cannot be read.
 struct Column {
     int position = -1;
-    QLatin1String name;
+    const char* name = ""; // small enough to travel in registers
 };
 
 // Where a record's columns stand in one result, found by name once per statement, so
-// reading each row is a look-up by position.
+// reading each row is a look-up by position. The names are literals (NUL-terminated).
 class ColumnPositions {
 public:
     ColumnPositions(std::span<const QLatin1String> names, const ResultRow& row);
 
     // The record's column number `column` (its place in `names`).
-    Column operator[](int column) const { return {m_positions[column], m_names[column]}; }
+    Column operator[](int column) const { return {m_positions[column], m_names[column].data()}; }
 
 private:
     std::span<const QLatin1String> m_names;
@@ -56,10 +56,13 @@ public:
     Kind kind(int column) const override;
     qint64 integer(int column) const override;
     QString text(int column) const override;
+    QByteArrayView utf8(int column) const override;
     QVariant value(int column) const override;
 
 private:
     const QVariant* at(int column) const;
+
+    mutable QByteArray m_utf8; // the bytes utf8() answered last
 
     QStringList m_names;
     QVariantList m_values;

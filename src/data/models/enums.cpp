@@ -107,9 +107,20 @@ E enumFromName(const QString& text)
     return fallback<E>();
 }
 
+template <typename E>
+E enumFromName(QByteArrayView utf8)
+{
+    for (const auto& e : table<E>()) {
+        if (utf8 == QByteArrayView(e.name))
+            return e.value;
+    }
+    return fallback<E>();
+}
+
 #define TALLIMOR_ENUM_FUNCTIONS(E)                                                      \
     template const QList<E>& enumValues<E>();                                           \
     template E enumFromName<E>(const QString&);                                         \
+    template E enumFromName<E>(QByteArrayView);                                         \
     QString name(E value) { return QString::fromLatin1(entry(value).name); }
 TALLIMOR_ENUM_FUNCTIONS(ItemStatus)
 TALLIMOR_ENUM_FUNCTIONS(RateUnit)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -19,6 +20,8 @@ enum class PaymentMethod { cash, card, check, bankTransfer, digitalWallet, other
 template <typename E> const QList<E>& enumValues();
 // The first member whose stored name equals `text` exactly, else the fallback.
 template <typename E> E enumFromName(const QString& text);
+// The same for the name's UTF-8 bytes, as a row holds them.
+template <typename E> E enumFromName(QByteArrayView utf8);
 
 QString name(ItemStatus value);
 QString name(RateUnit value);

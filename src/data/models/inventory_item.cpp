@@ -53,11 +53,11 @@ InventoryItem InventoryItem::fromRow(const ResultRow& row, const ColumnPositions
     item.photoPath = read::text(row, at[col::PhotoPath]);
     item.quantity = read::integer(row, at[col::Quantity], 1);
     item.rentalRateCents = read::integer(row, at[col::RentalRateCents], 0);
-    item.rateUnit = enumFromName<RateUnit>(read::text(row, at[col::RateUnit]));
+    item.rateUnit = read::member<RateUnit>(row, at[col::RateUnit]);
     item.salePriceCents = read::integer(row, at[col::SalePriceCents], 0);
     item.depositCents = read::integer(row, at[col::DepositCents], 0);
     item.condition = read::text(row, at[col::Condition], QStringLiteral("Good"));
-    item.status = enumFromName<ItemStatus>(read::text(row, at[col::Status]));
+    item.status = read::member<ItemStatus>(row, at[col::Status]);
     item.location = read::text(row, at[col::Location]);
     item.notes = read::text(row, at[col::Notes]);
     item.createdAt = read::timestamp(row, at[col::CreatedAt]);

@@ -53,9 +53,9 @@ Invoice Invoice::fromRow(const ResultRow& row, const ColumnPositions& at)
     i.id = read::requiredText(row, at[col::Id]);
     i.number = read::text(row, at[col::Number]);
     i.customerId = read::requiredText(row, at[col::CustomerId]);
-    i.source = enumFromName<InvoiceSource>(read::text(row, at[col::Source]));
+    i.source = read::member<InvoiceSource>(row, at[col::Source]);
     i.sourceId = read::optionalText(row, at[col::SourceId]);
-    i.status = enumFromName<InvoiceStatus>(read::text(row, at[col::Status]));
+    i.status = read::member<InvoiceStatus>(row, at[col::Status]);
     i.issueDate = read::requiredDate(row, at[col::IssueDate]);
     i.dueDate = read::requiredDate(row, at[col::DueDate]);
     i.subtotalCents = read::integer(row, at[col::SubtotalCents], 0);

@@ -41,7 +41,7 @@ Payment Payment::fromRow(const ResultRow& row, const ColumnPositions& at)
     p.id = read::requiredText(row, at[col::Id]);
     p.invoiceId = read::requiredText(row, at[col::InvoiceId]);
     p.amountCents = read::integer(row, at[col::AmountCents], 0);
-    p.method = enumFromName<PaymentMethod>(read::text(row, at[col::Method]));
+    p.method = read::member<PaymentMethod>(row, at[col::Method]);
     p.reference = read::text(row, at[col::Reference]);
     p.note = read::text(row, at[col::Note]);
     p.paidAt = read::timestamp(row, at[col::PaidAt]);

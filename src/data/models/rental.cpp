@@ -48,7 +48,7 @@ Rental Rental::fromRow(const ResultRow& row, const ColumnPositions& at)
     r.id = read::requiredText(row, at[col::Id]);
     r.customerId = read::requiredText(row, at[col::CustomerId]);
     r.invoiceId = read::optionalText(row, at[col::InvoiceId]);
-    r.status = enumFromName<RentalStatus>(read::text(row, at[col::Status]));
+    r.status = read::member<RentalStatus>(row, at[col::Status]);
     r.startDate = read::requiredDate(row, at[col::StartDate]);
     r.dueDate = read::requiredDate(row, at[col::DueDate]);
     r.returnedAt = read::optionalDate(row, at[col::ReturnedAt]);

@@ -44,7 +44,7 @@ RentalItem RentalItem::fromRow(const ResultRow& row, const ColumnPositions& at)
     i.itemName = read::text(row, at[col::ItemName]);
     i.quantity = read::integer(row, at[col::Quantity], 1);
     i.rateCents = read::integer(row, at[col::RateCents], 0);
-    i.rateUnit = enumFromName<RateUnit>(read::text(row, at[col::RateUnit]));
+    i.rateUnit = read::member<RateUnit>(row, at[col::RateUnit]);
     i.units = read::integer(row, at[col::Units], 1);
     return i;
 }

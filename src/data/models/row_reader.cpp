@@ -10,7 +10,7 @@ using Kind = ResultRow::Kind;
 
 QString columnName(Column column)
 {
-    return QString(column.name);
+    return QString::fromLatin1(column.name);
 }
 
 } // namespace
@@ -19,9 +19,8 @@ namespace read {
 
 QString text(const ResultRow& row, Column column, const QString& fallback)
 {
-    if (row.kind(column.position) == Kind::Null)
-        return fallback;
-    return row.text(column.position);
+    QString value = row.text(column.position);
+    return value.isNull() ? fallback : value;
 }
 
 QString requiredText(const ResultRow& row, Column column)
@@ -33,9 +32,10 @@ QString requiredText(const ResultRow& row, Column column)
 
 std::optional<QString> optionalText(const ResultRow& row, Column column)
 {
-    if (row.kind(column.position) == Kind::Null)
+    QString value = row.text(column.position);
+    if (value.isNull())
         return std::nullopt;
-    return row.text(column.position);
+    return value;
 }
 
 qint64 integer(const ResultRow& row, Column column, qint64 fallback)
@@ -54,11 +54,12 @@ QDateTime requiredDate(const ResultRow& row, Column column)
 {
     if (row.kind(column.position) != Kind::Text)
         throw RecordError(QStringLiteral("The column %1 is missing or not a date.").arg(columnName(column)));
-    const QString value = row.text(column.position);
-    const auto parsed = dates::parseIso(value);
+    const QByteArrayView value = row.utf8(column.position);
+    auto parsed = dates::parseIso(value);
     if (!parsed)
-        throw RecordError(QStringLiteral("The column %1 holds \"%2\", which is not a date.").arg(columnName(column), value));
-    return *parsed;
+        throw RecordError(QStringLiteral("The column %1 holds \"%2\", which is not a date.")
+                              .arg(columnName(column), QString::fromUtf8(value)));
+    return *std::move(parsed);
 }
 
 QDateTime timestamp(const ResultRow& row, Column column)
@@ -74,7 +75,7 @@ std::optional<QDateTime> optionalDate(const ResultRow& row, Column column)
 {
     if (row.kind(column.position) != Kind::Text)
         return std::nullopt;
-    return dates::parseIso(row.text(column.position));
+    return dates::parseIso(row.utf8(column.position));
 }
 
 } // namespace read

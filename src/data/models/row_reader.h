@@ -1,6 +1,7 @@
 #pragma once
 #include "data/executor.h"
 #include "data/models/column_positions.h"
+#include "data/models/enums.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,6 +29,15 @@ bool flag(const ResultRow& row, Column column);                                 
 QDateTime requiredDate(const ResultRow& row, Column column);                              // D!
 QDateTime timestamp(const ResultRow& row, Column column);                                 // D~
 std::optional<QDateTime> optionalDate(const ResultRow& row, Column column);               // D?
+
+// An enum stored by name: T's rule, then the member of that name (else the enum's fallback).
+template <typename E>
+E member(const ResultRow& row, Column column)
+{
+    if (row.kind(column.position) == ResultRow::Kind::Null)
+        return enumFromName<E>(QByteArrayView());
+    return enumFromName<E>(row.utf8(column.position));
+}
 
 } // namespace read
 

@@ -40,7 +40,7 @@ Sale Sale::fromRow(const ResultRow& row, const ColumnPositions& at)
     s.id = read::requiredText(row, at[col::Id]);
     s.customerId = read::requiredText(row, at[col::CustomerId]);
     s.invoiceId = read::optionalText(row, at[col::InvoiceId]);
-    s.status = enumFromName<SaleStatus>(read::text(row, at[col::Status]));
+    s.status = read::member<SaleStatus>(row, at[col::Status]);
     s.saleDate = read::requiredDate(row, at[col::SaleDate]);
     s.notes = read::text(row, at[col::Notes]);
     s.createdAt = read::timestamp(row, at[col::CreatedAt]);
