@@ -8,6 +8,7 @@
 #include "data/models/customer.h"
 #include "data/models/inventory_item.h"
 #include "raw_statement.h"
+#include "shop/database_files.h"
 #include "shop/generated_shop.h"
 #include "shop/shop_repositories.h"
 
@@ -131,7 +132,8 @@ void measure(const QString& path, const ShopSize& size, int runs)
     // Measuring checks items out and sells them: it works on a copy, so every run starts
     // from the same shop and never runs out of items to rent or sell.
     const QString copy = path + QStringLiteral(".measuring");
-    QFile::remove(copy);
+    shop::removeDatabaseFiles(copy);
+    shop::settleLog(path);
     if (!QFile::copy(path, copy)) {
         out << "cannot copy " << path << " to " << copy << "\n";
         return;
@@ -146,21 +148,21 @@ void measure(const QString& path, const ShopSize& size, int runs)
     const QList<InventoryItem> forSale = repos.inventory.all(std::nullopt, ItemStatus::forSale);
     const auto anyOf = [&random](const auto& list) { return list.at(random.bounded(list.size())); };
 
-    RawConnection raw(copy);
+    std::optional<RawConnection> raw(std::in_place, copy);
     QList<Line> lines;
     const int listRuns = std::max(3, runs / 4);
     const auto plain = [](const QString& name, Timing timing, double goal, std::optional<double> p95Goal = std::nullopt) {
         return Line{name, timing, std::nullopt, goal, p95Goal};
     };
-    lines << againstRaw(*db, raw, QStringLiteral("InventoryRepository.all"), listRuns, 120, [&] { return std::any(repos.inventory.all()); });
-    lines << againstRaw(*db, raw, QStringLiteral("InventoryRepository.all(search \"drill\")"), listRuns, 150,
+    lines << againstRaw(*db, *raw, QStringLiteral("InventoryRepository.all"), listRuns, 120, [&] { return std::any(repos.inventory.all()); });
+    lines << againstRaw(*db, *raw, QStringLiteral("InventoryRepository.all(search \"drill\")"), listRuns, 150,
                         [&] { return std::any(repos.inventory.all(QStringLiteral("drill"))); });
     lines << plain(QStringLiteral("InventoryRepository.countsByStatus"), timed(runs, [&] { repos.inventory.countsByStatus(); }), 5);
-    lines << againstRaw(*db, raw, QStringLiteral("CustomerRepository.all"), listRuns, 150, [&] { return std::any(repos.customers.all()); });
+    lines << againstRaw(*db, *raw, QStringLiteral("CustomerRepository.all"), listRuns, 150, [&] { return std::any(repos.customers.all()); });
     lines << plain(QStringLiteral("CustomerRepository.outstandingBalanceCents"),
                    timed(runs, [&] { repos.customers.outstandingBalanceCents(anyOf(customers).id); }), 1);
-    lines << againstRaw(*db, raw, QStringLiteral("BillingRepository.all"), listRuns, 300, [&] { return std::any(repos.billing.all()); });
-    lines << againstRaw(*db, raw, QStringLiteral("RentalRepository.all"), listRuns, 250, [&] { return std::any(repos.rentals.all()); });
+    lines << againstRaw(*db, *raw, QStringLiteral("BillingRepository.all"), listRuns, 300, [&] { return std::any(repos.billing.all()); });
+    lines << againstRaw(*db, *raw, QStringLiteral("RentalRepository.all"), listRuns, 250, [&] { return std::any(repos.rentals.all()); });
     lines << plain(QStringLiteral("RentalRepository.details"), timed(runs, [&] { repos.rentals.details(anyOf(activeRentals).id); }), 10);
     lines << plain(QStringLiteral("RentalRepository.checkout (3 items, paid)"), timed(runs, [&] {
         CheckoutRequest request;
@@ -190,7 +192,7 @@ void measure(const QString& path, const ShopSize& size, int runs)
         sale.paidNow = true;
         repos.sales.create(sale);
     }), 5, 15);
-    lines << againstRaw(*db, raw, QStringLiteral("DashboardRepository.load"), runs, 25, [&] { return std::any(repos.dashboard.load()); });
+    lines << againstRaw(*db, *raw, QStringLiteral("DashboardRepository.load"), runs, 25, [&] { return std::any(repos.dashboard.load()); });
 
     out << "\n" << size.name << " shop: " << size.items << " items, " << size.customers << " customers, "
         << size.rentals << " rentals, " << size.sales << " sales\n";
@@ -214,8 +216,9 @@ void measure(const QString& path, const ShopSize& size, int runs)
                    .arg(line.p95Goal ? QStringLiteral("%1/%2").arg(line.goal).arg(*line.p95Goal) : QString::number(line.goal), 8)
                    .arg(missed ? QStringLiteral("  MISSED") : QString());
     }
+    raw.reset();
     db.reset();
-    QFile::remove(copy);
+    shop::removeDatabaseFiles(copy);
     out << "database file: " << QFileInfo(path).size() / (1024 * 1024) << " MiB; peak memory so far: "
         << peakMemoryMiB() << " MiB\n";
     out.flush();

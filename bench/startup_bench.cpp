@@ -12,6 +12,7 @@
 #include "data/repositories/dashboard_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "providers/when_finished.h"
+#include "shop/database_files.h"
 #include "shop/generated_shop.h"
 
 #include <QApplication>
@@ -119,6 +120,7 @@ int parent(int argc, char** argv)
     QTemporaryDir home;
     const QString documents = home.filePath(QStringLiteral("Documents/Tallimor"));
     QDir().mkpath(documents);
+    shop::settleLog(shopFile);
     if (!QFile::copy(shopFile, documents + QStringLiteral("/tallimor.db"))) {
         out << "cannot copy " << shopFile << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "shop/demo_shop_file.h"
 
 #include "data/app_database.h"
+#include "shop/database_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,6 @@ const QString kMarkerName = QStringLiteral("demo-shop.txt");
 QString appFolder(const QString& documentsFolder)
 {
     return QDir(documentsFolder).filePath(QStringLiteral("Tallimor"));
-}
-
-void removeDatabaseFiles(const QString& path)
-{
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
 }
 
 } // namespace

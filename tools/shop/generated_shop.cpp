@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/models/customer.h"
 #include "data/models/inventory_item.h"
+#include "shop/database_files.h"
 #include "shop/shop_repositories.h"
 
 #include <QFile>
@@ -127,7 +128,7 @@ bool ensureShopFile(const QString& path, const ShopSize& size)
     const QString marker = path + QStringLiteral(".built");
     if (QFileInfo::exists(path) && QFileInfo::exists(marker))
         return false;
-    QFile::remove(path);
+    removeDatabaseFiles(path);
     {
         auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
         buildShop(*db, size);
