@@ -227,7 +227,7 @@ const QStringList& listingIndexStatements()
         // Invoices and rentals are listed in these orders: walking an index instead of
         // sorting the whole table on every read (and the keyset pages of their lists).
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_listing ON invoices(issue_date, number)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_listing ON rentals(due_date, id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_listing ON rentals(due_date)"),
     };
     return statements;
 }

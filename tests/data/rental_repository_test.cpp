@@ -315,6 +315,13 @@ TEST_F(RentalRepositoryTest, AllIsOrderedByDueDateAndFiltersByStatus)
     EXPECT_EQ(ids(repo.all()), QStringList({may4.id, may5.id, may6.id, may9.id}));
     EXPECT_EQ(ids(repo.all(RentalStatus::active)), QStringList({may4.id, may5.id}));
     EXPECT_EQ(ids(repo.all(RentalStatus::completed)), QStringList{may9.id});
+
+    // Rentals due at the same moment keep the order they were entered in (their ids are
+    // random: ordered by id, five of them would come in entry order once in 120 lists).
+    QStringList sameDay;
+    for (int i = 0; i < 5; ++i)
+        sameDay << seedRental(db, customer.id, localTime(2025, 5, 7), RentalStatus::active).id;
+    EXPECT_EQ(ids(repo.all()), QStringList({may4.id, may5.id, may6.id}) + sameDay + QStringList{may9.id});
 }
 
 TEST_F(RentalRepositoryTest, FailedCheckoutLeavesNothingButTheUsedInvoiceNumber)
