@@ -2,6 +2,8 @@
 
 #include "data/app_database.h"
 
+#include <algorithm>
+
 namespace tallimor::repo {
 
 Executor& executorFor(AppDatabase& database, Executor* txn)
@@ -69,6 +71,17 @@ QueryOptions keysetPageOptions(Conditions conditions, const QString& sortKey, co
     if (after)
         conditions.add(QStringLiteral("(%1, id) > (?, ?)").arg(sortKey), {after->key, after->id});
     return conditions.options(sortKey + QStringLiteral(" ASC, id ASC"), limit);
+}
+
+qsizetype expectedRowCount(Executor& executor, const QString& table, const QueryOptions& options)
+{
+    if (options.limit)
+        return std::max(0, *options.limit);
+    QueryOptions counting;
+    counting.columns = QStringList{QStringLiteral("count(*) AS n")};
+    counting.where = options.where;
+    counting.whereArgs = options.whereArgs;
+    return qsizetype(executor.query(table, counting).value(0).value(QStringLiteral("n")).toLongLong());
 }
 
 int updateById(Executor& executor, const QString& table, Row columns, const QString& id)

@@ -64,11 +64,17 @@ struct Conditions {
 QueryOptions keysetPageOptions(Conditions conditions, const QString& sortKey, const std::optional<PageCursor>& after,
                                int limit);
 
+// How many rows `options` will give: its limit, or a count of the rows it meets. A list
+// grown row by row moves every record it holds again at each growth; counting first (from
+// an index, without reading the rows) costs less than that for any listing of size.
+qsizetype expectedRowCount(Executor& executor, const QString& table, const QueryOptions& options);
+
 // The rows of `table` meeting `options`, each read into its record as it arrives.
 template <typename Record>
 QList<Record> records(Executor& executor, const QString& table, const QueryOptions& options)
 {
     QList<Record> result;
+    result.reserve(expectedRowCount(executor, table, options));
     RecordReader<Record> reader;
     executor.forEach(table, options, [&](const ResultRow& row) { result.append(reader(row)); });
     return result;
