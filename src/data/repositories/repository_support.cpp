@@ -77,10 +77,11 @@ qsizetype expectedRowCount(Executor& executor, const QString& table, const Query
 {
     if (options.limit)
         return std::max(0, *options.limit);
+    // A filtered listing would pay its filter twice to be counted; it grows as it reads.
+    if (!options.where.isEmpty())
+        return 0;
     QueryOptions counting;
     counting.columns = QStringList{QStringLiteral("count(*) AS n")};
-    counting.where = options.where;
-    counting.whereArgs = options.whereArgs;
     return qsizetype(executor.query(table, counting).value(0).value(QStringLiteral("n")).toLongLong());
 }
 

@@ -64,9 +64,9 @@ struct Conditions {
 QueryOptions keysetPageOptions(Conditions conditions, const QString& sortKey, const std::optional<PageCursor>& after,
                                int limit);
 
-// How many rows `options` will give: its limit, or a count of the rows it meets. A list
-// grown row by row moves every record it holds again at each growth; counting first (from
-// an index, without reading the rows) costs less than that for any listing of size.
+// Room to reserve for the rows `options` will give: its limit, or for a whole table its row
+// count. A list grown row by row moves every record it holds again at each growth; SQLite
+// counts a table from its smallest index, without reading the rows, for much less.
 qsizetype expectedRowCount(Executor& executor, const QString& table, const QueryOptions& options);
 
 // The rows of `table` meeting `options`, each read into its record as it arrives.
