@@ -1,7 +1,7 @@
 #include "data/app_database.h"
+#include "support/database_thread_hold.h"
 #include "support/future_wait.h"
 
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -21,25 +21,6 @@ protected:
         answerFromDatabase(*database, [](AppDatabase& db) { db.execute(QStringLiteral("CREATE TABLE marks (name TEXT)")); });
     }
 
-    void TearDown() override
-    {
-        // Whatever an assertion cut short, the database thread must not stay blocked.
-        release.release(8);
-    }
-
-    // Holds the database thread until release; answers once it is held.
-    QFuture<void> holdDatabaseThread(std::function<void(AppDatabase&)> whileHeld = {})
-    {
-        auto future = database->run([this, whileHeld = std::move(whileHeld)](AppDatabase& db) {
-            held.release();
-            release.acquire();
-            if (whileHeld)
-                whileHeld(db);
-        });
-        held.acquire();
-        return future;
-    }
-
     static void mark(AppDatabase& db, const QString& name)
     {
         db.execute(QStringLiteral("INSERT INTO marks (name) VALUES (?)"), {name});
@@ -56,14 +37,12 @@ protected:
     }
 
     QTemporaryDir folder;
-    QSemaphore held;
-    QSemaphore release;
-    std::unique_ptr<AppDatabase> database; // its thread is joined before the semaphores go
+    std::unique_ptr<AppDatabase> database;
 };
 
 TEST_F(CancelledTask, CancelledWhileQueuedNeverRunsAndTheNextOneDoes)
 {
-    QFuture<void> busy = holdDatabaseThread();
+    DatabaseThreadHold busy(*database);
     std::atomic<int> cancelledRuns = 0;
     QFuture<int> cancelled = database->run([&cancelledRuns](AppDatabase& db) {
         ++cancelledRuns;
@@ -75,7 +54,7 @@ TEST_F(CancelledTask, CancelledWhileQueuedNeverRunsAndTheNextOneDoes)
         return 2;
     });
     cancelled.cancel();
-    release.release();
+    busy.release();
 
     ASSERT_TRUE(waitForFuture(wanted));
     EXPECT_EQ(wanted.result(), 2);
@@ -85,17 +64,17 @@ TEST_F(CancelledTask, CancelledWhileQueuedNeverRunsAndTheNextOneDoes)
     EXPECT_EQ(cancelled.resultCount(), 0);
     EXPECT_EQ(cancelledRuns.load(), 0);
     EXPECT_EQ(marks(), QStringList{QStringLiteral("wanted")});
-    EXPECT_TRUE(busy.isFinished());
+    EXPECT_TRUE(busy.task().isFinished());
 }
 
 TEST_F(CancelledTask, CancelledOnceStartedRunsToItsEnd)
 {
     // A write half done is never left so: cancelling only skips what has not begun.
-    QFuture<void> started = holdDatabaseThread([](AppDatabase& db) { mark(db, QStringLiteral("started")); });
-    started.cancel();
-    release.release();
+    DatabaseThreadHold started(*database, [](AppDatabase& db) { mark(db, QStringLiteral("started")); });
+    started.task().cancel();
+    started.release();
     EXPECT_EQ(marks(), QStringList{QStringLiteral("started")});
-    EXPECT_TRUE(started.isFinished());
+    EXPECT_TRUE(started.task().isFinished());
 }
 
 } // namespace

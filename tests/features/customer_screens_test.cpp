@@ -12,6 +12,7 @@
 #include "features/customers/customer_list_screen.h"
 #include "features/customers/customer_tile.h"
 #include "features/customers/history_row.h"
+#include "support/database_thread_hold.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
@@ -31,7 +32,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
-#include <future>
 #include <random>
 
 namespace tallimor::test {
@@ -99,25 +99,6 @@ TEST(CustomerTile, SubtitleAndBalancePill)
         }
     }
 }
-
-// Holds the database thread busy until the end of its scope, so a test can look at what a
-// screen shows while it waits for an answer.
-class HeldDatabase {
-public:
-    explicit HeldDatabase(AppDatabase& database)
-        : m_busy(database.run([opened = m_gate.get_future().share()](AppDatabase&) { opened.wait(); }))
-    {
-    }
-    ~HeldDatabase()
-    {
-        m_gate.set_value();
-        EXPECT_TRUE(waitForFuture(m_busy));
-    }
-
-private:
-    std::promise<void> m_gate;
-    QFuture<void> m_busy;
-};
 
 class CustomerScreens : public ScreenTest {
 protected:
@@ -490,7 +471,7 @@ TEST_F(CustomerScreens, NewCustomerNeedsANameThenSavesTrimmedAndGoesBack)
     field(screen, "notesField")->plainTextEdit()->setPlainText(QStringLiteral("  "));
     EXPECT_FALSE(field(screen, "nameField")->hasError());
     {
-        const HeldDatabase held(database()); // the write waits behind it
+        const DatabaseThreadHold held(database()); // the write waits behind it
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("saveAction")), Qt::LeftButton);
         settle();
         EXPECT_TRUE(screen->saveButton()->isBusy());
@@ -527,7 +508,7 @@ TEST_F(CustomerScreens, EditLoadsTheCustomerAndUpdatesItKeepingIdAndCreationTime
 
     CustomerEditScreen* screen = nullptr;
     {
-        const HeldDatabase held(database()); // the editor's read waits behind it
+        const DatabaseThreadHold held(database()); // the editor's read waits behind it
         QTest::mouseClick(detail->findChild<QToolButton*>(QStringLiteral("editCustomer")), Qt::LeftButton);
         settle();
         screen = shownScreen<CustomerEditScreen>();

@@ -1,9 +1,9 @@
 #include "data/app_database.h"
 #include "features/common/paged_list_model.h"
 #include "providers/int_state_provider.h"
+#include "support/database_thread_hold.h"
 #include "support/future_wait.h"
 
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,13 +66,12 @@ TEST_F(PagedModel, OnlyTheNewestQueryShowsRows)
 {
     const QStringList first{"a1", "a2"}, second{"b1"}, third{"c1", "c2", "c3"};
     // Typing fast: every query is asked before the database thread answers the first.
-    QSemaphore release;
-    auto held = database->run([&release](AppDatabase&) { release.acquire(); });
+    DatabaseThreadHold held(*database);
     model->setReader(readerOf(&first));
     model->setReader(readerOf(&second));
     model->setReader(readerOf(&third));
-    release.release();
-    ASSERT_TRUE(waitForFuture(held));
+    held.release();
+    ASSERT_TRUE(waitForFuture(held.task()));
     ASSERT_TRUE(settled());
     EXPECT_EQ(rowNames(), third);
     // No page of an older query was ever shown.
@@ -108,12 +107,11 @@ TEST_F(PagedModel, PagesStopAtTheFirstShortOne)
     EXPECT_EQ(model->rowCount(), PagedListModelBase::kPageSize);
     // Asking twice while a page is on its way asks once (the database thread is held so the
     // page is surely still on its way).
-    QSemaphore release;
-    auto held = database->run([&release](AppDatabase&) { release.acquire(); });
+    DatabaseThreadHold held(*database);
     model->fetchMore({});
     model->fetchMore({});
-    release.release();
-    ASSERT_TRUE(waitForFuture(held));
+    held.release();
+    ASSERT_TRUE(waitForFuture(held.task()));
     ASSERT_TRUE(settled());
     EXPECT_EQ(model->rowCount(), 2 * PagedListModelBase::kPageSize);
     EXPECT_TRUE(model->canFetchMore({}));

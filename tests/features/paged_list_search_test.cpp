@@ -3,11 +3,11 @@
 #include "features/common/paged_list_model.h"
 #include "features/customers/customer_tile.h"
 #include "providers/int_state_provider.h"
+#include "support/database_thread_hold.h"
 #include "support/future_wait.h"
 #include "support/repository_fixtures.h"
 
 #include <QMutex>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,13 +29,6 @@ protected:
         });
         model = std::make_unique<PagedListModel<CustomerWithBalance>>(*database, &tick, &CustomerRepository::cursorOf,
                                                                      &customerTile);
-    }
-
-    void TearDown() override
-    {
-        // Never leave the database thread blocked, nor free the semaphores under it.
-        release.release(8);
-        database->run([](AppDatabase&) {}).waitForFinished();
     }
 
     void search(const QString& text)
@@ -68,24 +61,11 @@ protected:
         return spinUntil([&] { return model->status() == PagedListModelBase::Status::Ready && !model->isFetching(); });
     }
 
-    // Holds the database thread until release; answers once it is held.
-    QFuture<void> holdDatabaseThread()
-    {
-        auto future = database->run([this](AppDatabase&) {
-            held.release();
-            release.acquire();
-        });
-        held.acquire();
-        return future;
-    }
-
     QTemporaryDir folder;
     std::unique_ptr<AppDatabase> database;
     std::shared_ptr<CustomerRepository> repository;
     IntStateProvider tick;
     std::unique_ptr<PagedListModel<CustomerWithBalance>> model;
-    QSemaphore held;
-    QSemaphore release;
     QMutex askedMutex;
     QStringList asked;
 };
@@ -96,13 +76,13 @@ TEST_F(PagedSearch, TypingASearchReadsOnlyTheLastTextOnceTheDatabaseIsFree)
     ASSERT_TRUE(settled());
     ASSERT_EQ(rowNames().size(), 4);
 
-    QFuture<void> busy = holdDatabaseThread();
+    DatabaseThreadHold busy(*database);
     for (const char* typed : {"G", "Gr", "Gra", "Grac", "Grace"})
         search(QString::fromLatin1(typed));
     // A refresh while the last search is still on its way reads it again, newer.
     tick.set(tick.value() + 1);
-    release.release();
-    ASSERT_TRUE(waitForFuture(busy));
+    busy.release();
+    ASSERT_TRUE(waitForFuture(busy.task()));
     ASSERT_TRUE(settled());
 
     EXPECT_EQ(askedFor(), (QStringList{QString(), QStringLiteral("Grace")}));
@@ -111,11 +91,11 @@ TEST_F(PagedSearch, TypingASearchReadsOnlyTheLastTextOnceTheDatabaseIsFree)
 
 TEST_F(PagedSearch, AModelGoneBeforeItsReadLeavesTheReadUnrun)
 {
-    QFuture<void> busy = holdDatabaseThread();
+    DatabaseThreadHold busy(*database);
     search(QStringLiteral("Ada"));
     model.reset(); // the screen closed while its first page waited
-    release.release();
-    ASSERT_TRUE(waitForFuture(busy));
+    busy.release();
+    ASSERT_TRUE(waitForFuture(busy.task()));
     // The database thread runs in order: once this answers, the dropped read had its turn.
     answerFromDatabase(*database, [](AppDatabase&) {});
     EXPECT_TRUE(askedFor().isEmpty());

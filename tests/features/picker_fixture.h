@@ -8,6 +8,7 @@
 #include "data/models/inventory_item.h"
 #include "data/transaction.h"
 #include "features/common/paged_list_model.h"
+#include "support/database_thread_hold.h"
 #include "features/shared/customer_picker.h"
 #include "features/shared/item_picker.h"
 #include "features/shared/pickers.h"
@@ -24,7 +25,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
-#include <semaphore>
 
 namespace tallimor::test {
 
@@ -51,32 +51,6 @@ struct ItemSeed {
     qint64 depositCents = 0;
     QString sku;
     RateUnit rateUnit = RateUnit::day;
-};
-
-// Holds the database thread until it goes out of scope (or open() is called), so a read
-// asked for meanwhile is answered only afterwards.
-class DatabaseGate {
-public:
-    explicit DatabaseGate(AppDatabase& database)
-    {
-        m_held = database.run([gate = m_gate](AppDatabase&) { gate->acquire(); });
-    }
-    ~DatabaseGate() { open(); }
-    DatabaseGate(const DatabaseGate&) = delete;
-    DatabaseGate& operator=(const DatabaseGate&) = delete;
-
-    void open()
-    {
-        if (std::exchange(m_open, true))
-            return;
-        m_gate->release();
-        m_held.waitForFinished();
-    }
-
-private:
-    std::shared_ptr<std::binary_semaphore> m_gate = std::make_shared<std::binary_semaphore>(0);
-    QFuture<void> m_held;
-    bool m_open = false;
 };
 
 class PickerTest : public ::testing::Test {

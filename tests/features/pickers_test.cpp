@@ -104,11 +104,11 @@ TEST_F(PickerTest, SearchFindsAnItemFromAPageReadAfterTheSheetOpened)
 
     // Item 420 to 429 are on the third page of 200, which cannot be read while the
     // database is held: the search is typed before it arrives.
-    DatabaseGate gate(database());
+    DatabaseThreadHold gate(database());
     search(sheet, QStringLiteral("item 42"));
     EXPECT_LE(sheet->source()->rowCount(), 400);
     EXPECT_EQ(sheet->filter()->rowCount(), 0);
-    gate.open();
+    gate.release();
     QStringList third;
     for (int i = 420; i < 430; ++i)
         third << QStringLiteral("Item %1").arg(i);
@@ -443,10 +443,10 @@ TEST_F(PickerTest, AFailedAddKeepsTheSheetOpenAndShowsTheError)
 TEST_F(PickerTest, NoSheetOpensWhenTheCallingScreenIsGoneOnceTheCustomersAreRead)
 {
     seedCustomer(QStringLiteral("Ana Lima"));
-    DatabaseGate gate(database());
+    DatabaseThreadHold gate(database());
     const auto result = pickCustomerNow();
     delete screen.data();
-    gate.open();
+    gate.release();
     ASSERT_TRUE(spinUntil([&] { return result->calls > 0; }));
     EXPECT_FALSE(result->value.has_value());
     settle();

@@ -1,36 +1,13 @@
 #include "provider_test_support.h"
+#include "support/database_thread_hold.h"
 
-#include <QSemaphore>
 #include <atomic>
 
 using namespace tallimor;
 using namespace tallimor::test;
 
 // Loads overtaken while they still wait for the database thread, on a real threaded file.
-class OvertakenQueuedLoad : public DatabaseProvidersTest {
-protected:
-    void TearDown() override
-    {
-        // Never leave the database thread blocked, nor free the semaphores under it.
-        release.release(8);
-        database->run([](AppDatabase&) {}).waitForFinished();
-        DatabaseProvidersTest::TearDown();
-    }
-
-    // Holds the database thread until release; answers once it is held.
-    QFuture<void> holdDatabaseThread()
-    {
-        auto future = database->run([this](AppDatabase&) {
-            held.release();
-            release.acquire();
-        });
-        held.acquire();
-        return future;
-    }
-
-    QSemaphore held;
-    QSemaphore release;
-};
+class OvertakenQueuedLoad : public DatabaseProvidersTest {};
 
 TEST_P(OvertakenQueuedLoad, OnlyTheNewestRunsAndPendingReadsGetItsValue)
 {
@@ -51,15 +28,15 @@ TEST_P(OvertakenQueuedLoad, OnlyTheNewestRunsAndPendingReadsGetItsValue)
     ASSERT_TRUE(settled(provider));
     ASSERT_EQ(runs.load(), 1);
 
-    QFuture<void> busy = holdDatabaseThread();
+    DatabaseThreadHold busy(*database);
     refreshAll(*container);
     QFuture<std::pair<int, int>> readBefore = provider.read();
     for (int tick = 0; tick < 4; ++tick)
         refreshAll(*container);
     QFuture<std::pair<int, int>> readAfter = provider.read();
     ASSERT_EQ(calls, 6);
-    release.release();
-    ASSERT_TRUE(waitForFuture(busy));
+    busy.release();
+    ASSERT_TRUE(waitForFuture(busy.task()));
 
     ASSERT_TRUE(settled(provider));
     ASSERT_TRUE(finished(readBefore));
