@@ -166,13 +166,7 @@ void AppDatabase::forEachResult(const QString& sql, const QVariantList& args, co
 
 int AppDatabase::execute(const QString& sql, const QVariantList& args)
 {
-    assertOnDatabaseThread();
-    if (m_observer)
-        m_observer(sql, args);
-    SqliteStatement statement(m_connection, sql);
-    statement.bind(args);
-    while (statement.step()) {
-    }
+    forEachResult(sql, args, [](const ResultRow&) {});
     m_lastInsertId = sqlite3_last_insert_rowid(m_connection);
     return sqlite3_changes(m_connection);
 }

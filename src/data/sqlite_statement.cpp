@@ -47,12 +47,9 @@ void SqliteStatement::bind(const QVariantList& args)
         const int position = i + 1;
         int result = SQLITE_OK;
         if (arg.isNull()) {
-            // An empty text the program means must stay text; a deliberate NULL is a
-            // null QVariant (see write::text / write::date).
-            if (arg.typeId() == QMetaType::QString && !arg.toString().isNull())
-                result = sqlite3_bind_text(m_statement, position, "", 0, SQLITE_STATIC);
-            else
-                result = sqlite3_bind_null(m_statement, position);
+            // A deliberate NULL is a null QVariant (see write::text / write::date); a
+            // variant holding a null QString is the program's empty text and goes below.
+            result = sqlite3_bind_null(m_statement, position);
         } else {
             switch (arg.typeId()) {
             case QMetaType::Bool:
@@ -151,11 +148,9 @@ QString SqliteStatement::text(int column) const
     case SQLITE_FLOAT:
         return QString::number(sqlite3_column_double(m_statement, column), 'g', QLocale::FloatingPointShortest);
     default: {
-        // Text and blobs alike: the bytes as UTF-8. The pointer is fetched before the
-        // length, as SQLite asks.
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-        const int size = sqlite3_column_bytes(m_statement, column);
-        return bytes && size > 0 ? QString::fromUtf8(bytes, size) : QStringLiteral("");
+        // Text and blobs alike, as UTF-8; never a null QString, which stands for NULL.
+        const QByteArrayView bytes = utf8(column);
+        return bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
     }
     }
 }
