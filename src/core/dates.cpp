@@ -18,9 +18,9 @@ namespace {
 char16_t unit(QChar c) { return c.unicode(); }
 char16_t unit(char c) { return char16_t(uchar(c)); }
 
-// For QStringView and UTF-8 bytes alike.
+// For QStringView and UTF-8 bytes alike: the wall-clock time, not yet placed in a zone.
 template <typename Text>
-std::optional<QDateTime> parseCanonical(Text t)
+std::optional<LocalDateTime> parseCanonical(Text t)
 {
     const auto at = [t](qsizetype i) { return unit(t[i]); };
     if (t.size() != 23 || at(4) != u'-' || at(7) != u'-' || at(10) != u'T' || at(13) != u':' || at(16) != u':'
@@ -43,7 +43,7 @@ std::optional<QDateTime> parseCanonical(Text t)
     const QTime time(h, m, s, ms);
     if (!time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, Qt::LocalTime);
+    return LocalDateTime(date, time);
 }
 
 } // namespace
@@ -56,17 +56,34 @@ void avoidTimeZoneFileLookups()
         qputenv("TZ", ":/etc/localtime");
 }
 
-std::optional<QDateTime> parseIso(QByteArrayView utf8)
+std::optional<LocalDateTime> parseStored(QByteArrayView utf8)
 {
     if (auto canonical = parseCanonical(utf8))
         return canonical;
+    if (auto other = parseIso(QString::fromUtf8(utf8)))
+        return LocalDateTime(*other);
+    return std::nullopt;
+}
+
+QString toIso(const LocalDateTime& value)
+{
+    // The same text toIso(QDateTime) writes, without asking the zone.
+    if (value.isNull())
+        return {};
+    return value.date().toString(u"yyyy-MM-dd") + u'T' + value.time().toString(u"HH:mm:ss.zzz");
+}
+
+std::optional<QDateTime> parseIso(QByteArrayView utf8)
+{
+    if (auto canonical = parseCanonical(utf8))
+        return canonical->toDateTime();
     return parseIso(QString::fromUtf8(utf8));
 }
 
 std::optional<QDateTime> parseIso(const QString& text)
 {
     if (auto canonical = parseCanonical(QStringView(text)))
-        return canonical;
+        return canonical->toDateTime();
 
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[T ](\d{2}):?(\d{2})(?::?(\d{2})(?:[.,](\d+))?)?)?\s*(Z|[+-]\d{2}(?::?\d{2})?)?\s*$)"),

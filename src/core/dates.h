@@ -1,4 +1,6 @@
 #pragma once
+#include "core/local_date_time.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
@@ -17,6 +19,12 @@ std::optional<QDateTime> parseIso(const QString& text);
 // The same for UTF-8 bytes, as a database row holds them (the program's own form is read
 // without making a QString).
 std::optional<QDateTime> parseIso(QByteArrayView utf8);
+
+// A stored date as its wall-clock time, the same forms as parseIso; the program's own
+// form is read without consulting the time zone.
+std::optional<LocalDateTime> parseStored(QByteArrayView utf8);
+// The stored form of a wall-clock time, as toIso writes it.
+QString toIso(const LocalDateTime& value);
 
 // Called once at start, before any date is handled: saves a file-system lookup on every
 // conversion of a local time (listings convert thousands).

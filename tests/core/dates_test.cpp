@@ -53,8 +53,14 @@ TEST(Dates, ParsesTheIsoFormsAColumnMayHold)
     for (const ParseCase& c : cases) {
         const auto parsed = dates::parseIso(QString::fromUtf8(c.text));
         ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
-        if (c.valid)
+        // A listing reads the same forms as wall-clock times.
+        const auto stored = dates::parseStored(QByteArrayView(c.text));
+        ASSERT_EQ(stored.has_value(), c.valid) << c.text;
+        if (c.valid) {
             EXPECT_EQ(*parsed, c.expected) << c.text;
+            EXPECT_EQ(*stored, c.expected) << c.text;
+            EXPECT_EQ(*stored, LocalDateTime(c.expected)) << c.text;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/executor.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <span>
 
 namespace tallimor {
@@ -15,7 +15,7 @@ struct AgreementTemplate {
     QString body;
     qint64 version = 1;
     bool isDefault = false;
-    QDateTime updatedAt;
+    LocalDateTime updatedAt;
 
     static AgreementTemplate fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/executor.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <span>
 
 namespace tallimor {
@@ -17,7 +17,7 @@ struct Customer {
     QString email;
     QString address;
     QString notes;
-    QDateTime createdAt;
+    LocalDateTime createdAt;
 
     static Customer fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.

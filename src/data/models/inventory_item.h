@@ -2,7 +2,7 @@
 #include "data/executor.h"
 #include "data/models/enums.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <span>
 
 namespace tallimor {
@@ -25,8 +25,8 @@ struct InventoryItem {
     ItemStatus status = ItemStatus::available;
     QString location;
     QString notes;
-    QDateTime createdAt;
-    QDateTime updatedAt;
+    LocalDateTime createdAt;
+    LocalDateTime updatedAt;
 
     static InventoryItem fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.

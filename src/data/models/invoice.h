@@ -2,7 +2,7 @@
 #include "data/executor.h"
 #include "data/models/enums.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <optional>
 #include <span>
 
@@ -19,8 +19,8 @@ struct Invoice {
     InvoiceSource source = InvoiceSource::manual;
     std::optional<QString> sourceId;
     InvoiceStatus status = InvoiceStatus::draft;
-    QDateTime issueDate;
-    QDateTime dueDate;
+    LocalDateTime issueDate;
+    LocalDateTime dueDate;
     qint64 subtotalCents = 0;
     qint64 discountCents = 0;
     qint64 taxCents = 0;
@@ -28,7 +28,7 @@ struct Invoice {
     qint64 totalCents = 0;
     qint64 paidCents = 0;
     QString notes;
-    QDateTime createdAt;
+    LocalDateTime createdAt;
 
     struct Changes {
         std::optional<InvoiceStatus> status;

@@ -2,7 +2,7 @@
 #include "data/executor.h"
 #include "data/models/enums.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <span>
 
 namespace tallimor {
@@ -17,7 +17,7 @@ struct Payment {
     PaymentMethod method = PaymentMethod::cash;
     QString reference;
     QString note;
-    QDateTime paidAt;
+    LocalDateTime paidAt;
     bool isRefund = false;
 
     static Payment fromMap(const Row& row);

@@ -2,7 +2,7 @@
 #include "data/executor.h"
 #include "data/models/enums.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <optional>
 #include <span>
 
@@ -17,15 +17,15 @@ struct Rental {
     QString customerId;
     std::optional<QString> invoiceId;
     RentalStatus status = RentalStatus::active;
-    QDateTime startDate;
-    QDateTime dueDate;
-    std::optional<QDateTime> returnedAt;
+    LocalDateTime startDate;
+    LocalDateTime dueDate;
+    std::optional<LocalDateTime> returnedAt;
     qint64 depositCents = 0;
     qint64 depositRefundedCents = 0;
     QString conditionOut;
     QString conditionIn;
     QString notes;
-    QDateTime createdAt;
+    LocalDateTime createdAt;
 
     static Rental fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.

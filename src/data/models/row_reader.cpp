@@ -20,7 +20,9 @@ namespace read {
 QString text(const ResultRow& row, Column column, const QString& fallback)
 {
     QString value = row.text(column.position);
-    return value.isNull() ? fallback : value;
+    if (value.isNull())
+        return fallback;
+    return value;
 }
 
 QString requiredText(const ResultRow& row, Column column)
@@ -50,19 +52,19 @@ bool flag(const ResultRow& row, Column column)
     return row.kind(column.position) == Kind::Integer && row.integer(column.position) == 1;
 }
 
-QDateTime requiredDate(const ResultRow& row, Column column)
+LocalDateTime requiredDate(const ResultRow& row, Column column)
 {
     if (row.kind(column.position) != Kind::Text)
         throw RecordError(QStringLiteral("The column %1 is missing or not a date.").arg(columnName(column)));
     const QByteArrayView value = row.utf8(column.position);
-    auto parsed = dates::parseIso(value);
+    auto parsed = dates::parseStored(value);
     if (!parsed)
         throw RecordError(QStringLiteral("The column %1 holds \"%2\", which is not a date.")
                               .arg(columnName(column), QString::fromUtf8(value)));
     return *std::move(parsed);
 }
 
-QDateTime timestamp(const ResultRow& row, Column column)
+LocalDateTime timestamp(const ResultRow& row, Column column)
 {
     // The clock is read only for a missing date: it takes a lock, and listings read
     // thousands of dates that are present.
@@ -71,23 +73,23 @@ QDateTime timestamp(const ResultRow& row, Column column)
     return Clock::now();
 }
 
-std::optional<QDateTime> optionalDate(const ResultRow& row, Column column)
+std::optional<LocalDateTime> optionalDate(const ResultRow& row, Column column)
 {
     if (row.kind(column.position) != Kind::Text)
         return std::nullopt;
-    return dates::parseIso(row.utf8(column.position));
+    return dates::parseStored(row.utf8(column.position));
 }
 
 } // namespace read
 
 namespace write {
 
-QVariant date(const QDateTime& value)
+QVariant date(const LocalDateTime& value)
 {
     return dates::toIso(value);
 }
 
-QVariant date(const std::optional<QDateTime>& value)
+QVariant date(const std::optional<LocalDateTime>& value)
 {
     return value ? QVariant(dates::toIso(*value)) : QVariant(QMetaType::fromType<QString>());
 }

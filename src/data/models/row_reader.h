@@ -3,7 +3,8 @@
 #include "data/models/column_positions.h"
 #include "data/models/enums.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
+
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -26,9 +27,9 @@ QString requiredText(const ResultRow& row, Column column);                      
 std::optional<QString> optionalText(const ResultRow& row, Column column);                 // OPT
 qint64 integer(const ResultRow& row, Column column, qint64 fallback);                     // I(n)
 bool flag(const ResultRow& row, Column column);                                           // F
-QDateTime requiredDate(const ResultRow& row, Column column);                              // D!
-QDateTime timestamp(const ResultRow& row, Column column);                                 // D~
-std::optional<QDateTime> optionalDate(const ResultRow& row, Column column);               // D?
+LocalDateTime requiredDate(const ResultRow& row, Column column);                          // D!
+LocalDateTime timestamp(const ResultRow& row, Column column);                             // D~
+std::optional<LocalDateTime> optionalDate(const ResultRow& row, Column column);           // D?
 
 // An enum stored by name: T's rule, then the member of that name (else the enum's fallback).
 template <typename E>
@@ -43,8 +44,9 @@ E member(const ResultRow& row, Column column)
 
 // The written forms: dates as ISO-8601 text, absent values as NULL.
 namespace write {
-QVariant date(const QDateTime& value);
-QVariant date(const std::optional<QDateTime>& value);
+QVariant date(const LocalDateTime& value);
+inline QVariant date(const QDateTime& value) { return date(LocalDateTime(value)); }
+QVariant date(const std::optional<LocalDateTime>& value);
 QVariant text(const std::optional<QString>& value);
 inline int flag(bool value) { return value ? 1 : 0; }
 } // namespace write

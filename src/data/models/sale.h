@@ -2,7 +2,7 @@
 #include "data/executor.h"
 #include "data/models/enums.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <optional>
 #include <span>
 
@@ -16,9 +16,9 @@ struct Sale {
     QString customerId;
     std::optional<QString> invoiceId;
     SaleStatus status = SaleStatus::completed;
-    QDateTime saleDate;
+    LocalDateTime saleDate;
     QString notes;
-    QDateTime createdAt;
+    LocalDateTime createdAt;
 
     static Sale fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/executor.h"
 
-#include <QDateTime>
+#include "core/local_date_time.h"
 #include <optional>
 #include <span>
 
@@ -21,8 +21,8 @@ struct SignedAgreement {
     QString filledBody;
     QString signerName;
     QString signaturePngPath;
-    std::optional<QDateTime> signedAt;
-    QDateTime createdAt;
+    std::optional<LocalDateTime> signedAt;
+    LocalDateTime createdAt;
 
     static SignedAgreement fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.

@@ -84,7 +84,7 @@ Customer CustomerEditScreen::_customerFromForm() const
     customer.email = m_email->text().trimmed();
     customer.address = m_address->text().trimmed();
     customer.notes = m_notes->text().trimmed();
-    customer.createdAt = m_loaded ? m_loaded->createdAt : Clock::now();
+    customer.createdAt = m_loaded ? m_loaded->createdAt : LocalDateTime(Clock::now());
     return customer;
 }
 

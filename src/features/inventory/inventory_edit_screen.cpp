@@ -179,7 +179,7 @@ InventoryItem InventoryEditScreen::_itemFromForm() const
     item.condition = m_condition->text().trimmed();
     item.location = m_location->text().trimmed();
     item.notes = m_notes->text().trimmed();
-    item.createdAt = m_loaded ? m_loaded->createdAt : now;
+    item.createdAt = m_loaded ? m_loaded->createdAt : LocalDateTime(now);
     item.updatedAt = now;
     return item;
 }
