@@ -36,14 +36,8 @@ std::optional<LocalDateTime> parseCanonical(Text t)
         }
         return value;
     };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const int h = number(11, 2), m = number(14, 2), s = number(17, 2), ms = number(20, 3);
-    if (!date.isValid() || h < 0 || m < 0 || s < 0 || ms < 0)
-        return std::nullopt;
-    const QTime time(h, m, s, ms);
-    if (!time.isValid())
-        return std::nullopt;
-    return LocalDateTime(date, time);
+    return LocalDateTime::fromParts(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2),
+                                    number(17, 2), number(20, 3));
 }
 
 } // namespace

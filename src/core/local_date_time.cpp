@@ -22,6 +22,30 @@ LocalDateTime::LocalDateTime(QDate date, QTime time)
         m_msecs = (date.toJulianDay() - kJulianDayOf1970) * kMsecsPerDay + time.msecsSinceStartOfDay();
 }
 
+std::optional<LocalDateTime> LocalDateTime::fromParts(int year, int month, int day, int hour, int minute,
+                                                      int second, int msec)
+{
+    // Listings read several dates per row: plain arithmetic rather than QDate and QTime.
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        return std::nullopt;
+    // Days since 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = y / 400; // y >= 0 here
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const qint64 days = qint64(era) * 146097 + dayOfEra - 719468;
+    LocalDateTime result;
+    result.m_msecs = days * kMsecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + msec;
+    return result;
+}
+
 QDate LocalDateTime::date() const
 {
     if (isNull())

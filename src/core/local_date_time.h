@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <compare>
 #include <limits>
+#include <optional>
 
 namespace tallimor {
 
@@ -19,6 +20,9 @@ public:
     LocalDateTime() = default; // null, like QDateTime()
     LocalDateTime(const QDateTime& value); // NOLINT(google-explicit-constructor): local wall time of `value`
     LocalDateTime(QDate date, QTime time);  // null unless both are valid
+    // Absent unless the parts make a valid date (years 1 to 9999) and time of day.
+    static std::optional<LocalDateTime> fromParts(int year, int month, int day, int hour, int minute, int second,
+                                                  int msec);
 
     bool isNull() const { return m_msecs == kNull; }
     bool isValid() const { return !isNull(); }

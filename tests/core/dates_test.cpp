@@ -48,6 +48,20 @@ TEST(Dates, ParsesTheIsoFormsAColumnMayHold)
         {"2025-13-03", false, {}},
         {"2025-02-30T10:00:00", false, {}},
         {"2025-05-03T25:00:00", false, {}},
+        // The program's own form is read by a shorter path: the same calendar rules.
+        {"2024-02-29T23:59:59.999", true, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::LocalTime)},
+        {"2000-02-29T00:00:00.000", true, QDateTime(QDate(2000, 2, 29), QTime(0, 0), Qt::LocalTime)},
+        {"0001-01-01T00:00:00.000", true, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime)},
+        {"1969-12-31T23:59:59.999", true, QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::LocalTime)},
+        {"2023-02-29T10:00:00.000", false, {}},
+        {"1900-02-29T10:00:00.000", false, {}},
+        {"2025-04-31T10:00:00.000", false, {}},
+        {"0000-01-01T10:00:00.000", false, {}},
+        {"2025-05-03T24:00:00.000", false, {}},
+        {"2025-05-03T23:60:00.000", false, {}},
+        {"2025-05-03T23:00:60.000", false, {}},
+        {"2025-05-03T23:00:00.-01", false, {}},
+        {"2025-05-03T23:00:00+000", false, {}},
         {"", false, {}},
     };
     for (const ParseCase& c : cases) {

@@ -135,3 +135,16 @@ TEST(LocalDateTime, WallTimesAroundDaylightSavingChangesBecomeTheSameInstants)
     for (size_t i = 1; i < std::size(cases); ++i)
         EXPECT_LT(LocalDateTime(cases[i - 1]), LocalDateTime(cases[i])) << i;
 }
+
+TEST(LocalDateTime, StoredTextNamesTheSameCalendarDayAsQDate)
+{
+    // Every 29th day over the whole four-digit range lands on every day of the month and
+    // every leap-year rule.
+    for (QDate day(1, 1, 1); day.year() <= 9999; day = day.addDays(29)) {
+        const QByteArray text = day.toString(u"yyyy-MM-dd").toLatin1() + "T13:14:15.016";
+        const auto stored = dates::parseStored(text);
+        ASSERT_TRUE(stored.has_value()) << text.constData();
+        ASSERT_EQ(stored->date(), day) << text.constData();
+        ASSERT_EQ(stored->time(), QTime(13, 14, 15, 16)) << text.constData();
+    }
+}
