@@ -78,6 +78,14 @@ private:
 
     bool hasPendingReads() const override { return !m_pendingReads.empty(); }
 
+    void abandonLoad() override
+    {
+        cancelUnfinished(m_running);
+        m_running = QFuture<T>();
+        m_state = m_state.hasData() ? AsyncValue<T>::withData(*m_state.data()) : AsyncValue<T>::loading();
+        Q_EMIT changed();
+    }
+
     void finish(quint64 generation, QFuture<T>& done)
     {
         if (!acceptResult(generation))

@@ -6,6 +6,7 @@ AsyncProviderBase::AsyncProviderBase(const Watchable& refreshTick, QObject* pare
     : Watchable(parent)
 {
     connect(&refreshTick, &Watchable::changed, this, &AsyncProviderBase::onTickChanged);
+    connect(this, &Watchable::unwatched, this, &AsyncProviderBase::onUnwatched);
 }
 
 void AsyncProviderBase::ensureFresh()
@@ -42,6 +43,23 @@ void AsyncProviderBase::onTickChanged()
         startLoad();
     else
         m_stale = true;
+}
+
+void AsyncProviderBase::onUnwatched()
+{
+    // Not now: the watcher that left may be in the middle of its destruction, and the
+    // state change notifies.
+    QMetaObject::invokeMethod(this, &AsyncProviderBase::abandonUnwantedLoad, Qt::QueuedConnection);
+}
+
+void AsyncProviderBase::abandonUnwantedLoad()
+{
+    if (isWatched() || !m_loadRunning || hasPendingReads())
+        return;
+    ++m_generation; // whatever it answers, if it runs after all, is not kept
+    m_loadRunning = false;
+    m_stale = true;
+    abandonLoad();
 }
 
 void AsyncProviderBase::startLoad()

@@ -10,7 +10,9 @@ namespace tallimor {
 // and does no work until it is watched or read again. Every load gets a generation
 // number, and only the newest load's result is kept, so a reload that overtakes an
 // earlier one is never overwritten by it; the overtaken one is cancelled, so if it still
-// waits for the database thread it never runs.
+// waits for the database thread it never runs. A load nobody wants any more (its last
+// watcher left and nobody waits to read) is cancelled the same way and the provider is
+// stale again: a search typed on leaves no queue of reads for the words typed before.
 class AsyncProviderBase : public Watchable {
     Q_OBJECT
 public:
@@ -40,10 +42,14 @@ protected:
     virtual bool hasPendingReads() const = 0;
     // Back to loading with no data, and notifies.
     virtual void clearState() = 0;
+    // Cancels the load started last and returns to the state before it, and notifies.
+    virtual void abandonLoad() = 0;
 
 private:
     void onWatched() override;
     void onTickChanged();
+    void onUnwatched();
+    void abandonUnwantedLoad();
     void startLoad();
 
     quint64 m_generation = 0;

@@ -50,4 +50,57 @@ TEST_P(OvertakenQueuedLoad, OnlyTheNewestRunsAndPendingReadsGetItsValue)
     EXPECT_EQ(errorsSeen, 0);
 }
 
+// Typing a search: each text is its own family entry, and the screen leaves the entry of
+// the text before as it watches the next one.
+TEST_P(OvertakenQueuedLoad, AnEntryNobodyWatchesAnyMoreDoesNotRunItsQueuedLoad)
+{
+    insertCustomer(QStringLiteral("c1"), QStringLiteral("Ada"));
+    insertCustomer(QStringLiteral("c2"), QStringLiteral("Adam"));
+    QStringList ran;
+    AsyncFamily<QString, QStringList> search(providers().refreshTickProvider, [&](const QString& text) {
+        return providers().onDatabase(customerReads, [&ran, text](CustomerReads& reads) {
+            ran << text; // the database thread is the only writer, the test reads after it settled
+            return reads.namesMatching(text);
+        });
+    });
+    QObject screen;
+    AsyncProvider<QStringList>* previous = search(QStringLiteral("A"));
+    previous->watch(&screen, [] {});
+    ASSERT_TRUE(settled(*previous));
+    const QStringList firstResult = *previous->state().data();
+
+    DatabaseThreadHold busy(*database);
+    // A change elsewhere: the watched entry reloads, and keeps its data meanwhile.
+    refreshAll(*container);
+    ASSERT_TRUE(previous->isLoadRunning());
+    for (const QString& text : {QStringLiteral("Ad"), QStringLiteral("Ada"), QStringLiteral("Adam")}) {
+        previous->unwatch(&screen);
+        previous = search(text);
+        previous->watch(&screen, [] {});
+    }
+    // The entries left go back to waiting (on the next turn of the event loop).
+    for (const QString& text : {QStringLiteral("A"), QStringLiteral("Ad"), QStringLiteral("Ada")})
+        ASSERT_TRUE(settled(*search(text))) << qPrintable(text);
+    busy.release();
+    ASSERT_TRUE(waitForFuture(busy.task()));
+    ASSERT_TRUE(settled(*previous));
+
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("A"), QStringLiteral("Adam")}));
+    EXPECT_EQ(*previous->state().data(), QStringList{QStringLiteral("Adam")});
+    AsyncProvider<QStringList>* skipped = search(QStringLiteral("Ada"));
+    EXPECT_FALSE(skipped->isLoadRunning());
+    EXPECT_FALSE(skipped->state().isLoading() && skipped->state().hasData());
+    EXPECT_TRUE(skipped->isStale());
+    // Watched again, it loads as a new entry would.
+    skipped->watch(&screen, [] {});
+    ASSERT_TRUE(settled(*skipped));
+    EXPECT_EQ(*skipped->state().data(), (QStringList{QStringLiteral("Ada"), QStringLiteral("Adam")}));
+    // The entry left while it reloaded keeps the data it had, no longer as loading.
+    AsyncProvider<QStringList>* first = search(QStringLiteral("A"));
+    EXPECT_FALSE(first->state().isLoading());
+    ASSERT_TRUE(first->state().hasData());
+    EXPECT_EQ(*first->state().data(), firstResult);
+    EXPECT_TRUE(first->isStale());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, OvertakenQueuedLoad, ::testing::Values(AppDatabase::Mode::Threaded), modeName);
