@@ -1,5 +1,6 @@
 #include "core/dates.h"
 #include "core/local_date_time.h"
+#include "support/repository_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <ctime>
@@ -7,25 +8,18 @@
 
 using namespace tallimor;
 
-namespace {
-
-QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
-}
-
-} // namespace
+using test::localTime;
 
 TEST(LocalDateTime, KeepsWhatAQDateTimeHolds)
 {
     const QDateTime cases[] = {
-        local(2025, 5, 3, 9, 30, 15, 123),
-        local(2024, 2, 29, 23, 59, 59, 999),
-        local(2026, 1, 1),
-        local(1970, 1, 1),
-        local(1969, 12, 31, 23, 59, 59, 999), // before the count's start: floor, not truncation
-        local(1901, 7, 4, 12),
-        local(2199, 12, 31, 0, 0, 0, 1),
+        localTime(2025, 5, 3, 9, 30, 15, 123),
+        localTime(2024, 2, 29, 23, 59, 59, 999),
+        localTime(2026, 1, 1),
+        localTime(1970, 1, 1),
+        localTime(1969, 12, 31, 23, 59, 59, 999), // before the count's start: floor, not truncation
+        localTime(1901, 7, 4, 12),
+        localTime(2199, 12, 31, 0, 0, 0, 1),
     };
     for (const QDateTime& value : cases) {
         const LocalDateTime stored(value);
@@ -61,14 +55,14 @@ TEST(LocalDateTime, NullIsLikeANullQDateTime)
     EXPECT_FALSE(null.date().isValid());
     EXPECT_TRUE(null.addDays(3).isNull());
     EXPECT_TRUE(dates::toIso(null).isEmpty());
-    EXPECT_LT(null, LocalDateTime(local(1800, 1, 1)));
+    EXPECT_LT(null, LocalDateTime(localTime(1800, 1, 1)));
     EXPECT_EQ(null, QDateTime());
 }
 
 TEST(LocalDateTime, OrdersLikeTheInstantsItStandsFor)
 {
-    const QDateTime earlier = local(2025, 5, 3, 9, 0, 0, 1);
-    const QDateTime later = local(2025, 5, 3, 9, 0, 0, 2);
+    const QDateTime earlier = localTime(2025, 5, 3, 9, 0, 0, 1);
+    const QDateTime later = localTime(2025, 5, 3, 9, 0, 0, 2);
     const LocalDateTime a(earlier), b(later);
     EXPECT_LT(a, b);
     EXPECT_GT(b, a);
@@ -114,14 +108,14 @@ private:
 TEST(LocalDateTime, WallTimesAroundDaylightSavingChangesBecomeTheSameInstants)
 {
     const DaylightSavingZone zone;
-    ASSERT_NE(local(2026, 7, 1, 12).offsetFromUtc(), local(2026, 1, 1, 12).offsetFromUtc()) << "no DST in effect";
+    ASSERT_NE(localTime(2026, 7, 1, 12).offsetFromUtc(), localTime(2026, 1, 1, 12).offsetFromUtc()) << "no DST in effect";
     const QDateTime cases[] = {
-        local(2026, 3, 8, 1, 59, 59, 999), // the last moment before clocks go forward
-        local(2026, 3, 8, 3, 0),
-        local(2026, 7, 1, 12, 0),
-        local(2026, 11, 1, 0, 30),
-        local(2026, 11, 1, 2, 30), // after clocks went back
-        local(2026, 12, 24, 23, 59, 59),
+        localTime(2026, 3, 8, 1, 59, 59, 999), // the last moment before clocks go forward
+        localTime(2026, 3, 8, 3, 0),
+        localTime(2026, 7, 1, 12, 0),
+        localTime(2026, 11, 1, 0, 30),
+        localTime(2026, 11, 1, 2, 30), // after clocks went back
+        localTime(2026, 12, 24, 23, 59, 59),
     };
     for (const QDateTime& value : cases) {
         const LocalDateTime stored(value);

@@ -8,18 +8,14 @@
 #include "data/models/row_reader.h"
 #include "data/models/signed_agreement.h"
 #include "data/app_database.h"
+#include "support/repository_fixtures.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 
 using namespace tallimor;
 
-namespace {
-QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min, s, ms), Qt::LocalTime);
-}
-} // namespace
+using test::localTime;
 
 TEST(Enums, NamesLabelsAndOrder)
 {
@@ -92,7 +88,7 @@ protected:
 
 TEST_F(RecordRoundTrip, EveryRecordReadsBackAsWritten)
 {
-    const QDateTime created = at(2025, 5, 3, 9, 30, 15, 250);
+    const QDateTime created = localTime(2025, 5, 3, 9, 30, 15, 250);
     Customer customer{QStringLiteral("c1"), QStringLiteral("Ada"), QStringLiteral("Ada Co"), QStringLiteral("555"),
                       QStringLiteral("ada@example.com"), QStringLiteral("1 Main St"), QStringLiteral("vip"), created};
     EXPECT_EQ(roundTrip(QStringLiteral("customers"), customer), customer);
@@ -120,7 +116,7 @@ TEST_F(RecordRoundTrip, EveryRecordReadsBackAsWritten)
     invoice.sourceId = QStringLiteral("r1");
     invoice.status = InvoiceStatus::partial;
     invoice.issueDate = created;
-    invoice.dueDate = at(2025, 5, 10);
+    invoice.dueDate = localTime(2025, 5, 10);
     invoice.subtotalCents = 12500;
     invoice.discountCents = 500;
     invoice.taxCents = 578;
@@ -136,8 +132,8 @@ TEST_F(RecordRoundTrip, EveryRecordReadsBackAsWritten)
     rental.invoiceId = invoice.id;
     rental.status = RentalStatus::completed;
     rental.startDate = created;
-    rental.dueDate = at(2025, 5, 6, 17);
-    rental.returnedAt = at(2025, 5, 7, 8, 1, 2, 3);
+    rental.dueDate = localTime(2025, 5, 6, 17);
+    rental.returnedAt = localTime(2025, 5, 7, 8, 1, 2, 3);
     rental.depositCents = 5000;
     rental.depositRefundedCents = 4000;
     rental.conditionOut = QStringLiteral("fine");
@@ -212,14 +208,14 @@ TEST(Records, MissingTimestampsReadAsTheTimeOfReading)
     const Row row{{QStringLiteral("id"), QStringLiteral("c1")}, {QStringLiteral("created_at"), QVariant(QMetaType::fromType<QString>())}};
     Customer first, second;
     {
-        ScopedFixedClock clock(at(2025, 1, 1, 10));
+        ScopedFixedClock clock(localTime(2025, 1, 1, 10));
         first = Customer::fromMap(row);
     }
     {
-        ScopedFixedClock clock(at(2025, 1, 1, 11));
+        ScopedFixedClock clock(localTime(2025, 1, 1, 11));
         second = Customer::fromMap(row);
     }
-    EXPECT_EQ(first.createdAt, at(2025, 1, 1, 10));
+    EXPECT_EQ(first.createdAt, localTime(2025, 1, 1, 10));
     EXPECT_NE(first.createdAt, second.createdAt);
 }
 
@@ -267,14 +263,14 @@ TEST(Rental, OverdueOnlyAfterTheLastSecondOfTheDueDay)
 {
     Rental r;
     r.status = RentalStatus::active;
-    r.dueDate = at(2025, 5, 3, 9);
+    r.dueDate = localTime(2025, 5, 3, 9);
     const struct { QDateTime now; bool overdue; int days; } cases[] = {
-        {at(2025, 5, 2, 23, 59, 59), false, 1},
-        {at(2025, 5, 3, 0, 0, 0), false, 0},
-        {at(2025, 5, 3, 23, 59, 59), false, 0},
-        {at(2025, 5, 3, 23, 59, 59, 999), true, 0}, // after 23:59:59 exactly
-        {at(2025, 5, 4, 0, 0, 0), true, -1},
-        {at(2025, 5, 6, 12), true, -3},
+        {localTime(2025, 5, 2, 23, 59, 59), false, 1},
+        {localTime(2025, 5, 3, 0, 0, 0), false, 0},
+        {localTime(2025, 5, 3, 23, 59, 59), false, 0},
+        {localTime(2025, 5, 3, 23, 59, 59, 999), true, 0}, // after 23:59:59 exactly
+        {localTime(2025, 5, 4, 0, 0, 0), true, -1},
+        {localTime(2025, 5, 6, 12), true, -3},
     };
     for (const auto& c : cases) {
         ScopedFixedClock clock(c.now);
@@ -288,24 +284,24 @@ TEST(Rental, ClosedRentalsAreNeverOverdueOrDueButStillCountDays)
     for (RentalStatus status : {RentalStatus::completed, RentalStatus::cancelled}) {
         Rental r;
         r.status = status;
-        r.dueDate = at(2025, 5, 3, 9);
-        ScopedFixedClock clock(at(2025, 5, 10));
+        r.dueDate = localTime(2025, 5, 3, 9);
+        ScopedFixedClock clock(localTime(2025, 5, 10));
         EXPECT_FALSE(r.isOverdue());
-        EXPECT_FALSE(r.isDueOn(at(2025, 5, 3, 18)));
+        EXPECT_FALSE(r.isDueOn(localTime(2025, 5, 3, 18)));
         EXPECT_EQ(r.daysUntilDue(), -7);
     }
     Rental active;
-    active.dueDate = at(2025, 5, 3, 9);
-    EXPECT_TRUE(active.isDueOn(at(2025, 5, 3, 23, 59)));
-    EXPECT_FALSE(active.isDueOn(at(2025, 5, 4, 0, 0)));
+    active.dueDate = localTime(2025, 5, 3, 9);
+    EXPECT_TRUE(active.isDueOn(localTime(2025, 5, 3, 23, 59)));
+    EXPECT_FALSE(active.isDueOn(localTime(2025, 5, 4, 0, 0)));
 }
 
 TEST(Rental, DaysUntilDueCountsCalendarDaysAcrossClockChanges)
 {
     // From a Saturday to the Monday after a daylight-saving change is still two days.
     Rental r;
-    r.dueDate = at(2025, 3, 10, 8);
-    ScopedFixedClock clock(at(2025, 3, 8, 22));
+    r.dueDate = localTime(2025, 3, 10, 8);
+    ScopedFixedClock clock(localTime(2025, 3, 8, 22));
     EXPECT_EQ(r.daysUntilDue(), 2);
 }
 
@@ -314,9 +310,9 @@ TEST(Rental, CopyWithReplacesTheFourReturnFields)
     Rental r;
     r.id = QStringLiteral("r");
     r.conditionOut = QStringLiteral("ok");
-    const Rental done = r.copyWith(RentalStatus::completed, at(2025, 1, 1), 500, QStringLiteral("dented"));
+    const Rental done = r.copyWith(RentalStatus::completed, localTime(2025, 1, 1), 500, QStringLiteral("dented"));
     EXPECT_EQ(done.status, RentalStatus::completed);
-    EXPECT_EQ(done.returnedAt, at(2025, 1, 1));
+    EXPECT_EQ(done.returnedAt, localTime(2025, 1, 1));
     EXPECT_EQ(done.depositRefundedCents, 500);
     EXPECT_EQ(done.conditionIn, QStringLiteral("dented"));
     EXPECT_EQ(done.conditionOut, QStringLiteral("ok"));
@@ -327,8 +323,8 @@ TEST(SignedAgreement, SignedNeedsBothTimeAndImage)
     const struct { std::optional<QDateTime> signedAt; QString path; bool isSigned; } cases[] = {
         {std::nullopt, QString(), false},
         {std::nullopt, QStringLiteral("/f/sig.png"), false},
-        {at(2025, 1, 1), QString(), false},
-        {at(2025, 1, 1), QStringLiteral("/f/sig.png"), true},
+        {localTime(2025, 1, 1), QString(), false},
+        {localTime(2025, 1, 1), QStringLiteral("/f/sig.png"), true},
     };
     for (const auto& c : cases) {
         SignedAgreement a;

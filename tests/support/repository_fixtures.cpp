@@ -11,9 +11,9 @@ QDateTime created()
 }
 } // namespace
 
-QDateTime localTime(int year, int month, int day, int hour, int minute, int second)
+QDateTime localTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::LocalTime);
 }
 
 Customer seedCustomer(Executor& db, const QString& name)

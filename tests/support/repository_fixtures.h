@@ -21,7 +21,7 @@ class Executor;
 // fresh id and answers the record it stored.
 namespace tallimor::test {
 
-QDateTime localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+QDateTime localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
 
 Customer seedCustomer(Executor& db, const QString& name = QStringLiteral("Ada Lovelace"));
 InventoryItem seedItem(Executor& db, const QString& name = QStringLiteral("Canopy tent"),
