@@ -191,6 +191,12 @@ struct NothingOffered {
     QString message;
 };
 
+// Named in test output by its case, not as raw bytes (padding included).
+void PrintTo(const NothingOffered& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class NothingToOffer : public PickerTest, public ::testing::WithParamInterface<NothingOffered> {};
 
 TEST_P(NothingToOffer, OpensNoSheetAndSaysWhy)
