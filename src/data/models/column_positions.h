@@ -62,7 +62,7 @@ public:
 private:
     const QVariant* at(int column) const;
 
-    mutable QByteArray m_utf8; // the bytes utf8() answered last
+    mutable QList<QByteArray> m_utf8; // the bytes utf8() answered, by column
 
     QStringList m_names;
     QVariantList m_values;

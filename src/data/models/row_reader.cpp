@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
+#include "data/models/row_texts.h"
 
 namespace tallimor {
 namespace {
@@ -17,27 +18,20 @@ QString columnName(Column column)
 
 namespace read {
 
+// The text rules live in RowTexts, which records use to read several texts at once.
 QString text(const ResultRow& row, Column column, const QString& fallback)
 {
-    QString value = row.text(column.position);
-    if (value.isNull())
-        return fallback;
-    return value;
+    return RowTexts(row, {column}).text(column, fallback);
 }
 
 QString requiredText(const ResultRow& row, Column column)
 {
-    if (row.kind(column.position) != Kind::Text)
-        throw RecordError(QStringLiteral("The column %1 is missing or not text.").arg(columnName(column)));
-    return row.text(column.position);
+    return RowTexts(row, {column}).requiredText(column);
 }
 
 std::optional<QString> optionalText(const ResultRow& row, Column column)
 {
-    QString value = row.text(column.position);
-    if (value.isNull())
-        return std::nullopt;
-    return value;
+    return RowTexts(row, {column}).optionalText(column);
 }
 
 qint64 integer(const ResultRow& row, Column column, qint64 fallback)
