@@ -24,9 +24,8 @@ public:
     // The value as text, whatever its kind: a null QString for NULL and only for NULL, so
     // the read rules need not ask for the kind first.
     virtual QString text(int column) const = 0;
-    // The same text as UTF-8 bytes (empty for NULL), valid while the row is visited (asking
-    // for the same column again may replace them): enum names and dates are read from it
-    // without making a QString, and a record's texts are converted together.
+    // The same text as UTF-8 bytes (empty for NULL), valid until the next read from this
+    // row: enum names and dates are read from it without making a QString first.
     virtual QByteArrayView utf8(int column) const = 0;
     virtual QVariant value(int column) const = 0;
 

@@ -1,7 +1,6 @@
 #include "data/models/agreement_template.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -37,10 +36,9 @@ std::span<const QLatin1String> AgreementTemplate::columns()
 AgreementTemplate AgreementTemplate::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     AgreementTemplate t;
-    const RowTexts texts(row, {at[col::Id], at[col::Name], at[col::Body]});
-    t.id = texts.requiredText(at[col::Id]);
-    t.name = texts.text(at[col::Name]);
-    t.body = texts.text(at[col::Body]);
+    t.id = read::requiredText(row, at[col::Id]);
+    t.name = read::text(row, at[col::Name]);
+    t.body = read::text(row, at[col::Body]);
     t.version = read::integer(row, at[col::Version], 1);
     t.isDefault = read::flag(row, at[col::IsDefault]);
     t.updatedAt = read::timestamp(row, at[col::UpdatedAt]);

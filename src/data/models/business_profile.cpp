@@ -1,7 +1,6 @@
 #include "data/models/business_profile.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -42,18 +41,16 @@ std::span<const QLatin1String> BusinessProfile::columns()
 BusinessProfile BusinessProfile::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     BusinessProfile p;
-    const RowTexts texts(row, {at[col::BusinessName], at[col::OwnerName], at[col::Email], at[col::Phone],
-                              at[col::Address], at[col::InvoicePrefix], at[col::InvoiceTerms]});
     p.id = read::integer(row, at[col::Id], 1);
-    p.businessName = texts.text(at[col::BusinessName]);
-    p.ownerName = texts.text(at[col::OwnerName]);
-    p.email = texts.text(at[col::Email]);
-    p.phone = texts.text(at[col::Phone]);
-    p.address = texts.text(at[col::Address]);
+    p.businessName = read::text(row, at[col::BusinessName]);
+    p.ownerName = read::text(row, at[col::OwnerName]);
+    p.email = read::text(row, at[col::Email]);
+    p.phone = read::text(row, at[col::Phone]);
+    p.address = read::text(row, at[col::Address]);
     p.taxRateBps = read::integer(row, at[col::TaxRateBps], 0);
-    p.invoicePrefix = texts.text(at[col::InvoicePrefix], QStringLiteral("INV-"));
+    p.invoicePrefix = read::text(row, at[col::InvoicePrefix], QStringLiteral("INV-"));
     p.nextInvoiceNumber = read::integer(row, at[col::NextInvoiceNumber], 1001);
-    p.invoiceTerms = texts.text(at[col::InvoiceTerms]);
+    p.invoiceTerms = read::text(row, at[col::InvoiceTerms]);
     p.onboardingComplete = read::flag(row, at[col::OnboardingComplete]);
     return p;
 }

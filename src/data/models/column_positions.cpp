@@ -59,13 +59,8 @@ QString HashRow::text(int column) const
 
 QByteArrayView HashRow::utf8(int column) const
 {
-    if (!at(column))
-        return {};
-    if (m_utf8.isEmpty())
-        m_utf8.resize(m_values.size());
-    QByteArray& bytes = m_utf8[column];
-    bytes = text(column).toUtf8();
-    return bytes;
+    m_utf8 = text(column).toUtf8();
+    return m_utf8;
 }
 
 QVariant HashRow::value(int column) const

@@ -62,7 +62,7 @@ public:
 private:
     const QVariant* at(int column) const;
 
-    mutable QList<QByteArray> m_utf8; // the bytes utf8() answered, by column
+    mutable QByteArray m_utf8; // the bytes utf8() answered last
 
     QStringList m_names;
     QVariantList m_values;

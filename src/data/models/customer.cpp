@@ -1,7 +1,6 @@
 #include "data/models/customer.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -39,15 +38,13 @@ std::span<const QLatin1String> Customer::columns()
 Customer Customer::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     Customer c;
-    const RowTexts texts(row, {at[col::Id], at[col::Name], at[col::BusinessName], at[col::Phone],
-                              at[col::Email], at[col::Address], at[col::Notes]});
-    c.id = texts.requiredText(at[col::Id]);
-    c.name = texts.text(at[col::Name]);
-    c.businessName = texts.text(at[col::BusinessName]);
-    c.phone = texts.text(at[col::Phone]);
-    c.email = texts.text(at[col::Email]);
-    c.address = texts.text(at[col::Address]);
-    c.notes = texts.text(at[col::Notes]);
+    c.id = read::requiredText(row, at[col::Id]);
+    c.name = read::text(row, at[col::Name]);
+    c.businessName = read::text(row, at[col::BusinessName]);
+    c.phone = read::text(row, at[col::Phone]);
+    c.email = read::text(row, at[col::Email]);
+    c.address = read::text(row, at[col::Address]);
+    c.notes = read::text(row, at[col::Notes]);
     c.createdAt = read::timestamp(row, at[col::CreatedAt]);
     return c;
 }

@@ -1,7 +1,6 @@
 #include "data/models/inventory_item.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -47,22 +46,20 @@ std::span<const QLatin1String> InventoryItem::columns()
 InventoryItem InventoryItem::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     InventoryItem item;
-    const RowTexts texts(row, {at[col::Id], at[col::Name], at[col::Sku], at[col::Category], at[col::PhotoPath],
-                              at[col::Condition], at[col::Location], at[col::Notes]});
-    item.id = texts.requiredText(at[col::Id]);
-    item.name = texts.text(at[col::Name]);
-    item.sku = texts.text(at[col::Sku]);
-    item.category = texts.text(at[col::Category]);
-    item.photoPath = texts.text(at[col::PhotoPath]);
+    item.id = read::requiredText(row, at[col::Id]);
+    item.name = read::text(row, at[col::Name]);
+    item.sku = read::text(row, at[col::Sku]);
+    item.category = read::text(row, at[col::Category]);
+    item.photoPath = read::text(row, at[col::PhotoPath]);
     item.quantity = read::integer(row, at[col::Quantity], 1);
     item.rentalRateCents = read::integer(row, at[col::RentalRateCents], 0);
     item.rateUnit = read::member<RateUnit>(row, at[col::RateUnit]);
     item.salePriceCents = read::integer(row, at[col::SalePriceCents], 0);
     item.depositCents = read::integer(row, at[col::DepositCents], 0);
-    item.condition = texts.text(at[col::Condition], QStringLiteral("Good"));
+    item.condition = read::text(row, at[col::Condition], QStringLiteral("Good"));
     item.status = read::member<ItemStatus>(row, at[col::Status]);
-    item.location = texts.text(at[col::Location]);
-    item.notes = texts.text(at[col::Notes]);
+    item.location = read::text(row, at[col::Location]);
+    item.notes = read::text(row, at[col::Notes]);
     item.createdAt = read::timestamp(row, at[col::CreatedAt]);
     item.updatedAt = read::timestamp(row, at[col::UpdatedAt]);
     return item;

@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <algorithm>
 
@@ -51,13 +50,11 @@ std::span<const QLatin1String> Invoice::columns()
 Invoice Invoice::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     Invoice i;
-    const RowTexts texts(row, {at[col::Id], at[col::Number], at[col::CustomerId], at[col::SourceId],
-                              at[col::Notes]});
-    i.id = texts.requiredText(at[col::Id]);
-    i.number = texts.text(at[col::Number]);
-    i.customerId = texts.requiredText(at[col::CustomerId]);
+    i.id = read::requiredText(row, at[col::Id]);
+    i.number = read::text(row, at[col::Number]);
+    i.customerId = read::requiredText(row, at[col::CustomerId]);
     i.source = read::member<InvoiceSource>(row, at[col::Source]);
-    i.sourceId = texts.optionalText(at[col::SourceId]);
+    i.sourceId = read::optionalText(row, at[col::SourceId]);
     i.status = read::member<InvoiceStatus>(row, at[col::Status]);
     i.issueDate = read::requiredDate(row, at[col::IssueDate]);
     i.dueDate = read::requiredDate(row, at[col::DueDate]);
@@ -67,7 +64,7 @@ Invoice Invoice::fromRow(const ResultRow& row, const ColumnPositions& at)
     i.feesCents = read::integer(row, at[col::FeesCents], 0);
     i.totalCents = read::integer(row, at[col::TotalCents], 0);
     i.paidCents = read::integer(row, at[col::PaidCents], 0);
-    i.notes = texts.text(at[col::Notes]);
+    i.notes = read::text(row, at[col::Notes]);
     i.createdAt = read::timestamp(row, at[col::CreatedAt]);
     return i;
 }

@@ -1,7 +1,6 @@
 #include "data/models/invoice_line.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -37,13 +36,12 @@ std::span<const QLatin1String> InvoiceLine::columns()
 InvoiceLine InvoiceLine::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     InvoiceLine l;
-    const RowTexts texts(row, {at[col::Id], at[col::InvoiceId], at[col::Description], at[col::Kind]});
-    l.id = texts.requiredText(at[col::Id]);
-    l.invoiceId = texts.requiredText(at[col::InvoiceId]);
-    l.description = texts.text(at[col::Description]);
+    l.id = read::requiredText(row, at[col::Id]);
+    l.invoiceId = read::requiredText(row, at[col::InvoiceId]);
+    l.description = read::text(row, at[col::Description]);
     l.quantity = read::integer(row, at[col::Quantity], 1);
     l.unitPriceCents = read::integer(row, at[col::UnitPriceCents], 0);
-    l.kind = texts.text(at[col::Kind], QStringLiteral("rental"));
+    l.kind = read::text(row, at[col::Kind], QStringLiteral("rental"));
     return l;
 }
 

@@ -1,7 +1,6 @@
 #include "data/models/payment.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -39,13 +38,12 @@ std::span<const QLatin1String> Payment::columns()
 Payment Payment::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     Payment p;
-    const RowTexts texts(row, {at[col::Id], at[col::InvoiceId], at[col::Reference], at[col::Note]});
-    p.id = texts.requiredText(at[col::Id]);
-    p.invoiceId = texts.requiredText(at[col::InvoiceId]);
+    p.id = read::requiredText(row, at[col::Id]);
+    p.invoiceId = read::requiredText(row, at[col::InvoiceId]);
     p.amountCents = read::integer(row, at[col::AmountCents], 0);
     p.method = read::member<PaymentMethod>(row, at[col::Method]);
-    p.reference = texts.text(at[col::Reference]);
-    p.note = texts.text(at[col::Note]);
+    p.reference = read::text(row, at[col::Reference]);
+    p.note = read::text(row, at[col::Note]);
     p.paidAt = read::timestamp(row, at[col::PaidAt]);
     p.isRefund = read::flag(row, at[col::IsRefund]);
     return p;

@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -46,20 +45,18 @@ std::span<const QLatin1String> Rental::columns()
 Rental Rental::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     Rental r;
-    const RowTexts texts(row, {at[col::Id], at[col::CustomerId], at[col::InvoiceId], at[col::ConditionOut],
-                              at[col::ConditionIn], at[col::Notes]});
-    r.id = texts.requiredText(at[col::Id]);
-    r.customerId = texts.requiredText(at[col::CustomerId]);
-    r.invoiceId = texts.optionalText(at[col::InvoiceId]);
+    r.id = read::requiredText(row, at[col::Id]);
+    r.customerId = read::requiredText(row, at[col::CustomerId]);
+    r.invoiceId = read::optionalText(row, at[col::InvoiceId]);
     r.status = read::member<RentalStatus>(row, at[col::Status]);
     r.startDate = read::requiredDate(row, at[col::StartDate]);
     r.dueDate = read::requiredDate(row, at[col::DueDate]);
     r.returnedAt = read::optionalDate(row, at[col::ReturnedAt]);
     r.depositCents = read::integer(row, at[col::DepositCents], 0);
     r.depositRefundedCents = read::integer(row, at[col::DepositRefundedCents], 0);
-    r.conditionOut = texts.text(at[col::ConditionOut]);
-    r.conditionIn = texts.text(at[col::ConditionIn]);
-    r.notes = texts.text(at[col::Notes]);
+    r.conditionOut = read::text(row, at[col::ConditionOut]);
+    r.conditionIn = read::text(row, at[col::ConditionIn]);
+    r.notes = read::text(row, at[col::Notes]);
     r.createdAt = read::timestamp(row, at[col::CreatedAt]);
     return r;
 }

@@ -1,7 +1,6 @@
 #include "data/models/rental_item.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -39,11 +38,10 @@ std::span<const QLatin1String> RentalItem::columns()
 RentalItem RentalItem::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     RentalItem i;
-    const RowTexts texts(row, {at[col::Id], at[col::RentalId], at[col::ItemId], at[col::ItemName]});
-    i.id = texts.requiredText(at[col::Id]);
-    i.rentalId = texts.requiredText(at[col::RentalId]);
-    i.itemId = texts.requiredText(at[col::ItemId]);
-    i.itemName = texts.text(at[col::ItemName]);
+    i.id = read::requiredText(row, at[col::Id]);
+    i.rentalId = read::requiredText(row, at[col::RentalId]);
+    i.itemId = read::requiredText(row, at[col::ItemId]);
+    i.itemName = read::text(row, at[col::ItemName]);
     i.quantity = read::integer(row, at[col::Quantity], 1);
     i.rateCents = read::integer(row, at[col::RateCents], 0);
     i.rateUnit = read::member<RateUnit>(row, at[col::RateUnit]);

@@ -2,7 +2,6 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
-#include "data/models/row_texts.h"
 
 namespace tallimor {
 namespace {
@@ -18,20 +17,27 @@ QString columnName(Column column)
 
 namespace read {
 
-// The text rules live in RowTexts, which records use to read several texts at once.
 QString text(const ResultRow& row, Column column, const QString& fallback)
 {
-    return RowTexts(row, {column}).text(column, fallback);
+    QString value = row.text(column.position);
+    if (value.isNull())
+        return fallback;
+    return value;
 }
 
 QString requiredText(const ResultRow& row, Column column)
 {
-    return RowTexts(row, {column}).requiredText(column);
+    if (row.kind(column.position) != Kind::Text)
+        throw RecordError(QStringLiteral("The column %1 is missing or not text.").arg(columnName(column)));
+    return row.text(column.position);
 }
 
 std::optional<QString> optionalText(const ResultRow& row, Column column)
 {
-    return RowTexts(row, {column}).optionalText(column);
+    QString value = row.text(column.position);
+    if (value.isNull())
+        return std::nullopt;
+    return value;
 }
 
 qint64 integer(const ResultRow& row, Column column, qint64 fallback)

@@ -1,7 +1,6 @@
 #include "data/models/sale.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -38,13 +37,12 @@ std::span<const QLatin1String> Sale::columns()
 Sale Sale::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     Sale s;
-    const RowTexts texts(row, {at[col::Id], at[col::CustomerId], at[col::InvoiceId], at[col::Notes]});
-    s.id = texts.requiredText(at[col::Id]);
-    s.customerId = texts.requiredText(at[col::CustomerId]);
-    s.invoiceId = texts.optionalText(at[col::InvoiceId]);
+    s.id = read::requiredText(row, at[col::Id]);
+    s.customerId = read::requiredText(row, at[col::CustomerId]);
+    s.invoiceId = read::optionalText(row, at[col::InvoiceId]);
     s.status = read::member<SaleStatus>(row, at[col::Status]);
     s.saleDate = read::requiredDate(row, at[col::SaleDate]);
-    s.notes = texts.text(at[col::Notes]);
+    s.notes = read::text(row, at[col::Notes]);
     s.createdAt = read::timestamp(row, at[col::CreatedAt]);
     return s;
 }

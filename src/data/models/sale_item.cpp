@@ -1,7 +1,6 @@
 #include "data/models/sale_item.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -37,11 +36,10 @@ std::span<const QLatin1String> SaleItem::columns()
 SaleItem SaleItem::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     SaleItem i;
-    const RowTexts texts(row, {at[col::Id], at[col::SaleId], at[col::ItemId], at[col::ItemName]});
-    i.id = texts.requiredText(at[col::Id]);
-    i.saleId = texts.requiredText(at[col::SaleId]);
-    i.itemId = texts.requiredText(at[col::ItemId]);
-    i.itemName = texts.text(at[col::ItemName]);
+    i.id = read::requiredText(row, at[col::Id]);
+    i.saleId = read::requiredText(row, at[col::SaleId]);
+    i.itemId = read::requiredText(row, at[col::ItemId]);
+    i.itemName = read::text(row, at[col::ItemName]);
     i.quantity = read::integer(row, at[col::Quantity], 1);
     i.priceCents = read::integer(row, at[col::PriceCents], 0);
     return i;

@@ -1,7 +1,6 @@
 #include "data/models/signed_agreement.h"
 
 #include "data/models/row_reader.h"
-#include "data/models/row_texts.h"
 
 #include <array>
 
@@ -42,18 +41,15 @@ std::span<const QLatin1String> SignedAgreement::columns()
 SignedAgreement SignedAgreement::fromRow(const ResultRow& row, const ColumnPositions& at)
 {
     SignedAgreement a;
-    const RowTexts texts(row, {at[col::Id], at[col::RentalId], at[col::CustomerId], at[col::TemplateId],
-                              at[col::TemplateName], at[col::FilledBody], at[col::SignerName],
-                              at[col::SignaturePngPath]});
-    a.id = texts.requiredText(at[col::Id]);
-    a.rentalId = texts.requiredText(at[col::RentalId]);
-    a.customerId = texts.requiredText(at[col::CustomerId]);
-    a.templateId = texts.text(at[col::TemplateId]);
-    a.templateName = texts.text(at[col::TemplateName]);
+    a.id = read::requiredText(row, at[col::Id]);
+    a.rentalId = read::requiredText(row, at[col::RentalId]);
+    a.customerId = read::requiredText(row, at[col::CustomerId]);
+    a.templateId = read::text(row, at[col::TemplateId]);
+    a.templateName = read::text(row, at[col::TemplateName]);
     a.templateVersion = read::integer(row, at[col::TemplateVersion], 1);
-    a.filledBody = texts.text(at[col::FilledBody]);
-    a.signerName = texts.text(at[col::SignerName]);
-    a.signaturePngPath = texts.text(at[col::SignaturePngPath]);
+    a.filledBody = read::text(row, at[col::FilledBody]);
+    a.signerName = read::text(row, at[col::SignerName]);
+    a.signaturePngPath = read::text(row, at[col::SignaturePngPath]);
     a.signedAt = read::optionalDate(row, at[col::SignedAt]);
     a.createdAt = read::timestamp(row, at[col::CreatedAt]);
     return a;
