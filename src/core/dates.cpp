@@ -13,12 +13,12 @@ QString toIso(const QDateTime& value)
 
 namespace {
 
-// The form the program itself writes, "yyyy-MM-ddTHH:mm:ss.zzz", read without a regular
-// expression: listings read two or three dates per row.
 char16_t unit(QChar c) { return c.unicode(); }
 char16_t unit(char c) { return char16_t(uchar(c)); }
 
-// For QStringView and UTF-8 bytes alike: the wall-clock time, not yet placed in a zone.
+// The form the program itself writes, "yyyy-MM-ddTHH:mm:ss.zzz", read without a regular
+// expression (listings read several dates per row), from QStringView and UTF-8 bytes alike:
+// the wall-clock time, not yet placed in a zone.
 template <typename Text>
 std::optional<LocalDateTime> parseCanonical(Text t)
 {
@@ -65,13 +65,6 @@ QString toIso(const LocalDateTime& value)
     if (value.isNull())
         return {};
     return value.date().toString(u"yyyy-MM-dd") + u'T' + value.time().toString(u"HH:mm:ss.zzz");
-}
-
-std::optional<QDateTime> parseIso(QByteArrayView utf8)
-{
-    if (auto canonical = parseCanonical(utf8))
-        return canonical->toDateTime();
-    return parseIso(QString::fromUtf8(utf8));
 }
 
 std::optional<QDateTime> parseIso(const QString& text)

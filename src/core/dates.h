@@ -16,12 +16,9 @@ QString toIso(const QDateTime& value);
 // a blank, optional seconds, fractions of any length (beyond milliseconds ignored) and an
 // optional 'Z' or offset (converted to local time). Absent when the text is not a date.
 std::optional<QDateTime> parseIso(const QString& text);
-// The same for UTF-8 bytes, as a database row holds them (the program's own form is read
-// without making a QString).
-std::optional<QDateTime> parseIso(QByteArrayView utf8);
 
-// A stored date as its wall-clock time, the same forms as parseIso; the program's own
-// form is read without consulting the time zone.
+// A stored date in the UTF-8 a database row holds, as its wall-clock time: the same forms
+// as parseIso, the program's own read without consulting the time zone.
 std::optional<LocalDateTime> parseStored(QByteArrayView utf8);
 // The stored form of a wall-clock time, as toIso writes it.
 QString toIso(const LocalDateTime& value);
