@@ -10,7 +10,8 @@ namespace {
 
 // The columns read, in the order of the enum that names their places.
 namespace col {
-enum Column { Id, BusinessName, OwnerName, Email, Phone, Address, TaxRateBps, InvoicePrefix, NextInvoiceNumber, InvoiceTerms, OnboardingComplete, ColumnCount };
+enum Column { Id, BusinessName, OwnerName, Email, Phone, Address, TaxRateBps, InvoicePrefix,
+    NextInvoiceNumber, InvoiceTerms, OnboardingComplete, ColumnCount };
 }
 constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
     QLatin1String("id"),

@@ -10,7 +10,8 @@ namespace {
 
 // The columns read, in the order of the enum that names their places.
 namespace col {
-enum Column { Id, Name, Sku, Category, PhotoPath, Quantity, RentalRateCents, RateUnit, SalePriceCents, DepositCents, Condition, Status, Location, Notes, CreatedAt, UpdatedAt, ColumnCount };
+enum Column { Id, Name, Sku, Category, PhotoPath, Quantity, RentalRateCents, RateUnit, SalePriceCents,
+    DepositCents, Condition, Status, Location, Notes, CreatedAt, UpdatedAt, ColumnCount };
 }
 constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
     QLatin1String("id"),

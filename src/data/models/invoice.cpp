@@ -5,7 +5,6 @@
 #include "data/models/row_reader.h"
 
 #include <algorithm>
-
 #include <array>
 
 namespace tallimor {
@@ -14,7 +13,8 @@ namespace {
 
 // The columns read, in the order of the enum that names their places.
 namespace col {
-enum Column { Id, Number, CustomerId, Source, SourceId, Status, IssueDate, DueDate, SubtotalCents, DiscountCents, TaxCents, FeesCents, TotalCents, PaidCents, Notes, CreatedAt, ColumnCount };
+enum Column { Id, Number, CustomerId, Source, SourceId, Status, IssueDate, DueDate, SubtotalCents,
+    DiscountCents, TaxCents, FeesCents, TotalCents, PaidCents, Notes, CreatedAt, ColumnCount };
 }
 constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
     QLatin1String("id"),

@@ -12,7 +12,8 @@ namespace {
 
 // The columns read, in the order of the enum that names their places.
 namespace col {
-enum Column { Id, CustomerId, InvoiceId, Status, StartDate, DueDate, ReturnedAt, DepositCents, DepositRefundedCents, ConditionOut, ConditionIn, Notes, CreatedAt, ColumnCount };
+enum Column { Id, CustomerId, InvoiceId, Status, StartDate, DueDate, ReturnedAt, DepositCents,
+    DepositRefundedCents, ConditionOut, ConditionIn, Notes, CreatedAt, ColumnCount };
 }
 constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
     QLatin1String("id"),

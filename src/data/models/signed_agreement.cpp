@@ -10,7 +10,8 @@ namespace {
 
 // The columns read, in the order of the enum that names their places.
 namespace col {
-enum Column { Id, RentalId, CustomerId, TemplateId, TemplateName, TemplateVersion, FilledBody, SignerName, SignaturePngPath, SignedAt, CreatedAt, ColumnCount };
+enum Column { Id, RentalId, CustomerId, TemplateId, TemplateName, TemplateVersion, FilledBody, SignerName,
+    SignaturePngPath, SignedAt, CreatedAt, ColumnCount };
 }
 constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
     QLatin1String("id"),
