@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <gmock/gmock.h>
+#include <optional>
 
 using namespace tallimor;
 using namespace tallimor::test;
@@ -97,18 +98,22 @@ TEST_F(PickerTest, SearchFindsAnItemFromAPageReadAfterTheSheetOpened)
     for (int i = 0; i < 450; ++i)
         seeds.append({QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')), 100});
     seedItems(seeds);
+    // Item 420 to 429 are on the third page of 200. The first page's read is queued behind
+    // one hold, and a second hold is queued behind it before the first is let go: the next
+    // pages are asked for only once the first is in, so they wait, and the search is surely
+    // typed before the third page arrives.
+    std::optional<DatabaseThreadHold> gate(std::in_place, database());
     const auto result = pickItemNow(ItemSheet::RentalCheckout);
+    gate.reset();
+    gate.emplace(database());
     ASSERT_TRUE(spinUntil([&] { return openSheet<ItemPicker>() || result->calls > 0; }));
     ItemPicker* sheet = openSheet<ItemPicker>();
     ASSERT_NE(sheet, nullptr);
 
-    // Item 420 to 429 are on the third page of 200, which cannot be read while the
-    // database is held: the search is typed before it arrives.
-    DatabaseThreadHold gate(database());
     search(sheet, QStringLiteral("item 42"));
-    EXPECT_LE(sheet->source()->rowCount(), 400);
+    EXPECT_EQ(sheet->source()->rowCount(), 200);
     EXPECT_EQ(sheet->filter()->rowCount(), 0);
-    gate.release();
+    gate->release();
     QStringList third;
     for (int i = 420; i < 430; ++i)
         third << QStringLiteral("Item %1").arg(i);
