@@ -22,9 +22,9 @@ void BusyButton::setBusy(bool busy)
     if (busy) {
         m_label = text();
         setMinimumWidth(width());
-        setText(QString());
+        setText(m_busyText);
         m_progress->setColor(withOpacity(scheme().onSurface, 0.38));
-        m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
+        placeProgress();
         m_progress->show();
     } else {
         m_progress->hide();
@@ -34,10 +34,28 @@ void BusyButton::setBusy(bool busy)
     setEnabled(!busy);
 }
 
+void BusyButton::setLabel(const QString& label)
+{
+    if (m_busy)
+        m_label = label;
+    else
+        setText(label);
+}
+
 void BusyButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
-    m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
+    placeProgress();
+}
+
+void BusyButton::placeProgress()
+{
+    // Alone it is centred; with a busy text it stands left of the centred text.
+    const int gap = 8;
+    const int textWidth = m_busyText.isEmpty() ? 0 : fontMetrics().horizontalAdvance(m_busyText);
+    const int x = m_busyText.isEmpty() ? (width() - m_progress->width()) / 2
+                                       : (width() - textWidth) / 2 - gap - m_progress->width();
+    m_progress->move(qMax(0, x), (height() - m_progress->height()) / 2);
 }
 
 } // namespace tallimor

@@ -8,7 +8,7 @@ namespace tallimor {
 class CircularProgress;
 
 // A submit button with a busy state: while busy it is disabled and shows a small progress
-// indicator in place of its label, keeping its width.
+// indicator in place of its label (beside the busy text, when one is set), keeping its width.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -16,13 +16,21 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // The label; one set while busy shows when the button comes back.
+    QString label() const { return m_busy ? m_label : text(); }
+    void setLabel(const QString& label);
+    // Shown beside the progress indicator while busy ("Creating…"); empty by default.
+    void setBusyText(const QString& text) { m_busyText = text; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeProgress();
+
     CircularProgress* m_progress;
     QString m_label;
+    QString m_busyText;
     bool m_busy = false;
 };
 

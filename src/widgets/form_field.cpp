@@ -3,9 +3,13 @@
 #include "widgets/app_theme.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
+#include "widgets/wheel_guard.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,6 +123,8 @@ FormField::FormField(const QString& label, QWidget* input, QWidget* parent)
     if (m_input->accessibleName().isEmpty())
         m_input->setAccessibleName(label);
     setFocusProxy(m_input);
+    takeWheelOnlyWithFocus(qobject_cast<QComboBox*>(m_input));
+    takeWheelOnlyWithFocus(qobject_cast<QAbstractSpinBox*>(m_input));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +152,7 @@ FormField* FormField::dropDown(const QString& label, const QStringList& choices,
 {
     auto* box = new QComboBox;
     box->addItems(choices);
+    fitDropDown(box);
     return new FormField(label, box, parent);
 }
 
@@ -191,6 +198,8 @@ QString FormField::text() const
         return box->currentText();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(m_input))
         return spin->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(m_input))
+        return button->text();
     return QString();
 }
 
@@ -328,6 +337,31 @@ void FormField::placePrefix()
     m_prefix->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (edit->textMargins().left() != width)
         edit->setTextMargins(width, 0, 0, 0);
+}
+
+bool focusFirstError(const QList<FormField*>& fields)
+{
+    for (FormField* field : fields) {
+        if (!field->hasError())
+            continue;
+        field->input()->setFocus(Qt::OtherFocusReason);
+        for (QWidget* up = field->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                scroll->ensureWidgetVisible(field, 0, 16);
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void fitDropDown(QComboBox* box)
+{
+    box->setMaxVisibleItems(qMax(box->maxVisibleItems(), box->count()));
+    QAbstractItemView* list = box->view();
+    const int frame = list->frameWidth() * 2 + list->contentsMargins().left() + list->contentsMargins().right();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + frame);
 }
 
 QString requiredError(const QString& text, const QString& message)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -91,10 +92,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // For fields whose input is edited by other means than typing (a date button's picker):
+    // clears the error and emits edited().
+    void userEdited();
 
 private:
     void watchEdits();
-    void userEdited();
     void placePrefix();
 
     QLabel* m_label;
@@ -103,6 +106,13 @@ private:
     FieldMessage* m_message;
     bool m_settingText = false;
 };
+
+// Focuses the first field of `fields` that shows an error and scrolls the enclosing scroll
+// area to it. False when no field shows one.
+bool focusFirstError(const QList<FormField*>& fields);
+
+// A drop-down whose open list shows every choice, at least as wide as the longest.
+void fitDropDown(QComboBox* box);
 
 // The check of a field that must be filled: `message` when `text` is empty or only
 // whitespace, else empty text (no error). Forms pass the result to FormField::setError.

@@ -1,0 +1,32 @@
+#pragma once
+#include "widgets/form_field.h"
+
+namespace tallimor {
+
+// An amount: the "$ " prefix, a decimal keyboard, read with Money::parse (empty or
+// unreadable text is 0).
+class MoneyField : public FormField {
+    Q_OBJECT
+public:
+    enum class Rule {
+        Any,       // every text passes; it counts as what Money::parse reads
+        AboveZero, // 0, a negative amount or unreadable text fails
+    };
+    static inline const QString kAboveZeroMessage = QStringLiteral("Enter an amount greater than zero.");
+
+    explicit MoneyField(const QString& label, Rule rule = Rule::Any, QWidget* parent = nullptr);
+
+    qint64 cents() const;
+    // Money::plain of the amount, as an amount field is prefilled.
+    void setCents(qint64 cents);
+    // The same, but 0 shows an empty field to type over.
+    void setCentsOrEmpty(qint64 cents);
+
+    // Sets or clears the rule's message; true when the field passes.
+    bool check();
+
+private:
+    Rule m_rule;
+};
+
+} // namespace tallimor

@@ -1,0 +1,35 @@
+#pragma once
+#include "widgets/form_field.h"
+
+#include <optional>
+
+namespace tallimor {
+
+// A whole number (a count, billed units): a digit keyboard; the trimmed text read as a
+// decimal integer, or the fallback when it is not one (empty, letters, a decimal point).
+class WholeNumberField : public FormField {
+    Q_OBJECT
+public:
+    static inline const QString kWholeNumberMessage = QStringLiteral("Enter a whole number.");
+
+    WholeNumberField(const QString& label, qint64 fallback, QWidget* parent = nullptr);
+
+    // What is typed, when it is a whole number.
+    std::optional<qint64> typedValue() const;
+    // What is typed, else the fallback.
+    qint64 value() const;
+    void setValue(qint64 value);
+
+    // From now on check() refuses anything but a whole number of at least `minimum`, saying
+    // `message`. Without it every text passes (and counts as the fallback).
+    void requireAtLeast(qint64 minimum, const QString& message = kWholeNumberMessage);
+    // Sets or clears the message; true when the field passes.
+    bool check();
+
+private:
+    qint64 m_fallback;
+    std::optional<qint64> m_minimum;
+    QString m_message;
+};
+
+} // namespace tallimor
