@@ -11,7 +11,7 @@
 #include "features/customers/customer_edit_screen.h"
 #include "features/customers/customer_list_screen.h"
 #include "features/customers/customer_tile.h"
-#include "features/customers/history_row.h"
+#include "widgets/history_row.h"
 #include "support/database_thread_hold.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
