@@ -13,8 +13,8 @@ QString inUseSentence(HeldRecord subject)
         return QStringLiteral("This item has rentals, sales or invoices on file, so it cannot be deleted. "
                               "Mark it unavailable instead.");
     case HeldRecord::Customer:
-        return QStringLiteral("This customer has rentals, sales or invoices on file, so they cannot be deleted. "
-                              "Their history stays with them; edit their details instead.");
+        return QStringLiteral("This customer has rentals, sales, invoices or agreements on file, so they cannot be deleted. "
+                              "Keep them and edit their details instead.");
     case HeldRecord::Record:
         break;
     }
@@ -44,7 +44,7 @@ QString databaseErrorSentence(int code, HeldRecord subject)
     case SQLITE_CONSTRAINT:
         return QStringLiteral("This would break a rule of the shop's records, so it was not done. Nothing was saved.");
     default:
-        return QStringLiteral("The shop's file could not do this. Nothing was saved.");
+        return QStringLiteral("Something went wrong with the shop's file. Nothing was saved.");
     }
 }
 

@@ -249,7 +249,8 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->title(), QStringLiteral("Delete item?"));
         const QString message = QStringLiteral("This removes \"") + item.name
-                                + QStringLiteral("\" and its status history. Past rentals and invoices are kept.");
+                                + QStringLiteral("\" and its status history for good. An item with rentals, sales or "
+                                                 "invoices on file cannot be deleted; mark it unavailable instead.");
         bool messageShown = false;
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             messageShown = messageShown || label->text() == message;
@@ -270,7 +271,8 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
 
     auto* screen = deleteAndConfirm(rentedOut);
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive)) << snackText().toStdString();
+    EXPECT_EQ(snackText(), QStringLiteral("This item has rentals, sales or invoices on file, so it cannot be deleted. "
+                                          "Mark it unavailable instead."));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(onDatabase([rentedOut](AppDatabase& db) { return InventoryRepository(db).byId(rentedOut.id); }).has_value());
     EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("deleteItem"))->isEnabled());

@@ -174,8 +174,8 @@ void CustomerDetailScreen::_delete()
     Providers& providers = container().providers();
     confirmAndRun(
         {QStringLiteral("Delete customer?"),
-         QStringLiteral("This removes \"") + m_shown->customer.name
-             + QStringLiteral("\" for good. A customer with rentals, sales or invoices on file cannot be deleted."),
+         QStringLiteral("This cannot be undone. A customer with rentals, sales, invoices or agreements on file "
+                        "cannot be deleted."),
          QStringLiteral("Delete"), true, true},
         [&providers, id = m_customerId] {
             return providers.onDatabase(providers.customerRepoProvider,
