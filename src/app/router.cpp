@@ -201,9 +201,9 @@ void Router::removeFrom(PageStack* stack, int index)
 
 bool Router::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_root && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+    if (watched == m_root.data() && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         watchWindowKeys();
-    if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
+    if (watched == m_keyWindow.data() && event->type() == QEvent::KeyPress) {
         // Keys reach the window only when no widget inside it took them.
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;

@@ -467,6 +467,24 @@ TEST_F(PickerTest, NoSheetOpensWhenTheCallingScreenIsGoneOnceTheCustomersAreRead
     EXPECT_EQ(result->calls, 1);
 }
 
+TEST_F(PickerTest, AWaitingSheetTornDownWithItsWindowNeverAnswersFromItsDestructor)
+{
+    seedCustomer(QStringLiteral("Ana Lima"));
+    std::optional<std::shared_ptr<PickResult<Customer>>> result;
+    {
+        DatabaseThreadHold gate(database());
+        result = pickCustomerNow();
+        // The window closes while the sheet still waits for its first page: the caller's
+        // callback must not run amid the teardown of the widgets it may touch.
+        window.reset();
+        EXPECT_EQ((*result)->calls, 0);
+    }
+    // The read the sheet was waiting for has finished and its answer has been delivered.
+    onDatabase([](AppDatabase&) {});
+    settle();
+    EXPECT_EQ((*result)->calls, 0);
+}
+
 TEST_F(PickerTest, AFailedReadOpensNoSheet)
 {
     onDatabase([](AppDatabase& db) { db.execute(QStringLiteral("DROP TABLE inventory_items")); });
