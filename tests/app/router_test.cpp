@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,6 +164,46 @@ TEST_F(RouterTest, BackFromADetailOpenedFromAnotherAreaReturnsThere)
     ASSERT_TRUE(router->push(QStringLiteral("/invoices/i2")));
     EXPECT_TRUE(router->pop());
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+}
+
+namespace {
+
+// Something inside a page that answers Escape itself (an inline editor giving up its edit).
+class TakesEscape : public QWidget {
+public:
+    explicit TakesEscape(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    int taken = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            ++taken;
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TEST_F(RouterTest, EscapeTakenInsideThePageLeavesThePage)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/inventory"));
+    auto* page = new PlaceholderPage(QStringLiteral("Edit item"));
+    auto* inner = new TakesEscape(page);
+    inner->show();
+    router->pushPage(page);
+    test::settle();
+    inner->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), inner);
+
+    QTest::keyClick(inner, Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(inner->taken, 1);
+    EXPECT_EQ(router->currentPage(), page);
 }
 
 TEST_F(RouterTest, EscapeClosesAnOpenDropDownBeforeThePage)
