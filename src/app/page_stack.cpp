@@ -7,9 +7,10 @@ PageStack::PageStack(QWidget* parent)
 {
 }
 
-void PageStack::push(QWidget* page, const QString& location)
+void PageStack::push(QWidget* page, const QString& location, int returnBranch)
 {
     m_locations.append(location);
+    m_returnBranches.append(returnBranch);
     setCurrentIndex(addWidget(page));
 }
 
@@ -18,6 +19,7 @@ void PageStack::truncate(int newDepth)
     while (depth() > std::max(newDepth, 0)) {
         QWidget* page = top();
         m_locations.removeLast();
+        m_returnBranches.removeLast();
         removeWidget(page);
         // Out of the widget tree at once (nobody finds it any more), deleted later.
         page->hide();

@@ -1,12 +1,13 @@
 #include "app/router.h"
 
 #include "app/home_shell.h"
+#include "app/leave_guard.h"
 #include "app/page_stack.h"
 #include "app/placeholder_page.h"
 #include "providers/watchable.h"
 #include "widgets/app_bar.h"
 
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStackedWidget>
 
 namespace tallimor {
@@ -24,11 +25,8 @@ Router::Router(RouteTable table, StatusReader status, Watchable* refreshSignal, 
 {
     m_root->setObjectName(QStringLiteral("rootNavigator"));
     m_root->setProperty(kRouterProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Escape)}) {
-        auto* shortcut = new QShortcut(keys, m_root);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { pop(); });
-    }
+    // No window-wide shortcut: one would fire before an open drop-down could take Escape.
+    m_root->installEventFilter(this);
     if (refreshSignal)
         connect(refreshSignal, &Watchable::changed, this, &Router::onRefreshSignal);
     go(initialLocation());
@@ -98,9 +96,11 @@ bool Router::push(const QString& requested)
             return true;
         }
         ensureShell();
+        // Opened from a page of another branch, the page leads back there.
+        const int returnBranch = m_root->top() == m_shell && branch != currentBranch() ? currentBranch() : -1;
         m_root->truncate(1);
         showBranch(branch);
-        place(branchStack(branch), *match);
+        place(branchStack(branch), *match, returnBranch);
         return true;
     });
 }
@@ -146,12 +146,87 @@ bool Router::pop()
         if (m_shell && m_root->top() == m_shell) {
             PageStack* branch = branchStack(currentBranch());
             if (branch->depth() > 1) {
-                branch->truncate(branch->depth() - 1);
+                removeFrom(branch, branch->depth() - 1);
                 return true;
             }
         }
         return false;
     });
+}
+
+void Router::back()
+{
+    QWidget* page = currentPage();
+    auto* guard = dynamic_cast<LeaveGuard*>(page);
+    if (!guard) {
+        pop();
+        return;
+    }
+    guard->requestLeave([self = QPointer<Router>(this), page = QPointer<QWidget>(page)] {
+        if (self && page)
+            self->closePage(page);
+    });
+}
+
+void Router::closePage(QWidget* page)
+{
+    if (!page)
+        return;
+    navigate([&] {
+        if (const int index = m_root->indexOf(page); index > 0) {
+            m_root->truncate(index);
+            return true;
+        }
+        if (!m_shell)
+            return false;
+        for (int branch = 0; branch < m_table.branchCount(); ++branch) {
+            PageStack* stack = branchStack(branch);
+            if (const int index = stack->indexOf(page); index > 0) {
+                removeFrom(stack, index);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void Router::removeFrom(PageStack* stack, int index)
+{
+    const bool onShow = m_shell && m_root->top() == m_shell && stack == branchStack(currentBranch());
+    const int returnBranch = stack->returnBranchAt(index);
+    stack->truncate(index);
+    if (onShow && returnBranch >= 0 && returnBranch < m_table.branchCount())
+        showBranch(returnBranch);
+}
+
+bool Router::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_root.data() && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+        watchWindowKeys();
+    if (watched == m_keyWindow.data() && event->type() == QEvent::KeyPress) {
+        // Keys reach the window only when no widget inside it took them.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+        const bool altLeft = key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier;
+        if (escape || altLeft) {
+            back();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Router::watchWindowKeys()
+{
+    QWidget* window = m_root->window();
+    if (window == m_keyWindow)
+        return;
+    // The view's own filter (which notices it moving into a window) stays.
+    if (m_keyWindow && m_keyWindow != m_root)
+        m_keyWindow->removeEventFilter(this);
+    m_keyWindow = window;
+    if (window != m_root)
+        window->installEventFilter(this);
 }
 
 void Router::selectBranch(int branch)
@@ -237,10 +312,10 @@ QWidget* Router::buildPage(const RouteMatch& match) const
     return page ? page : new PlaceholderPage(match.route->title);
 }
 
-void Router::place(PageStack* stack, const RouteMatch& match)
+void Router::place(PageStack* stack, const RouteMatch& match, int returnBranch)
 {
     QWidget* page = buildPage(match);
-    stack->push(page, match.location);
+    stack->push(page, match.location, returnBranch);
     if (stack->depth() > 1)
         enableBack(page);
 }
@@ -251,7 +326,7 @@ void Router::enableBack(QWidget* page)
     if (!bar)
         return;
     bar->setBackVisible(true);
-    connect(bar, &AppBar::backRequested, this, [this] { pop(); });
+    connect(bar, &AppBar::backRequested, this, [this] { back(); });
 }
 
 void Router::sync(PageStack* stack, const QList<RouteMatch>& pages, int from)

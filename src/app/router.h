@@ -31,7 +31,11 @@ class Watchable;
 // account screen) keeps the shell beneath it.
 //
 // Back (a pushed page's app-bar back button, Alt+Left, Escape) pops the top page of the
-// navigator on show; a branch's first page and a lone full-screen page stay.
+// navigator on show; a branch's first page and a lone full-screen page stay. The keys count
+// only when nothing inside the window took them (an open drop-down, dialog or sheet closes
+// first), and a page that is a LeaveGuard is asked before it goes. A page pushed from
+// another branch (an invoice opened from a customer's detail) returns, on back, to that
+// branch.
 //
 // Screens reach their router with Router::of(this) once they are shown.
 class Router : public QObject {
@@ -70,6 +74,11 @@ public:
     void finishPage(QWidget* page, const QVariant& result);
     // Pops the top page of the navigator on show; false when there is none to pop.
     bool pop();
+    // The back action: pop(), after asking the page on show if it is a LeaveGuard.
+    void back();
+    // Closes `page` (and any page opened above it in its navigator), wherever it is; a
+    // branch's first page and a lone full-screen page stay.
+    void closePage(QWidget* page);
     // A shell destination was chosen: its branch with the page it showed last, or, when it
     // is the current branch already, the branch back at its first page.
     void selectBranch(int branch);
@@ -81,6 +90,9 @@ public:
     int currentBranch() const;
     const RouteTable& routeTable() const { return m_table; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // The visible page changed (another page, or the same page for another location).
     void currentPageChanged(const QString& location);
@@ -91,7 +103,7 @@ private:
     void onRefreshSignal();
 
     QWidget* buildPage(const RouteMatch& match) const;
-    void place(PageStack* stack, const RouteMatch& match);
+    void place(PageStack* stack, const RouteMatch& match, int returnBranch = -1);
     void enableBack(QWidget* page);
     // Makes `stack` hold `pages` from `from` on, keeping pages already there for the same
     // locations.
@@ -100,6 +112,11 @@ private:
     void clearRoot();
     PageStack* branchStack(int branch) const;
     void showBranch(int branch);
+    // Removes the pages of `stack` from `index` on; a page opened from another branch sends
+    // the owner back there when it was on show.
+    void removeFrom(PageStack* stack, int index);
+    // Back and Escape go to the window that holds the view, once nothing inside took them.
+    void watchWindowKeys();
 
     RouteTable m_table;
     StatusReader m_status;
@@ -109,6 +126,7 @@ private:
     bool m_refreshPending = false;
     QHash<QWidget*, ResultHandler> m_resultHandlers;
     QPointer<QWidget> m_shownPage;
+    QPointer<QWidget> m_keyWindow;
     QString m_shownLocation;
 };
 

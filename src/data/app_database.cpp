@@ -107,8 +107,9 @@ void AppDatabase::openConnection()
     if (opened != SQLITE_OK) {
         const QString message = m_connection ? QString::fromUtf8(sqlite3_errmsg(m_connection))
                                              : QString::fromUtf8(sqlite3_errstr(opened));
+        const int code = m_connection ? sqlite3_extended_errcode(m_connection) : opened;
         closeConnection();
-        throw DatabaseError(message);
+        throw DatabaseError(message, code);
     }
     sqlite3_busy_timeout(m_connection, kBusyTimeoutMs);
 }

@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void failOn(sqlite3* connection)
 {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(connection)));
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(connection)), sqlite3_extended_errcode(connection));
 }
 
 } // namespace

@@ -9,7 +9,7 @@ struct sqlite3_stmt;
 namespace tallimor {
 
 // One prepared statement on a connection, finalised when it goes. Every failure throws
-// DatabaseError with SQLite's own message.
+// DatabaseError with SQLite's own message and extended result code.
 class SqliteStatement final : public ResultRow {
 public:
     SqliteStatement(sqlite3* connection, const QString& sql);

@@ -1,20 +1,9 @@
 #include "providers/async_value.h"
 
-#include <stdexcept>
+#include "data/error_sentence.h"
 
 namespace tallimor {
 
-QString describeException(const std::exception_ptr& error)
-{
-    if (!error)
-        return QStringLiteral("Unknown error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
+QString describeException(const std::exception_ptr& error) { return errorSentence(error); }
 
 } // namespace tallimor

@@ -6,8 +6,7 @@
 
 namespace tallimor {
 
-// The text a screen shows for a failed load: what() of a standard exception, else a
-// generic sentence.
+// The text a screen shows for a failed load, in the owner's words (errorSentence).
 QString describeException(const std::exception_ptr& error);
 
 // The state of an asynchronous value: loading, data or error. While loading again after

@@ -1,5 +1,6 @@
 #include "widgets/unhandled_error.h"
 
+#include "data/error_sentence.h"
 #include "widgets/snack_bar.h"
 
 #include <QApplication>
@@ -20,16 +21,6 @@ void reportUnhandledError(QWidget* context, const std::exception_ptr& error)
     reportUnhandledError(context, errorText(error));
 }
 
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong.");
-}
+QString errorText(const std::exception_ptr& error) { return errorSentence(error); }
 
 } // namespace tallimor

@@ -1,8 +1,14 @@
+#include "app/leave_guard.h"
 #include "app/page_stack.h"
+#include "app/placeholder_page.h"
 #include "app/splash.h"
 #include "router_test_support.h"
+#include "support/future_wait.h"
 #include "widgets/navigation_rail.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -133,9 +139,138 @@ TEST_F(RouterTest, PushingABranchPageSwitchesToItsBranch)
     EXPECT_EQ(router->currentBranch(), 5);
     EXPECT_EQ(router->shell()->rail()->currentIndex(), 5);
     EXPECT_EQ(shownTitle(), QStringLiteral("Invoice"));
-    // The branch's own first page lies beneath.
+    // Back returns to where the owner was; the branch keeps its own first page.
+    EXPECT_TRUE(router->pop());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/dashboard"));
+    router->selectBranch(5);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+}
+
+TEST_F(RouterTest, BackFromADetailOpenedFromAnotherAreaReturnsThere)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/customers/c1"));
+    // An invoice opened from the customer's history.
+    ASSERT_TRUE(router->push(QStringLiteral("/invoices/i1")));
+    EXPECT_EQ(router->currentBranch(), 5);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(router->currentBranch(), 4);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/customers/c1"));
+    EXPECT_EQ(router->shell()->rail()->currentIndex(), 4);
+
+    // Opened within its own area, back stays there.
+    router->go(QStringLiteral("/invoices"));
+    ASSERT_TRUE(router->push(QStringLiteral("/invoices/i2")));
     EXPECT_TRUE(router->pop());
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/invoices"));
+}
+
+namespace {
+
+// Something inside a page that answers Escape itself (an inline editor giving up its edit).
+class TakesEscape : public QWidget {
+public:
+    explicit TakesEscape(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    int taken = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            ++taken;
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TEST_F(RouterTest, EscapeTakenInsideThePageLeavesThePage)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/inventory"));
+    auto* page = new PlaceholderPage(QStringLiteral("Edit item"));
+    auto* inner = new TakesEscape(page);
+    inner->show();
+    router->pushPage(page);
+    test::settle();
+    inner->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), inner);
+
+    QTest::keyClick(inner, Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(inner->taken, 1);
+    EXPECT_EQ(router->currentPage(), page);
+}
+
+TEST_F(RouterTest, EscapeClosesAnOpenDropDownBeforeThePage)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/inventory"));
+    auto* page = new PlaceholderPage(QStringLiteral("Edit item"));
+    auto* combo = new QComboBox(page);
+    combo->addItems({QStringLiteral("Available"), QStringLiteral("Rented"), QStringLiteral("Sold")});
+    combo->show();
+    router->pushPage(page);
+    test::settle();
+    combo->setFocus();
+    combo->showPopup();
+    ASSERT_TRUE(test::spinUntil([&] { return combo->view()->isVisible(); }));
+
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(router->currentPage(), page);
+
+    // With nothing open inside, Escape reaches the page and goes back.
+    QPointer<QWidget> closed = page;
+    QTest::keyClick(combo, Qt::Key_Escape);
+    test::settle();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory"));
+}
+
+namespace {
+
+// A page with unsaved work: it holds the leave until the test answers for the owner.
+class GuardedPage : public PlaceholderPage, public LeaveGuard {
+public:
+    GuardedPage() : PlaceholderPage(QStringLiteral("Edit item")) {}
+    void requestLeave(std::function<void()> leave) override
+    {
+        ++asked;
+        pending = std::move(leave);
+    }
+    int asked = 0;
+    std::function<void()> pending;
+};
+
+} // namespace
+
+TEST_F(RouterTest, TheBackActionAsksAPageWithUnsavedWorkFirst)
+{
+    start(SessionStatus::signedIn);
+    router->go(QStringLiteral("/inventory"));
+    auto* page = new GuardedPage;
+    router->pushPage(page);
+    test::settle();
+    QPointer<QWidget> guarded = page;
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::mouseClick(backButtonOf(page), Qt::LeftButton);
+    QTest::keyClick(window.get(), Qt::Key_Left, Qt::AltModifier);
+    test::settle();
+    EXPECT_EQ(page->asked, 3);
+    EXPECT_EQ(router->currentPage(), page); // the owner has not answered: the work stays
+
+    ASSERT_TRUE(page->pending);
+    page->pending(); // "Discard"
+    test::settle();
+    EXPECT_FALSE(guarded);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory"));
 }
 
 TEST_F(RouterTest, LeavingTheShellForAFullScreenPageKeepsTheBranches)

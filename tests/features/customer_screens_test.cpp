@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/money.h"
+#include "data/error_sentence.h"
 #include "data/repositories/customer_repository.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
@@ -11,11 +12,11 @@
 #include "features/customers/customer_edit_screen.h"
 #include "features/customers/customer_list_screen.h"
 #include "features/customers/customer_tile.h"
-#include "features/customers/history_row.h"
 #include "support/database_thread_hold.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/history_row.h"
 #include "widgets/busy_button.h"
 #include "widgets/empty_state.h"
 #include "widgets/form_field.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <random>
+#include <sqlite3.h>
 
 namespace tallimor::test {
 namespace {
@@ -171,8 +173,8 @@ protected:
         auto* dialog = window->findChild<AppDialog*>();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->title(), QStringLiteral("Delete customer?"));
-        EXPECT_TRUE(showsText(dialog, QStringLiteral("Blocked if the customer has rentals or invoices. Otherwise this "
-                                                     "cannot be undone.")));
+        EXPECT_TRUE(showsText(dialog, QStringLiteral("This cannot be undone. A customer with rentals, sales, invoices "
+                                                     "or agreements on file cannot be deleted.")));
         QPushButton* button = nullptr;
         for (QPushButton* each : dialog->findChildren<QPushButton*>()) {
             if (each->text() == answer)
@@ -570,7 +572,8 @@ TEST_F(CustomerScreens, FailedSaveKeepsTheEditorOpenAndSaysWhy)
     retype(field(screen, "nameField"), QStringLiteral("Ada"));
     QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("customers are closed"))) << snackText().toStdString();
+    // The trigger's own words are SQLite's text: the owner reads the plain sentence.
+    EXPECT_EQ(snackText(), databaseErrorSentence(SQLITE_CONSTRAINT_TRIGGER));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_FALSE(screen->saveButton()->isBusy());
     EXPECT_EQ(field(screen, "nameField")->text(), QStringLiteral("Ada"));
@@ -592,7 +595,7 @@ TEST_F(CustomerScreens, DeleteWithHistoryOnFileIsBlockedOnScreen)
     auto* screen = openDetail(customer.id);
     ASSERT_TRUE(screen);
     pressDelete(screen, QStringLiteral("Delete"));
-    EXPECT_EQ(snackText(), QStringLiteral("Cannot delete: customer has history on file."));
+    EXPECT_EQ(snackText(), inUseSentence(HeldRecord::Customer));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(customerExists(customer.id));
 
@@ -633,7 +636,8 @@ TEST_F(CustomerScreens, DeleteTheDatabaseRefusesKeepsTheCustomerAndSaysWhy)
     ASSERT_TRUE(screen);
     pressDelete(screen, QStringLiteral("Delete"));
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive)) << snackText().toStdString();
+    EXPECT_EQ(snackText(), QStringLiteral("This customer has rentals, sales, invoices or agreements on file, so they "
+                                          "cannot be deleted. Keep them and edit their details instead."));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(customerExists(customer.id));
     ASSERT_TRUE(spinUntil([&] { return screen->findChild<QPushButton*>(QStringLiteral("deleteCustomer"))->isEnabled(); }));

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace tallimor::test {
@@ -170,31 +171,68 @@ TEST_F(InventoryScreens, PagesLoadAsTheUserScrollsToTheEnd)
     EXPECT_EQ(screen->model()->recordAt(449).name, QStringLiteral("Item 449"));
 }
 
-TEST_F(InventoryScreens, ScannerTypingOpensTheItemButStaysTextInAField)
+TEST_F(InventoryScreens, AScannerBurstOpensTheItemWhereverTheFocusIsAndLeavesTheListAsItWas)
 {
+    for (int i = 0; i < 60; ++i)
+        addItem(QStringLiteral("Tool %1").arg(i, 2, 10, QLatin1Char('0')));
     const InventoryItem item = addItem(QStringLiteral("Tile saw"));
     auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(listSettles(screen, 1));
+    ASSERT_TRUE(listSettles(screen, 61));
     // The rows have the keyboard when the list opens: a scanner needs no click first.
     EXPECT_EQ(QApplication::focusWidget(), screen->listView());
 
-    // Into the search field it is only text.
+    // At the list: no type-ahead moves it.
+    QListView* list = screen->listView();
+    list->setCurrentIndex(list->model()->index(40, 0));
+    list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtTop);
+    const int scrolled = list->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClicks(list, itemQrPayload(item.id));
+    QTest::keyClick(list, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory/") + item.id);
+    router->pop();
+    settle();
+    EXPECT_EQ(list->currentIndex().row(), 40);
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+
+    // In the search field: the search the owner typed stays, and nothing searches for the payload.
     screen->searchField()->setFocus();
+    QTest::keyClicks(screen->searchField(), QStringLiteral("Ti"));
+    ASSERT_TRUE(spinUntil([&] { return screen->searchField()->text() == QStringLiteral("Ti"); }));
+    ASSERT_TRUE(listSettles(screen, 1));
     QTest::keyClicks(screen->searchField(), itemQrPayload(item.id));
     QTest::keyClick(screen->searchField(), Qt::Key_Return);
     settle();
-    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory"));
-    EXPECT_EQ(screen->searchField()->text(), itemQrPayload(item.id));
-    screen->searchField()->clear();
-    ASSERT_TRUE(listSettles(screen, 1));
-
-    // Typed at the list, it opens the item.
-    screen->listView()->setFocus();
-    QTest::keyClicks(screen->listView(), itemQrPayload(item.id));
-    QTest::keyClick(screen->listView(), Qt::Key_Return);
-    settle();
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory/") + item.id);
+    EXPECT_EQ(screen->searchField()->text(), QStringLiteral("Ti"));
+    EXPECT_EQ(screen->searchField()->cursorPosition(), 2);
+}
+
+TEST_F(InventoryScreens, APersonsTypingThatLooksLikeAPayloadStillReachesTheSearchField)
+{
+    addItem(QStringLiteral("Tarp"));
+    auto* screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(listSettles(screen, 1));
+    screen->searchField()->setFocus();
+
+    // A key no payload starts with goes through at once, along with what was held.
+    QTest::keyClicks(screen->searchField(), QStringLiteral("tax"));
+    EXPECT_EQ(screen->searchField()->text(), QStringLiteral("tax"));
+    screen->searchField()->clear();
+
+    // A payload's start followed by a pause: the held keys arrive, in order.
+    QTest::keyClicks(screen->searchField(), QStringLiteral("tall"));
+    ASSERT_TRUE(spinUntil([&] { return screen->searchField()->text() == QStringLiteral("tall"); }));
+
+    // A half payload ended by Enter is the owner's text, not a scan.
+    screen->searchField()->clear();
+    QTest::keyClicks(screen->searchField(), QStringLiteral("tallimor:"));
+    QTest::keyClick(screen->searchField(), Qt::Key_Return);
+    EXPECT_EQ(screen->searchField()->text(), QStringLiteral("tallimor:"));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/inventory"));
 }
 
 TEST_F(InventoryScreens, DetailOfAMissingItemSaysSo)
@@ -249,7 +287,8 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->title(), QStringLiteral("Delete item?"));
         const QString message = QStringLiteral("This removes \"") + item.name
-                                + QStringLiteral("\" and its status history. Past rentals and invoices are kept.");
+                                + QStringLiteral("\" and its status history for good. An item with rentals, sales or "
+                                                 "invoices on file cannot be deleted; mark it unavailable instead.");
         bool messageShown = false;
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             messageShown = messageShown || label->text() == message;
@@ -270,7 +309,8 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
 
     auto* screen = deleteAndConfirm(rentedOut);
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive)) << snackText().toStdString();
+    EXPECT_EQ(snackText(), QStringLiteral("This item has rentals, sales or invoices on file, so it cannot be deleted. "
+                                          "Mark it unavailable instead."));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(onDatabase([rentedOut](AppDatabase& db) { return InventoryRepository(db).byId(rentedOut.id); }).has_value());
     EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("deleteItem"))->isEnabled());

@@ -1,5 +1,6 @@
 #include "picker_fixture.h"
 
+#include "data/error_sentence.h"
 #include "features/shared/picker_tiles.h"
 #include "widgets/busy_button.h"
 
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 #include <gmock/gmock.h>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace tallimor;
 using namespace tallimor::test;
@@ -441,7 +443,7 @@ TEST_F(PickerTest, AFailedAddKeepsTheSheetOpenAndShowsTheError)
     QTest::keyClicks(sheet->newNameField(), QStringLiteral("Eve Stone"));
     QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_THAT(snackText().toStdString(), HasSubstr("customers are closed today"));
+    EXPECT_EQ(snackText(), databaseErrorSentence(SQLITE_CONSTRAINT_TRIGGER));
     EXPECT_FALSE(sheet->addButton()->isBusy());
     EXPECT_EQ(openSheet<CustomerPicker>(), sheet);
     EXPECT_EQ(sheet->newNameField()->text(), QStringLiteral("Eve Stone"));
@@ -463,6 +465,24 @@ TEST_F(PickerTest, NoSheetOpensWhenTheCallingScreenIsGoneOnceTheCustomersAreRead
     settle();
     EXPECT_TRUE(window->findChildren<CustomerPicker*>().isEmpty());
     EXPECT_EQ(result->calls, 1);
+}
+
+TEST_F(PickerTest, AWaitingSheetTornDownWithItsWindowNeverAnswersFromItsDestructor)
+{
+    seedCustomer(QStringLiteral("Ana Lima"));
+    std::optional<std::shared_ptr<PickResult<Customer>>> result;
+    {
+        DatabaseThreadHold gate(database());
+        result = pickCustomerNow();
+        // The window closes while the sheet still waits for its first page: the caller's
+        // callback must not run amid the teardown of the widgets it may touch.
+        window.reset();
+        EXPECT_EQ((*result)->calls, 0);
+    }
+    // The read the sheet was waiting for has finished and its answer has been delivered.
+    onDatabase([](AppDatabase&) {});
+    settle();
+    EXPECT_EQ((*result)->calls, 0);
 }
 
 TEST_F(PickerTest, AFailedReadOpensNoSheet)

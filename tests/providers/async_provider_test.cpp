@@ -1,8 +1,10 @@
 #include "provider_test_support.h"
 
 #include "data/database_error.h"
+#include "data/error_sentence.h"
 
 #include <QPointer>
+#include <sqlite3.h>
 
 using namespace tallimor;
 using namespace tallimor::test;
@@ -127,7 +129,8 @@ TEST_P(AsyncProviderOnDatabase, FailedLoadHoldsTheErrorAndTheNextTickRetries)
     ASSERT_TRUE(settled(scratchCount));
     EXPECT_TRUE(scratchCount.state().hasError());
     EXPECT_FALSE(scratchCount.state().hasData());
-    EXPECT_EQ(scratchCount.state().error(), QStringLiteral("no such table: scratch"));
+    // The owner's words; SQLite's own ("no such table") stays in the log.
+    EXPECT_EQ(scratchCount.state().error(), databaseErrorSentence(SQLITE_ERROR));
 
     QFuture<int> read = scratchCount.read();
     ASSERT_TRUE(finished(read));

@@ -1,6 +1,7 @@
 #include "features/common/action_runner.h"
 
 #include "widgets/busy_button.h"
+#include "widgets/unhandled_error.h"
 
 namespace tallimor {
 
@@ -33,7 +34,7 @@ void ActionRunner::finishWithError(std::exception_ptr error)
 {
     setBusy(false);
     if (m_screen)
-        reportUnhandledError(m_screen, error);
+        reportUnhandledError(m_screen, errorSentence(error, m_subject));
 }
 
 } // namespace tallimor

@@ -1,6 +1,9 @@
 #include "features/common/detail_parts.h"
 
+#include "widgets/app_theme.h"
+#include "widgets/flow_layout.h"
 #include "widgets/icons.h"
+#include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
 #include <QGridLayout>
@@ -23,6 +26,50 @@ QPushButton* makeDeleteButton(const QString& label, QWidget* parent)
     button->setIconSize(QSize(18, 18));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(dangerRed().name()));
     return button;
+}
+
+QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, const NamedText& subtitle)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(6);
+    auto* name = new QLabel(title.text);
+    name->setObjectName(title.objectName);
+    name->setFont(textFont(TextRole::HeadlineSmall));
+    name->setWordWrap(true);
+    name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(name);
+    if (!subtitle.text.isEmpty()) {
+        auto* line = new QLabel(subtitle.text);
+        line->setObjectName(subtitle.objectName);
+        line->setFont(textFont(TextRole::TitleMedium));
+        line->setWordWrap(true);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        bindToTheme(line, [line] { setForeground(line, scheme().onSurfaceVariant); });
+        column->addWidget(line);
+    }
+    if (!chips.isEmpty()) {
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("headlineChips"));
+        auto* flow = new FlowLayout(row);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* chip : chips)
+            flow->addWidget(chip);
+        column->addWidget(row);
+    }
+    return block;
+}
+
+QWidget* makeActionRow(const QList<QWidget*>& buttons)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("actionRow"));
+    auto* flow = new FlowLayout(row);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* button : buttons)
+        flow->addWidget(button);
+    return row;
 }
 
 QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows)

@@ -18,6 +18,19 @@ QColor dangerTint();
 // "Delete item", "Delete customer": an outlined button with a delete icon, text and icon red.
 QPushButton* makeDeleteButton(const QString& label, QWidget* parent = nullptr);
 
+// A line of text with the object name tests and tools find it by.
+struct NamedText {
+    QString text;
+    QString objectName;
+};
+
+// The top of a record's page: its name large (wrapping, selectable), then, when given, a
+// subtitle in a quieter colour and a row of chips (a status, "Overdue") that wraps.
+QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips = {}, const NamedText& subtitle = {});
+
+// A row of action buttons that wraps onto more rows when the page is narrow.
+QWidget* makeActionRow(const QList<QWidget*>& buttons);
+
 // Label–value rows with the labels in medium weight in a fixed column.
 QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows);
 

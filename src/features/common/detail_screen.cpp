@@ -8,7 +8,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/empty_state.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -42,6 +41,42 @@ void DetailScreen::addEditAction(const QString& objectName, const QString& locat
     connect(edit, &QToolButton::clicked, this, [this, location] { open(location); });
 }
 
+void DetailScreen::showWhenLoaded(std::function<void()> render, std::function<bool()> isNotFound)
+{
+    m_render = std::move(render);
+    m_isNotFound = std::move(isNotFound);
+    // A watch calls back at once: the page is judged only once every entry is watched.
+    m_following = false;
+    for (const Need& need : std::as_const(m_needs))
+        need.entry->watch(this, [this] { updateLoaded(); });
+    m_following = true;
+    updateLoaded();
+}
+
+void DetailScreen::updateLoaded()
+{
+    if (!m_following)
+        return;
+    bool complete = true;
+    for (const Need& need : std::as_const(m_needs)) {
+        const Readiness readiness = need.readiness();
+        if (!readiness.error.isEmpty()) {
+            m_body->showError(readiness.error);
+            return;
+        }
+        complete = complete && readiness.hasData;
+    }
+    if (!complete) {
+        m_body->showLoading();
+    } else if (m_isNotFound && m_isNotFound()) {
+        m_body->showEmpty();
+    } else {
+        if (m_render)
+            m_render();
+        m_body->showContent();
+    }
+}
+
 QVBoxLayout* DetailScreen::startPage()
 {
     delete m_pending;
@@ -69,19 +104,25 @@ void DetailScreen::open(const QString& location)
         router->push(location);
 }
 
-void DetailScreen::confirmDelete(const QString& title, const QString& message, std::function<bool()> allowed,
-                                 std::function<QFuture<void>()> remove)
+void DetailScreen::confirmAndRun(const ConfirmedAction& words, std::function<QFuture<void>()> action,
+                                 std::function<bool()> allowed)
 {
-    confirmDialog(this, title, message, QStringLiteral("Delete"), true,
-                  [self = QPointer<DetailScreen>(this), allowed = std::move(allowed),
-                   remove = std::move(remove)](bool confirmed) {
+    confirmDialog(this, words.title, words.message, words.confirmLabel, words.destructive,
+                  [self = QPointer<DetailScreen>(this), allowed = std::move(allowed), action = std::move(action),
+                   closes = words.closesPage](bool confirmed) {
                       if (!self || !confirmed || (allowed && !allowed()))
                           return;
-                      self->m_runner->runVoid(remove, [self] {
-                          if (Router* router = Router::of(self))
-                              router->pop();
+                      self->m_runner->runVoid(action, [self, closes] {
+                          if (self && closes)
+                              self->closePage();
                       });
                   });
+}
+
+void DetailScreen::closePage()
+{
+    if (Router* router = Router::of(this))
+        router->closePage(this);
 }
 
 } // namespace tallimor

@@ -1,5 +1,8 @@
 #pragma once
+#include "providers/async_provider.h"
+
 #include <QFuture>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -14,9 +17,14 @@ class AsyncView;
 class ProviderContainer;
 
 // The frame of a record's page: the app bar with its edit action, and a scrolling column
-// of sections inside an AsyncView whose empty face says the record is not found. A page
-// is built anew whenever its data changes: startPage() gives an empty column, showPage()
-// puts it in place of the one on screen where the reader had scrolled to.
+// of sections inside an AsyncView whose empty face says the record is not found.
+//
+// A page reads one or more provider entries and is shown once all of them are in: each is
+// added with need(), then showWhenLoaded() names the builder. Until every entry holds data
+// the page shows loading (so no action is offered on half the facts); the first entry that
+// fails shows its error. The page is built anew whenever an entry changes: startPage()
+// gives an empty column, showPage() puts it in place of the one on screen where the reader
+// had scrolled to.
 class DetailScreen : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +33,17 @@ public:
 
     AsyncView* body() const { return m_body; }
 
+    // The words of an action that asks first: the dialog's title and message, the label of
+    // its confirming button ("Cancel rental", "Delete payment"), whether that button is red,
+    // and whether this page closes once the action has succeeded.
+    struct ConfirmedAction {
+        QString title;
+        QString message;
+        QString confirmLabel;
+        bool destructive = true;
+        bool closesPage = false;
+    };
+
 protected:
     ProviderContainer& container() const { return m_container; }
     ActionRunner* runner() const { return m_runner; }
@@ -32,22 +51,53 @@ protected:
 
     // The pencil of the app bar, pushing `location`.
     void addEditAction(const QString& objectName, const QString& location);
+
+    // An entry the page is built from; add every one before showWhenLoaded().
+    template <typename T>
+    void need(AsyncProvider<T>* entry)
+    {
+        m_needs.append({entry, [entry] {
+                            const AsyncValue<T>& state = entry->state();
+                            return Readiness{state.hasData() && !state.hasError(), state.error()};
+                        }});
+    }
+    // Starts following the entries: `render` builds the page (every entry holds data then);
+    // `isNotFound` (may be left out) shows the not-found face instead.
+    void showWhenLoaded(std::function<void()> render, std::function<bool()> isNotFound = {});
+
     QVBoxLayout* startPage();
     // `controls` wait while an action of the page runs.
     void showPage(const QList<QWidget*>& controls);
     // Pushes `location` when this page is shown.
     void open(const QString& location);
-    // Asks with a destructive confirmDialog; when confirmed and `allowed` (if given) agrees,
-    // runs `remove` and goes back.
-    void confirmDelete(const QString& title, const QString& message, std::function<bool()> allowed,
-                       std::function<QFuture<void>()> remove);
+    // Asks with `words`; when confirmed and `allowed` (if given) agrees, runs `action`
+    // through the page's runner, then closes this page if the words say so.
+    void confirmAndRun(const ConfirmedAction& words, std::function<QFuture<void>()> action,
+                       std::function<bool()> allowed = {});
+    // Closes this page and nothing else, wherever it is (the owner may have switched
+    // branch while an action ran).
+    void closePage();
 
 private:
+    struct Readiness {
+        bool hasData = false;
+        QString error;
+    };
+    struct Need {
+        QPointer<Watchable> entry;
+        std::function<Readiness()> readiness;
+    };
+    void updateLoaded();
+
     ProviderContainer& m_container;
     AppBar* m_appBar;
     AsyncView* m_body;
     ActionRunner* m_runner;
     QScrollArea* m_pending = nullptr;
+    QList<Need> m_needs;
+    std::function<void()> m_render;
+    std::function<bool()> m_isNotFound;
+    bool m_following = false;
 };
 
 } // namespace tallimor

@@ -1,16 +1,17 @@
 #include "features/customers/customer_detail_screen.h"
 
 #include "core/money.h"
+#include "data/error_sentence.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/async_view.h"
+#include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/customers/customer_history_rows.h"
-#include "features/customers/history_row.h"
 #include "providers/provider_container.h"
 #include "providers/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
+#include "widgets/history_row.h"
 #include "widgets/icons.h"
 #include "widgets/section_card.h"
 #include "widgets/snack_bar.h"
@@ -29,29 +30,6 @@ namespace {
 constexpr int kHistoryRows = 10;
 
 QString orDash(const QString& value) { return value.isEmpty() ? QStringLiteral("\u2014") : value; }
-
-QWidget* headline(const Customer& customer)
-{
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(4);
-    auto* name = new QLabel(customer.name);
-    name->setObjectName(QStringLiteral("customerName"));
-    name->setFont(textFont(TextRole::HeadlineSmall));
-    name->setWordWrap(true);
-    name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(name);
-    if (!customer.businessName.isEmpty()) {
-        auto* business = new QLabel(customer.businessName);
-        business->setObjectName(QStringLiteral("customerBusinessName"));
-        business->setFont(textFont(TextRole::TitleMedium));
-        business->setWordWrap(true);
-        bindToTheme(business, [business] { setForeground(business, scheme().onSurfaceVariant); });
-        column->addWidget(business);
-    }
-    return block;
-}
 
 QWidget* balanceCard(qint64 balanceCents)
 {
@@ -115,36 +93,27 @@ CustomerDetailScreen::CustomerDetailScreen(ProviderContainer& container, const Q
     , m_invoices(container.providers().invoiceListProvider(std::nullopt))
 {
     setObjectName(QStringLiteral("customerDetailScreen"));
+    runner()->setErrorSubject(HeldRecord::Customer);
     addEditAction(QStringLiteral("editCustomer"), locationOf(QStringLiteral("/customers/"), m_customerId) + QStringLiteral("/edit"));
 
-    body()->follow<std::optional<Customer>>(
-        m_customer, [this](const std::optional<Customer>&) { _update(); },
-        [](const std::optional<Customer>& customer) { return !customer.has_value(); });
-    for (Watchable* other : {static_cast<Watchable*>(m_balance), static_cast<Watchable*>(m_rentals),
-                             static_cast<Watchable*>(m_invoices)})
-        other->watch(this, [this] { _update(); });
+    need(m_customer);
+    need(m_balance);
+    need(m_rentals);
+    need(m_invoices);
+    showWhenLoaded([this] { _update(); }, [this] { return !m_customer->state().data()->has_value(); });
 }
 
 void CustomerDetailScreen::_update()
 {
-    const std::optional<Customer>* customer = m_customer->state().data();
-    if (!customer || !customer->has_value())
-        return; // the body shows loading, the error or "Customer not found"
-    // Until a value arrives the balance is 0 and each list is empty.
-    Shown shown{**customer, 0, {}, {}};
-    if (const qint64* balance = m_balance->state().data())
-        shown.balanceCents = *balance;
-    if (const QList<Rental>* rentals = m_rentals->state().data()) {
-        for (const Rental& rental : *rentals) {
-            if (rental.customerId == m_customerId)
-                shown.rentals.append(rental);
-        }
+    // Every entry holds data here (showWhenLoaded).
+    Shown shown{**m_customer->state().data(), *m_balance->state().data(), {}, {}};
+    for (const Rental& rental : *m_rentals->state().data()) {
+        if (rental.customerId == m_customerId)
+            shown.rentals.append(rental);
     }
-    if (const QList<Invoice>* invoices = m_invoices->state().data()) {
-        for (const Invoice& invoice : *invoices) {
-            if (invoice.customerId == m_customerId)
-                shown.invoices.append(invoice);
-        }
+    for (const Invoice& invoice : *m_invoices->state().data()) {
+        if (invoice.customerId == m_customerId)
+            shown.invoices.append(invoice);
     }
     if (m_shown != shown)
         render(shown);
@@ -156,7 +125,8 @@ void CustomerDetailScreen::render(const Shown& shown)
     const Customer& customer = shown.customer;
     QVBoxLayout* column = startPage();
 
-    column->addWidget(headline(customer));
+    column->addWidget(makeHeadline({customer.name, QStringLiteral("customerName")}, {},
+                                   {customer.businessName, QStringLiteral("customerBusinessName")}));
     if (shown.balanceCents > 0)
         column->addWidget(balanceCard(shown.balanceCents));
 
@@ -202,22 +172,22 @@ void CustomerDetailScreen::render(const Shown& shown)
 void CustomerDetailScreen::_delete()
 {
     Providers& providers = container().providers();
-    confirmDelete(
-        QStringLiteral("Delete customer?"),
-        QStringLiteral("Blocked if the customer has rentals or invoices. Otherwise this cannot be undone."),
-        [this] {
-            // The history as this page has it; one it has not read yet makes the database refuse.
-            if (!m_shown)
-                return false;
-            if (!m_shown->rentals.isEmpty() || !m_shown->invoices.isEmpty()) {
-                showSnack(this, QStringLiteral("Cannot delete: customer has history on file."));
-                return false;
-            }
-            return true;
-        },
+    confirmAndRun(
+        {QStringLiteral("Delete customer?"),
+         QStringLiteral("This cannot be undone. A customer with rentals, sales, invoices or agreements on file "
+                        "cannot be deleted."),
+         QStringLiteral("Delete"), true, true},
         [&providers, id = m_customerId] {
             return providers.onDatabase(providers.customerRepoProvider,
                                         [id](CustomerRepository& repository) { repository.remove(id); });
+        },
+        [this] {
+            // The history as this page has it; one it has not read yet makes the database refuse.
+            if (!m_shown->rentals.isEmpty() || !m_shown->invoices.isEmpty()) {
+                showSnack(this, inUseSentence(HeldRecord::Customer));
+                return false;
+            }
+            return true;
         });
 }
 

@@ -4,7 +4,7 @@
 #include "data/models/invoice.h"
 #include "data/models/rental.h"
 #include "features/common/detail_parts.h"
-#include "features/customers/history_row.h"
+#include "widgets/history_row.h"
 #include "widgets/money_text.h"
 #include "widgets/status_chip.h"
 

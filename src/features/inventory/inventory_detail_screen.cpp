@@ -1,10 +1,10 @@
 #include "features/inventory/inventory_detail_screen.h"
 
 #include "core/money.h"
+#include "data/error_sentence.h"
 #include "data/models/inventory_item.h"
 #include "data/repositories/inventory_repository.h"
 #include "features/common/action_runner.h"
-#include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/scan/item_qr_payload.h"
@@ -36,26 +36,12 @@ QWidget* headline(const InventoryItem& item)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    auto* name = new QLabel(item.name);
-    name->setObjectName(QStringLiteral("itemName"));
-    name->setFont(textFont(TextRole::HeadlineSmall));
-    name->setWordWrap(true);
-    left->addWidget(name);
-    left->addWidget(new StatusChip(label(item.status), color(item.status)), 0, Qt::AlignLeft);
-    if (!item.sku.isEmpty()) {
-        auto* sku = new QLabel(QStringLiteral("SKU ") + item.sku);
-        sku->setObjectName(QStringLiteral("itemSku"));
-        sku->setFont(textFont(TextRole::BodyMedium));
-        bindToTheme(sku, [sku] { setForeground(sku, scheme().onSurfaceVariant); });
-        left->addWidget(sku);
-    }
-    left->addStretch();
-    layout->addLayout(left, 1);
+    const NamedText sku{item.sku.isEmpty() ? QString() : QStringLiteral("SKU ") + item.sku, QStringLiteral("itemSku")};
+    layout->addWidget(makeHeadline({item.name, QStringLiteral("itemName")},
+                                   {new StatusChip(label(item.status), color(item.status))}, sku),
+                      1, Qt::AlignTop);
 
     auto* qrCard = new Card;
     auto* qrColumn = new QVBoxLayout(qrCard);
@@ -80,10 +66,11 @@ InventoryDetailScreen::InventoryDetailScreen(ProviderContainer& container, const
 {
     setObjectName(QStringLiteral("inventoryDetailScreen"));
     addEditAction(QStringLiteral("editItem"), locationOf(QStringLiteral("/inventory/"), itemId) + QStringLiteral("/edit"));
-    body()->follow<std::optional<InventoryItem>>(
-        container.providers().inventoryItemProvider(itemId),
-        [this](const std::optional<InventoryItem>& item) { render(*item); },
-        [](const std::optional<InventoryItem>& item) { return !item.has_value(); });
+    runner()->setErrorSubject(HeldRecord::Item);
+    AsyncProvider<std::optional<InventoryItem>>* entry = container.providers().inventoryItemProvider(itemId);
+    need(entry);
+    showWhenLoaded([this, entry] { render(**entry->state().data()); },
+                   [entry] { return !entry->state().data()->has_value(); });
 }
 
 void InventoryDetailScreen::render(const InventoryItem& item)
@@ -142,10 +129,12 @@ void InventoryDetailScreen::_changeStatus(int statusIndex)
 void InventoryDetailScreen::_delete()
 {
     Providers& providers = container().providers();
-    confirmDelete(QStringLiteral("Delete item?"),
-                  QStringLiteral("This removes \"") + m_itemName
-                      + QStringLiteral("\" and its status history. Past rentals and invoices are kept."),
-                  {}, [&providers, id = m_itemId] {
+    confirmAndRun({QStringLiteral("Delete item?"),
+                   QStringLiteral("This removes \"") + m_itemName
+                       + QStringLiteral("\" and its status history for good. An item with rentals, sales or invoices "
+                                        "on file cannot be deleted; mark it unavailable instead."),
+                   QStringLiteral("Delete"), true, true},
+                  [&providers, id = m_itemId] {
                       return providers.onDatabase(providers.inventoryRepoProvider,
                                                   [id](InventoryRepository& repository) { repository.remove(id); });
                   });

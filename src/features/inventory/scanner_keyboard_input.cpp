@@ -2,35 +2,32 @@
 
 #include "features/scan/item_qr_payload.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QWidget>
 
 namespace tallimor {
 namespace {
 
-// Scanners type far faster than this; a longer pause means a person started over.
-constexpr qint64 kMaxPauseMs = 1000;
-
-bool takesText(const QWidget* widget)
+bool isModifierOnly(int key)
 {
-    if (!widget)
-        return false;
-    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-        return combo->isEditable();
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-           || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr;
+}
+
+// Text that a scanner reading an item's QR code may have typed so far.
+bool couldBePayload(const QString& typed)
+{
+    return kItemQrPrefix.startsWith(typed) || typed.startsWith(kItemQrPrefix);
 }
 
 } // namespace
 
 ScannerKeyboardInput::ScannerKeyboardInput(QWidget* screen) : QObject(screen), m_screen(screen)
 {
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(kReleaseAfterMs);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &ScannerKeyboardInput::release);
     qApp->installEventFilter(this);
 }
 
@@ -38,39 +35,69 @@ bool ScannerKeyboardInput::listening() const
 {
     if (!m_screen || !m_screen->isVisible())
         return false;
-    QWidget* focus = QApplication::focusWidget();
-    // Only keys meant for this screen's window, and none a text input is taking.
-    if (focus && focus->window() != m_screen->window())
-        return false;
     // A page pushed over the screen hides it, so it stops listening by itself.
-    return !takesText(focus);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QApplication::activeWindow() == m_screen->window();
+    return focus == m_screen || m_screen->isAncestorOf(focus);
 }
 
 bool ScannerKeyboardInput::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !listening())
+    if (m_replaying || event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     // Every key press reaches the filter once per widget it passes through; take it once.
     if (watched != QApplication::focusWidget() && QApplication::focusWidget())
         return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (m_sinceLastKey.isValid() && m_sinceLastKey.elapsed() > kMaxPauseMs)
-        m_typed.clear();
-    m_sinceLastKey.start();
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        const QString typed = std::exchange(m_typed, {}).trimmed();
-        if (typed.startsWith(kItemQrPrefix)) {
-            if (const std::optional<QString> id = itemIdFromScannedText(typed)) {
+    if (!listening()) {
+        release();
+        return QObject::eventFilter(watched, event);
+    }
+    return handleKey(watched, *static_cast<QKeyEvent*>(event)) || QObject::eventFilter(watched, event);
+}
+
+bool ScannerKeyboardInput::handleKey(QObject* watched, const QKeyEvent& key)
+{
+    if (isModifierOnly(key.key()))
+        return false;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        if (m_typed.startsWith(kItemQrPrefix)) {
+            if (const std::optional<QString> id = itemIdFromScannedText(m_typed)) {
+                m_releaseTimer.stop();
+                m_held.clear();
+                m_typed.clear();
                 Q_EMIT itemScanned(*id);
                 return true;
             }
         }
-        return QObject::eventFilter(watched, event);
+        release();
+        return false;
     }
-    const QString text = key->text();
-    if (!text.isEmpty() && text.at(0).isPrint())
-        m_typed += text;
-    return QObject::eventFilter(watched, event);
+    const QString text = key.text();
+    const QString typed = m_typed + text;
+    if (text.isEmpty() || !text.at(0).isPrint() || !couldBePayload(typed)) {
+        release();
+        return false;
+    }
+    m_typed = typed;
+    m_held.append({watched, key.key(), key.modifiers(), text});
+    m_releaseTimer.start();
+    return true;
+}
+
+void ScannerKeyboardInput::release()
+{
+    m_releaseTimer.stop();
+    m_typed.clear();
+    const QList<HeldKey> held = std::exchange(m_held, {});
+    m_replaying = true;
+    for (const HeldKey& key : held) {
+        if (!key.target)
+            continue;
+        QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+        QCoreApplication::sendEvent(key.target, &press);
+    }
+    m_replaying = false;
 }
 
 } // namespace tallimor

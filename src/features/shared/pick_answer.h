@@ -5,16 +5,16 @@
 
 namespace tallimor {
 
-// The answer of a choosing sheet, given exactly once: the chosen record when one was
-// chosen, else none. Whatever ends the sheet first answers (closing it, or the sheet going
-// away without ever opening); later calls do nothing.
+// The answer of a choosing sheet, given at most once and always on purpose: deliver()
+// answers the chosen record when one was chosen, else none; later calls do nothing. Going
+// away unanswered (the sheet torn down with its window) only cancels: the caller's
+// callback never runs from a destructor, amid the teardown of the widgets it may touch.
 template <typename T>
 class PickAnswer {
 public:
     using Callback = std::function<void(std::optional<T>)>;
 
     explicit PickAnswer(Callback onChosen) : m_onChosen(std::move(onChosen)) {}
-    ~PickAnswer() { deliver(); }
     PickAnswer(const PickAnswer&) = delete;
     PickAnswer& operator=(const PickAnswer&) = delete;
 

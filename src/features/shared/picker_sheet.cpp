@@ -78,18 +78,21 @@ void PickerSheet::_firstPageArrived()
     if (!m_waiting || m_source->status() == PagedListModelBase::Status::Loading)
         return;
     m_waiting = false;
-    // Going away before opening answers none (the subclass's answer does it on destruction).
+    // Going away before opening answers none.
     if (!m_callingScreen) {
+        answer();
         deleteLater();
         return;
     }
     if (m_source->status() == PagedListModelBase::Status::Error) {
         reportUnhandledError(m_callingScreen, m_source->errorText());
+        answer();
         deleteLater();
         return;
     }
     if (!m_nothingOfferedText.isEmpty() && m_source->rowCount() == 0) {
         showSnack(m_callingScreen, m_nothingOfferedText);
+        answer();
         deleteLater();
         return;
     }

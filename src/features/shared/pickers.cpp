@@ -8,7 +8,8 @@
 namespace tallimor {
 
 // The sheets wait for their first page as hidden children of the calling window, so they
-// go with it if it closes first; either way their answer comes exactly once.
+// go with it if it closes first, answering nothing then; otherwise their answer comes
+// exactly once.
 
 void pickCustomer(QWidget* callingScreen, ProviderContainer& container,
                   std::function<void(std::optional<Customer>)> onChosen)

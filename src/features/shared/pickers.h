@@ -21,7 +21,8 @@ enum class ItemSheet {
 // Lets the user choose a customer, or add one by name, in a tall bottom sheet over the
 // window of `callingScreen`. `onChosen` is called exactly once, later, on the UI thread:
 // with the customer chosen or added, or with none when the sheet is dismissed, the read
-// fails, or the calling screen is gone by the time the customers have been read.
+// fails, or the calling screen is gone by the time the customers have been read. Only when
+// the calling window itself goes first is it never called.
 void pickCustomer(QWidget* callingScreen, ProviderContainer& container,
                   std::function<void(std::optional<Customer>)> onChosen);
 

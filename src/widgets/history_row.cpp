@@ -1,4 +1,4 @@
-#include "features/customers/history_row.h"
+#include "widgets/history_row.h"
 
 #include "widgets/app_theme.h"
 #include "widgets/elided_label.h"

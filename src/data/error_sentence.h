@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <exception>
+
+namespace tallimor {
+
+// What the owner was acting on when the database refused because other records still
+// point at it: the sentence then says what holds it and what to do instead.
+enum class HeldRecord { Record, Item, Customer };
+
+// The one place where errors become the owner's words. A database error becomes a plain
+// sentence by SQLite's result code (a record still in use, the file busy, read-only, full,
+// unreadable or damaged: each says that nothing was saved), and its technical text goes to
+// the log only. Any other error (a refused change, the account service) already speaks
+// plainly and is shown as it is.
+QString errorSentence(const std::exception_ptr& error, HeldRecord subject = HeldRecord::Record);
+
+// Why a record still in use cannot go, and what to do instead.
+QString inUseSentence(HeldRecord subject);
+
+// The sentence for SQLite's extended result code `code`.
+QString databaseErrorSentence(int code, HeldRecord subject = HeldRecord::Record);
+
+} // namespace tallimor

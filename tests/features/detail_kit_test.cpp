@@ -1,0 +1,140 @@
+#include "screen_fixture.h"
+
+#include "app/home_shell.h"
+#include "app/page_stack.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/inventory_repository.h"
+#include "data/repositories/refused_change.h"
+#include "features/common/action_runner.h"
+#include "features/common/async_view.h"
+#include "features/customers/customer_detail_screen.h"
+#include "features/inventory/inventory_detail_screen.h"
+#include "support/database_thread_hold.h"
+#include "support/repository_fixtures.h"
+#include "widgets/app_dialog.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace tallimor::test {
+namespace {
+
+constexpr int kInventoryBranch = 1;
+constexpr int kCustomersBranch = 4;
+
+class DetailKit : public ScreenTest {
+protected:
+    // Presses the page's delete button and confirms in the dialog.
+    void deleteAndConfirm(QWidget* screen, const char* buttonName)
+    {
+        auto* remove = screen->findChild<QPushButton*>(QLatin1String(buttonName));
+        ASSERT_TRUE(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        settle();
+        auto* dialog = window->findChild<AppDialog*>();
+        ASSERT_TRUE(dialog);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Delete")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no Delete button";
+    }
+};
+
+TEST_F(DetailKit, AnActionClosesOnlyItsOwnPageWhenTheOwnerSwitchedBranchMeanwhile)
+{
+    const InventoryItem item = onDatabase([](AppDatabase& db) { return seedItem(db, QStringLiteral("Tile saw")); });
+    const Customer customer = onDatabase([](AppDatabase& db) { return seedCustomer(db, QStringLiteral("Ana Lima")); });
+    router->go(QStringLiteral("/inventory"));
+    router->push(QStringLiteral("/inventory/") + item.id);
+    settle();
+    auto* detail = shownScreen<InventoryDetailScreen>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
+
+    {
+        DatabaseThreadHold hold(database());
+        deleteAndConfirm(detail, "deleteItem");
+        // While the delete waits, the owner goes to a customer's page in another branch.
+        router->selectBranch(kCustomersBranch);
+        ASSERT_TRUE(router->push(QStringLiteral("/customers/") + customer.id));
+        settle();
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return !onDatabase([id = item.id](AppDatabase& db) { return InventoryRepository(db).byId(id); }).has_value();
+    }));
+    // The item's page went from its own branch; the customer's page stays on show.
+    auto* inventoryBranch = qobject_cast<PageStack*>(router->shell()->branchContent()->widget(kInventoryBranch));
+    ASSERT_TRUE(inventoryBranch);
+    ASSERT_TRUE(spinUntil([&] { return inventoryBranch->depth() == 1; }));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/customers/") + customer.id);
+    EXPECT_TRUE(shownScreen<CustomerDetailScreen>());
+}
+
+TEST_F(DetailKit, APageWaitsForEveryEntryAndShowsTheErrorOfOneThatFails)
+{
+    const Customer customer = onDatabase([](AppDatabase& db) { return seedCustomer(db, QStringLiteral("Ana Lima")); });
+    // The customer reads well; the invoices (their history) cannot be read.
+    onDatabase([](AppDatabase& db) { db.execute(QStringLiteral("ALTER TABLE invoices RENAME TO invoices_gone")); });
+    router->go(QStringLiteral("/customers"));
+    router->push(QStringLiteral("/customers/") + customer.id);
+    settle();
+    auto* detail = shownScreen<CustomerDetailScreen>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(spinUntil([&] { return detail->body()->face() != AsyncView::Face::Loading; }));
+    EXPECT_EQ(detail->body()->face(), AsyncView::Face::Error);
+    EXPECT_FALSE(detail->body()->errorText().contains(QStringLiteral("invoices"))) << detail->body()->errorText().toStdString();
+    // Never a page that offers Delete on half the facts.
+    EXPECT_EQ(detail->findChild<QPushButton*>(QStringLiteral("deleteCustomer")), nullptr);
+}
+
+// A screen with a runner, for actions without a page of their own.
+class RunnerScreen : public QWidget {
+public:
+    explicit RunnerScreen(ProviderContainer& container) : runner(new ActionRunner(this, container)) {}
+    ActionRunner* runner;
+};
+
+TEST_F(DetailKit, AnActionThatCommittedAndThenFailedRefreshesShowsTheErrorAndGoesOn)
+{
+    auto* screen = new RunnerScreen(*container);
+    router->pushPage(screen);
+    settle();
+    AsyncProvider<QList<Customer>>* customers = providers().customerListProvider(std::nullopt);
+    customers->watch(screen, [] {});
+    ASSERT_TRUE(spinUntil([&] { return customers->state().hasData() && !customers->state().isLoading(); }));
+    ASSERT_TRUE(customers->state().data()->isEmpty());
+
+    Providers& p = providers();
+    std::optional<QString> doneWith;
+    screen->runner->runThen<Customer>(
+        [&p] {
+            return p.onDatabase(p.customerRepoProvider, [](CustomerRepository& repository) {
+                Customer customer;
+                customer.name = QStringLiteral("Committed first");
+                return repository.create(customer);
+            });
+        },
+        [&p](const Customer&) {
+            return p.onDatabase(p.customerRepoProvider, [](CustomerRepository&) {
+                throw RefusedChange(QStringLiteral("The agreement could not be prepared."));
+            });
+        },
+        [&doneWith](const Customer& created) { doneWith = created.name; });
+
+    ASSERT_TRUE(spinUntil([&] { return doneWith.has_value(); }));
+    EXPECT_EQ(*doneWith, QStringLiteral("Committed first"));
+    EXPECT_EQ(snackText(), QStringLiteral("The agreement could not be prepared."));
+    EXPECT_FALSE(screen->runner->isBusy());
+    // Every provider reloaded after the commit: the list holds the new customer.
+    ASSERT_TRUE(spinUntil([&] {
+        const QList<Customer>* now = customers->state().data();
+        return !customers->state().isLoading() && now && now->size() == 1;
+    }));
+}
+
+} // namespace
+} // namespace tallimor::test
