@@ -2,11 +2,9 @@
 
 #include "core/clock.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/action_runner.h"
+#include "providers/provider_container.h"
 #include "providers/providers.h"
-#include "providers/when_finished.h"
 #include "widgets/form_field.h"
-#include "widgets/unhandled_error.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -44,21 +42,17 @@ CustomerEditScreen::CustomerEditScreen(ProviderContainer& container, const std::
         layout->addWidget(field);
     connect(this, &EditorScreen::saveRequested, this, &CustomerEditScreen::_save);
 
-    if (m_customerId) {
-        showLoading();
-        const QString id = *m_customerId;
-        auto loading = container.providers().onDatabase(container.providers().customerRepoProvider,
-                                                        [id](CustomerRepository& repository) { return repository.byId(id); });
-        whenFinished(loading, this, [this](QFuture<std::optional<Customer>> done) {
-            try {
-                _load(done.result());
-            } catch (...) {
-                // A customer that cannot be read edits like a missing one; say why.
-                reportUnhandledError(this, std::current_exception());
-            }
-            showForm();
-        });
+    if (!m_customerId) {
+        showForm();
+        return;
     }
+    Providers& providers = container.providers();
+    load<std::optional<Customer>>(
+        [&providers, id = *m_customerId] {
+            return providers.onDatabase(providers.customerRepoProvider,
+                                        [id](CustomerRepository& repository) { return repository.byId(id); });
+        },
+        [this](const std::optional<Customer>& customer) { _load(customer); });
 }
 
 void CustomerEditScreen::_load(const std::optional<Customer>& customer)
@@ -90,22 +84,21 @@ Customer CustomerEditScreen::_customerFromForm() const
 
 void CustomerEditScreen::_save()
 {
-    if (!m_name->checkRequired())
+    m_name->checkRequired();
+    if (!passesChecks())
         return;
     const Customer customer = _customerFromForm();
     // An id given to the editor always updates: a customer gone by now is not made again.
     const bool editing = m_customerId.has_value();
     Providers& providers = container().providers();
-    runner()->runVoid(
-        [&providers, customer, editing] {
-            return providers.onDatabase(providers.customerRepoProvider, [customer, editing](CustomerRepository& repository) {
-                if (editing)
-                    repository.update(customer);
-                else
-                    repository.create(customer);
-            });
-        },
-        [this] { close(); });
+    saveWith([&providers, customer, editing] {
+        return providers.onDatabase(providers.customerRepoProvider, [customer, editing](CustomerRepository& repository) {
+            if (editing)
+                repository.update(customer);
+            else
+                repository.create(customer);
+        });
+    });
 }
 
 } // namespace tallimor

@@ -1,20 +1,18 @@
 #include "features/inventory/inventory_edit_screen.h"
 
 #include "core/clock.h"
-#include "core/money.h"
 #include "data/repositories/inventory_repository.h"
-#include "features/common/action_runner.h"
+#include "providers/provider_container.h"
 #include "providers/providers.h"
-#include "providers/when_finished.h"
 #include "widgets/chip_group.h"
 #include "widgets/form_field.h"
+#include "widgets/money_field.h"
+#include "widgets/whole_number_field.h"
 #include "widgets/typography.h"
-#include "widgets/unhandled_error.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace tallimor {
@@ -49,16 +47,12 @@ FormField* field(const QString& label, const QString& objectName)
     return made;
 }
 
-FormField* moneyField(const QString& label, const QString& objectName)
+MoneyField* moneyField(const QString& label, const QString& objectName)
 {
-    FormField* made = field(label, objectName);
-    made->setPrefix(QStringLiteral("$ "));
-    made->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* made = new MoneyField(label);
+    made->setObjectName(objectName);
     return made;
 }
-
-// A money field shows nothing for 0, so the user types over an empty box.
-QString moneyText(qint64 cents) { return cents == 0 ? QString() : Money::plain(cents); }
 
 QWidget* halves(QWidget* left, QWidget* right, int leftStretch = 1, int rightStretch = 1)
 {
@@ -80,7 +74,7 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
     , m_itemId(itemId)
     , m_name(field(QStringLiteral("Item name *"), QStringLiteral("nameField")))
     , m_sku(field(QStringLiteral("SKU / ID"), QStringLiteral("skuField")))
-    , m_quantity(field(QStringLiteral("Quantity"), QStringLiteral("quantityField")))
+    , m_quantity(new WholeNumberField(QStringLiteral("Quantity"), 1))
     , m_category(field(QStringLiteral("Category"), QStringLiteral("categoryField")))
     , m_categoryShortcuts(new ChipGroup(ChipGroup::Arrangement::Wrap))
     , m_rentalRate(moneyField(QStringLiteral("Rental rate"), QStringLiteral("rentalRateField")))
@@ -96,7 +90,7 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
     m_rateUnit->setObjectName(QStringLiteral("rateUnitField"));
     m_status->setObjectName(QStringLiteral("statusField"));
     m_notes->setObjectName(QStringLiteral("notesField"));
-    m_quantity->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_quantity->setObjectName(QStringLiteral("quantityField"));
     m_category->setHelperText(QStringLiteral("e.g. Tools, Trailers, Cameras / AV"));
     m_categoryShortcuts->setObjectName(QStringLiteral("categoryShortcuts"));
     for (const QString& shortcut : kCategoryShortcuts)
@@ -122,22 +116,17 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
     // The initial values of a new item; an existing one overwrites them once loaded.
     _load(std::nullopt);
     connect(this, &EditorScreen::saveRequested, this, &InventoryEditScreen::_save);
-
-    if (m_itemId) {
-        showLoading();
-        const QString id = *m_itemId;
-        auto loading = container.providers().onDatabase(container.providers().inventoryRepoProvider,
-                                                        [id](InventoryRepository& repository) { return repository.byId(id); });
-        whenFinished(loading, this, [this](QFuture<std::optional<InventoryItem>> done) {
-            try {
-                _load(done.result());
-            } catch (...) {
-                // An item that cannot be read edits like a missing one; say why.
-                reportUnhandledError(this, std::current_exception());
-            }
-            showForm();
-        });
+    if (!m_itemId) {
+        showForm();
+        return;
     }
+    Providers& providers = container.providers();
+    load<std::optional<InventoryItem>>(
+        [&providers, id = *m_itemId] {
+            return providers.onDatabase(providers.inventoryRepoProvider,
+                                        [id](InventoryRepository& repository) { return repository.byId(id); });
+        },
+        [this](const std::optional<InventoryItem>& item) { _load(item); });
 }
 
 void InventoryEditScreen::_load(const std::optional<InventoryItem>& item)
@@ -146,11 +135,12 @@ void InventoryEditScreen::_load(const std::optional<InventoryItem>& item)
     const InventoryItem shown = item.value_or(InventoryItem{});
     m_name->setText(shown.name);
     m_sku->setText(shown.sku);
-    m_quantity->setText(QString::number(item ? shown.quantity : 1));
+    m_quantity->setValue(item ? shown.quantity : 1);
     m_category->setText(shown.category);
-    m_rentalRate->setText(moneyText(shown.rentalRateCents));
-    m_deposit->setText(moneyText(shown.depositCents));
-    m_salePrice->setText(moneyText(shown.salePriceCents));
+    // A money field shows nothing for 0, so the owner types over an empty box.
+    m_rentalRate->setCentsOrEmpty(shown.rentalRateCents);
+    m_deposit->setCentsOrEmpty(shown.depositCents);
+    m_salePrice->setCentsOrEmpty(shown.salePriceCents);
     m_rateUnit->comboBox()->setCurrentIndex(int(enumValues<RateUnit>().indexOf(item ? shown.rateUnit : RateUnit::day)));
     m_status->comboBox()->setCurrentIndex(
         int(enumValues<ItemStatus>().indexOf(item ? shown.status : ItemStatus::available)));
@@ -168,13 +158,11 @@ InventoryItem InventoryEditScreen::_itemFromForm() const
     item.sku = m_sku->text().trimmed();
     item.category = m_category->text().trimmed();
     item.photoPath = m_loaded ? m_loaded->photoPath : QString();
-    bool isNumber = false;
-    const qint64 quantity = m_quantity->text().trimmed().toLongLong(&isNumber);
-    item.quantity = isNumber ? quantity : 1;
-    item.rentalRateCents = Money::parse(m_rentalRate->text());
+    item.quantity = m_quantity->value();
+    item.rentalRateCents = m_rentalRate->cents();
     item.rateUnit = enumValues<RateUnit>().value(m_rateUnit->comboBox()->currentIndex(), RateUnit::day);
-    item.depositCents = Money::parse(m_deposit->text());
-    item.salePriceCents = Money::parse(m_salePrice->text());
+    item.depositCents = m_deposit->cents();
+    item.salePriceCents = m_salePrice->cents();
     item.status = enumValues<ItemStatus>().value(m_status->comboBox()->currentIndex(), ItemStatus::available);
     item.condition = m_condition->text().trimmed();
     item.location = m_location->text().trimmed();
@@ -186,7 +174,8 @@ InventoryItem InventoryEditScreen::_itemFromForm() const
 
 void InventoryEditScreen::_save()
 {
-    if (!m_name->checkRequired())
+    m_name->checkRequired();
+    if (!passesChecks())
         return;
     const InventoryItem item = _itemFromForm();
     // An id given to the editor updates that item, even one that is gone by now (which
@@ -196,17 +185,14 @@ void InventoryEditScreen::_save()
     if (editing)
         target.id = *m_itemId;
     Providers& providers = container().providers();
-    runner()->run<bool>(
-        [&providers, target, editing] {
-            return providers.onDatabase(providers.inventoryRepoProvider, [target, editing](InventoryRepository& repository) {
-                if (editing)
-                    repository.update(target);
-                else
-                    repository.create(target);
-                return true;
-            });
-        },
-        [this](bool) { close(); });
+    saveWith([&providers, target, editing] {
+        return providers.onDatabase(providers.inventoryRepoProvider, [target, editing](InventoryRepository& repository) {
+            if (editing)
+                repository.update(target);
+            else
+                repository.create(target);
+        });
+    });
 }
 
 } // namespace tallimor

@@ -10,6 +10,8 @@ namespace tallimor {
 
 class ChipGroup;
 class FormField;
+class MoneyField;
+class WholeNumberField;
 
 // A new item (no id) or an existing one: every field of the item but its photo.
 class InventoryEditScreen : public EditorScreen {
@@ -28,13 +30,13 @@ private:
     std::optional<InventoryItem> m_loaded;
     FormField* m_name;
     FormField* m_sku;
-    FormField* m_quantity;
+    WholeNumberField* m_quantity;
     FormField* m_category;
     ChipGroup* m_categoryShortcuts;
-    FormField* m_rentalRate;
+    MoneyField* m_rentalRate;
     FormField* m_rateUnit;
-    FormField* m_deposit;
-    FormField* m_salePrice;
+    MoneyField* m_deposit;
+    MoneyField* m_salePrice;
     FormField* m_status;
     FormField* m_condition;
     FormField* m_location;
