@@ -193,6 +193,15 @@ void measure(const QString& path, const ShopSize& size, int runs)
         repos.sales.create(sale);
     }), 5, 15);
     lines << againstRaw(*db, *raw, QStringLiteral("DashboardRepository.load"), runs, 25, [&] { return std::any(repos.dashboard.load()); });
+    // The first page of each tab of the rental list, as it opens.
+    const std::pair<RentalListTab, QString> tabs[] = {{RentalListTab::active, QStringLiteral("active")},
+                                                      {RentalListTab::dueSoon, QStringLiteral("due soon")},
+                                                      {RentalListTab::overdue, QStringLiteral("overdue")},
+                                                      {RentalListTab::completed, QStringLiteral("completed")}};
+    for (const auto& [tab, tabName] : tabs) {
+        lines << againstRaw(*db, *raw, QStringLiteral("RentalRepository.page(%1), first 200").arg(tabName), runs, 20,
+                            [&, tab = tab] { return std::any(repos.rentals.page(tab, QDate::currentDate(), std::nullopt, 200)); });
+    }
 
     out << "\n" << size.name << " shop: " << size.items << " items, " << size.customers << " customers, "
         << size.rentals << " rentals, " << size.sales << " sales\n";

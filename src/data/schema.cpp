@@ -228,6 +228,8 @@ const QStringList& listingIndexStatements()
         // sorting the whole table on every read (and the keyset pages of their lists).
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_listing ON invoices(issue_date, number)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_listing ON rentals(due_date)"),
+        // Each tab of the rental list is one status walked in due-date order, a page at a time.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_tab ON rentals(status, due_date)"),
     };
     return statements;
 }

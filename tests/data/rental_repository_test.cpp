@@ -190,20 +190,21 @@ TEST_F(RentalRepositoryTest, ReturnAddsTheLateFeeAndRefundsTheDeposit)
 
     const Invoice invoice = invoiceOf(rental);
     const QList<InvoiceLine> lines = billing.linesFor(invoice.id);
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(describe({lines.last()}), QStringList{"Late return fee|1|1000|fee"});
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(describe(lines.mid(3)), (QStringList{"Late return fee|1|1000|fee", "Deposit refund|1|-5000|deposit"}));
     const QList<Payment> payments = billing.paymentsFor(invoice.id);
     ASSERT_EQ(payments.size(), 2);
     EXPECT_EQ(payments[1].note, QStringLiteral("Deposit refund"));
     EXPECT_EQ(payments[1].amountCents, 5000);
     EXPECT_EQ(payments[1].method, PaymentMethod::cash);
     EXPECT_TRUE(payments[1].isRefund);
-    EXPECT_EQ(invoice.totalCents, 16500);
+    // The refunded deposit leaves the bill: only the late fee is owed.
+    EXPECT_EQ(invoice.totalCents, 11500);
     EXPECT_EQ(invoice.feesCents, 1000);
     EXPECT_EQ(invoice.paidCents, 10500);
     EXPECT_EQ(invoice.status, InvoiceStatus::partial);
     EXPECT_EQ(invoice.deriveStatus(), InvoiceStatus::partial);
-    EXPECT_EQ(invoice.balanceCents(), 6000);
+    EXPECT_EQ(invoice.balanceCents(), 1000);
 
     const Rental closed = repo.details(rental.id)->rental;
     EXPECT_EQ(closed.status, RentalStatus::completed);
@@ -234,6 +235,7 @@ TEST_F(RentalRepositoryTest, ReturnWithoutInvoiceKeepsOnlyTheRefundOnTheRental)
 {
     const Rental rental = seedRental(db, customer.id);
     seedRentalLine(db, rental.id, alpha.id);
+    db.update(QStringLiteral("rentals"), {{QStringLiteral("deposit_cents"), 3000}}, QStringLiteral("id = ?"), {rental.id});
 
     repo.completeReturn({rental.id, QStringLiteral("Fine"), 1000, 2000, 3000, false});
 

@@ -2,11 +2,13 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
+#include "core/money.h"
 #include "core/money_bounds.h"
 #include "data/app_database.h"
 #include "data/ids.h"
 #include "data/models/business_profile.h"
 #include "data/models/invoice_line.h"
+#include "data/models/row_reader.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/checkout_steps.h"
 #include "data/repositories/draft_line.h"
@@ -15,6 +17,8 @@
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
 #include "data/transaction.h"
+
+#include <algorithm>
 
 namespace tallimor {
 namespace {
@@ -96,6 +100,37 @@ void requireActive(const Rental& rental)
     throw RefusedChange(QStringLiteral("This rental is no longer active."));
 }
 
+// A negative fee would lower the bill and a negative refund would take money in; a refund
+// above the deposit gives back money the shop never held.
+void requireSoundReturn(const ReturnRequest& request, const Rental& rental)
+{
+    if (request.lateFeeCents < 0 || request.damageFeeCents < 0)
+        throw RefusedChange(QStringLiteral("A fee cannot be negative."));
+    if (request.depositRefundCents < 0)
+        throw RefusedChange(QStringLiteral("The deposit refund cannot be negative."));
+    const qint64 held = std::max<qint64>(rental.depositCents - rental.depositRefundedCents, 0);
+    if (request.depositRefundCents > held)
+        throw RefusedChange(QStringLiteral("The deposit refund cannot be more than the deposit held (")
+                            + Money::format(held) + QStringLiteral(")."));
+}
+
+// The refund goes out as a refund payment, and the deposit it gives back leaves the bill
+// with it: otherwise the invoice would still ask for the deposit the customer got back.
+void refundDeposit(Executor& txn, const QString& invoiceId, qint64 refundCents)
+{
+    if (refundCents <= 0)
+        return;
+    steps::insertPayment(txn, invoiceId, refundCents, PaymentMethod::cash, QStringLiteral("Deposit refund"), true);
+    InvoiceLine line;
+    line.id = newId();
+    line.invoiceId = invoiceId;
+    line.description = QStringLiteral("Deposit refund");
+    line.quantity = 1;
+    line.unitPriceCents = -refundCents;
+    line.kind = lineKind::deposit();
+    txn.insert(QStringLiteral("invoice_lines"), line.toMap());
+}
+
 void setItemsStatus(Executor& txn, const InventoryRepository& inventory, const QList<RentalItem>& items,
                     ItemStatus status, const QString& reason)
 {
@@ -159,6 +194,7 @@ void RentalRepository::completeReturn(const ReturnRequest& request) const
     if (!rental)
         return;
     requireActive(*rental);
+    requireSoundReturn(request, *rental);
     const QList<RentalItem> items = linesOf(txn, rental->id);
 
     // Without an invoice the fees and the refund have nowhere to go but the refund
@@ -167,9 +203,7 @@ void RentalRepository::completeReturn(const ReturnRequest& request) const
         const QString& invoiceId = *rental->invoiceId;
         addFeeLine(txn, invoiceId, QStringLiteral("Late return fee"), request.lateFeeCents);
         addFeeLine(txn, invoiceId, QStringLiteral("Damage fee"), request.damageFeeCents);
-        if (request.depositRefundCents > 0)
-            steps::insertPayment(txn, invoiceId, request.depositRefundCents, PaymentMethod::cash,
-                                 QStringLiteral("Deposit refund"), true);
+        refundDeposit(txn, invoiceId, request.depositRefundCents);
         m_billing.recompute(invoiceId, &txn);
     }
 
@@ -216,6 +250,54 @@ QList<Rental> RentalRepository::all(const std::optional<RentalStatus>& status) c
     }
     options.orderBy = QStringLiteral("due_date ASC");
     return repo::records<Rental>(m_db, kRentals, options);
+}
+
+QList<RentalListEntry> RentalRepository::page(RentalListTab tab, const QDate& today,
+                                              const std::optional<PageCursor>& after, int limit) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    // Stored dates are ISO text, so a calendar day's bounds are plain text comparisons: a
+    // rental is overdue once its due day is before today, and due soon from today up to
+    // three days ahead.
+    const auto day = [&today](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
+    QString where = QStringLiteral("r.status = ?");
+    QVariantList args{name(tab == RentalListTab::completed ? RentalStatus::completed : RentalStatus::active)};
+    if (tab == RentalListTab::overdue) {
+        where += QStringLiteral(" AND r.due_date < ?");
+        args << day(0);
+    } else if (tab == RentalListTab::dueSoon) {
+        where += QStringLiteral(" AND r.due_date >= ? AND r.due_date < ?");
+        args << day(0) << day(4);
+    }
+    if (after) {
+        where += QStringLiteral(" AND (r.due_date, r.rowid) > (?, ?)");
+        args << after->key << after->id.toLongLong();
+    }
+    args << limit;
+    const QString sql = QStringLiteral(
+        "SELECT r.*, r.rowid AS entry_order, COALESCE(c.name, 'Unknown') AS customer_name, "
+        "(SELECT count(*) FROM rental_items i WHERE i.rental_id = r.id) AS line_count "
+        "FROM rentals r LEFT JOIN customers c ON c.id = r.customer_id "
+        "WHERE %1 ORDER BY r.due_date ASC, r.rowid ASC LIMIT ?").arg(where);
+
+    QList<RentalListEntry> result;
+    result.reserve(limit);
+    RecordReader<Rental> rentals;
+    int dueDate = -1;
+    int order = -1;
+    int customer = -1;
+    int lines = -1;
+    m_db.forEachResult(sql, args, [&](const ResultRow& row) {
+        if (order < 0) {
+            dueDate = row.indexOf(QLatin1String("due_date"));
+            order = row.indexOf(QLatin1String("entry_order"));
+            customer = row.indexOf(QLatin1String("customer_name"));
+            lines = row.indexOf(QLatin1String("line_count"));
+        }
+        result.append({rentals(row), row.text(customer), int(row.integer(lines)),
+                       PageCursor{row.text(dueDate), QString::number(row.integer(order))}});
+    });
+    return result;
 }
 
 std::optional<RentalWithDetails> RentalRepository::details(const QString& rentalId) const

@@ -2,6 +2,7 @@
 #include "data/models/composites.h"
 #include "data/models/rental.h"
 #include "data/models/rental_item.h"
+#include "data/models/rental_list_entry.h"
 #include "data/repositories/rental_requests.h"
 
 #include <QList>
@@ -27,9 +28,10 @@ public:
     // whole total as paid. The invoice number is reserved first and stays used even when
     // the rest fails.
     Rental checkout(const CheckoutRequest& request) const;
-    // Adds the fees and the deposit refund to the invoice, completes the rental and puts
-    // its items back. An unknown rental is no error; one already returned or cancelled is
-    // refused with RefusedChange and nothing is written.
+    // Adds the fees to the invoice, pays the deposit refund out and takes it off the bill,
+    // completes the rental and puts its items back. An unknown rental is no error; one
+    // already returned or cancelled, a negative amount or a refund above the deposit held
+    // is refused with RefusedChange and nothing is written.
     void completeReturn(const ReturnRequest& request) const;
     // Rental cancelled, invoice marked refunded (payments kept), items available. Refused
     // like a return when the rental is no longer active.
@@ -39,6 +41,11 @@ public:
 
     // Earliest due date first; every status when none is given.
     QList<Rental> all(const std::optional<RentalStatus>& status = std::nullopt) const;
+    // A keyset page of a rental list tab as it stands on `today`, earliest due date first,
+    // each card with its customer's name and number of lines.
+    QList<RentalListEntry> page(RentalListTab tab, const QDate& today, const std::optional<PageCursor>& after,
+                                int limit) const;
+    static PageCursor cursorOf(const RentalListEntry& entry) { return entry.cursor; }
     std::optional<RentalWithDetails> details(const QString& rentalId) const;
     // In check-out order.
     QList<RentalItem> itemsFor(const QString& rentalId) const;
