@@ -104,6 +104,7 @@ void PagedListModelBase::refresh()
         m_pageWanted = true;
     m_staleWanted = false;
     ++m_generation;
+    ++m_tick;
     Request request{Fill::Merge};
     if (knowsWindow()) {
         request.start = std::clamp(m_firstVisible - kWindowMargin, 0, heldCount());
@@ -119,7 +120,7 @@ void PagedListModelBase::setVisibleRows(int first, int last)
     m_watched = true;
     m_firstVisible = first;
     m_lastVisible = last;
-    if (m_shown && first >= 0 && first < m_freshFrom)
+    if (m_shown && showsStaleRows())
         readStaleRowsOnScreen();
 }
 
@@ -133,6 +134,17 @@ void PagedListModelBase::setShown(bool shown)
         refresh();
 }
 
+bool PagedListModelBase::showsStaleRows() const
+{
+    if (m_firstVisible < 0)
+        return false;
+    for (int row = m_firstVisible; row <= m_lastVisible && row < int(m_readAt.size()); ++row) {
+        if (m_readAt[row] != m_tick)
+            return true;
+    }
+    return false;
+}
+
 void PagedListModelBase::readStaleRowsOnScreen()
 {
     // One read at a time; the rows on screen are checked again when it is in.
@@ -144,8 +156,7 @@ void PagedListModelBase::readStaleRowsOnScreen()
     ++m_generation;
     Request request{Fill::Merge};
     request.start = std::max(0, m_firstVisible - kWindowMargin);
-    // On into the fresh rows by a margin, so rows added just before them are read too.
-    request.limit = std::max(m_lastVisible + 1, m_freshFrom) - request.start + kWindowMargin;
+    request.limit = m_lastVisible - request.start + 1 + kWindowMargin;
     request.keepsTail = true;
     send(request);
 }
@@ -185,7 +196,7 @@ void PagedListModelBase::rowsArrived(quint64 generation, const Request& request)
     setPageError({});
     setStatus(Status::Ready);
     Q_EMIT readFinished();
-    if (m_staleWanted && m_firstVisible >= 0 && m_firstVisible < m_freshFrom) {
+    if (std::exchange(m_staleWanted, false) && showsStaleRows()) {
         readStaleRowsOnScreen();
         return;
     }
@@ -218,10 +229,11 @@ void PagedListModelBase::replaceRows()
     beginResetModel();
     if (heldCount() > 0)
         eraseHeld(0, heldCount() - 1);
+    m_readAt.clear();
     insertArrived(0, 0, arrivedCount());
+    m_readAt.assign(arrivedCount(), m_tick);
     m_rowOf.clear();
     reindexFrom(0);
-    m_freshFrom = 0;
     endResetModel();
 }
 
@@ -233,6 +245,7 @@ void PagedListModelBase::appendRows()
         return;
     beginInsertRows({}, first, first + count - 1);
     insertArrived(first, 0, count);
+    m_readAt.insert(m_readAt.end(), count, m_tick);
     reindexFrom(first);
     endInsertRows();
 }
@@ -300,6 +313,11 @@ void PagedListModelBase::mergeRows(const Request& request, bool reachedEnd)
                 const int to = from < destination ? destination - 1 : destination;
                 beginMoveRows({}, from, from, {}, destination);
                 moveHeld(from, to);
+                const auto at = [this](int row) { return m_readAt.begin() + row; };
+                if (from < to)
+                    std::rotate(at(from), at(from + 1), at(to + 1));
+                else
+                    std::rotate(at(to), at(from), at(from + 1));
                 for (int row = std::min(from, to); row <= std::max(from, to); ++row)
                     m_rowOf[heldId(row)] = row;
                 endMoveRows();
@@ -336,6 +354,7 @@ void PagedListModelBase::mergeRows(const Request& request, bool reachedEnd)
             ++next;
         beginInsertRows({}, row, row + next - i - 1);
         insertArrived(row, i, next - i);
+        m_readAt.insert(m_readAt.begin() + row, next - i, m_tick);
         if (firstInserted < 0)
             firstInserted = row;
         endInsertRows();
@@ -344,7 +363,7 @@ void PagedListModelBase::mergeRows(const Request& request, bool reachedEnd)
     flushChanged(start + count);
     if (firstInserted >= 0)
         reindexFrom(firstInserted);
-    m_freshFrom = start;
+    std::fill(m_readAt.begin() + start, m_readAt.begin() + start + count, m_tick);
 
     // What is held after the rows read goes: it is read again as the view scrolls to it.
     const int after = start + count;
@@ -353,6 +372,7 @@ void PagedListModelBase::mergeRows(const Request& request, bool reachedEnd)
         for (int row = after; row < heldCount(); ++row)
             m_rowOf.remove(heldId(row));
         eraseHeld(after, heldCount() - 1);
+        m_readAt.erase(m_readAt.begin() + after, m_readAt.end());
         endRemoveRows();
     }
 }
@@ -371,6 +391,7 @@ void PagedListModelBase::removeRows(QList<int> rows)
             --first;
         beginRemoveRows({}, rows[first], rows[last]);
         eraseHeld(rows[first], rows[last]);
+        m_readAt.erase(m_readAt.begin() + rows[first], m_readAt.begin() + rows[last] + 1);
         endRemoveRows();
         last = first - 1;
     }

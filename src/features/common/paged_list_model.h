@@ -125,6 +125,7 @@ private:
     void removeRows(QList<int> rows);
     void reindexFrom(int row);
     void readStaleRowsOnScreen();
+    bool showsStaleRows() const;
     bool knowsWindow() const { return m_watched && m_lastVisible >= 0 && !m_everything; }
 
     AppDatabase& m_database;
@@ -141,15 +142,16 @@ private:
     // A page was asked for and not received (cancelled by a refresh, or failed): asked again
     // once the refresh is in.
     bool m_pageWanted = false;
-    // View state: told at all, shown, the rows on screen, and the first row read since the
-    // last refresh tick (rows above it may be stale).
+    // View state: told at all, shown, the rows on screen. Per row held, the refresh tick it
+    // was last read for: rows on screen read before the last tick are read again.
     bool m_watched = false;
     bool m_shown = true;
     bool m_refreshWanted = false;
     bool m_staleWanted = false;
     int m_firstVisible = -1;
     int m_lastVisible = -1;
-    int m_freshFrom = 0;
+    quint32 m_tick = 0;
+    std::deque<quint32> m_readAt;
 };
 
 // The rows are records of type T; `read` runs on the database thread and returns up to
