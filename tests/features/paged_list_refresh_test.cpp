@@ -3,8 +3,8 @@
 #include "providers/int_state_provider.h"
 #include "support/database_thread_hold.h"
 #include "support/future_wait.h"
+#include "named_table.h"
 
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,24 +16,6 @@
 namespace tallimor::test {
 namespace {
 
-// A row with an id that stays and a name it sorts by, which may change. `copies` counts
-// the copies of the row read.
-struct Named {
-    QString id;
-    QString name;
-    std::shared_ptr<int> copies = {};
-    bool operator==(const Named& other) const { return id == other.id && name == other.name; }
-};
-
-CardTile tileOf(const Named& row) { return CardTile{row.id, row.name}; }
-PageCursor cursorOf(const Named& row) { return {row.name, row.id}; }
-
-// What the model asked its reader for.
-struct Asked {
-    std::optional<PageCursor> after;
-    int limit = 0;
-};
-
 // The model over a "table" the test changes between refreshes, read in (name, id) keyset
 // pages as a query would, with every read recorded.
 class PagedRefresh : public ::testing::Test {
@@ -42,38 +24,12 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         database = AppDatabase::openAt(folder.filePath(QStringLiteral("t.db")));
-        model = std::make_unique<PagedListModel<Named>>(*database, &tick, &cursorOf, &tileOf);
+        model = std::make_unique<PagedListModel<Named>>(*database, &tick, &namedCursor, &namedTile);
         QObject::connect(model.get(), &PagedListModelBase::readFinished, [this] { ++finishedReads; });
     }
 
-    void fill(int count)
-    {
-        table.clear();
-        for (int i = 0; i < count; ++i)
-            table.append({QStringLiteral("id%1").arg(i, 5, 10, QLatin1Char('0')),
-                          QStringLiteral("n%1").arg(i, 5, 10, QLatin1Char('0'))});
-    }
-
-    void read()
-    {
-        model->setReader([this](const std::optional<PageCursor>& after, int limit) {
-            QMutexLocker lock(&mutex);
-            asked.append({after, limit});
-            if (failPages && after)
-                throw std::runtime_error("disk I/O error");
-            QList<Named> sorted = table;
-            std::sort(sorted.begin(), sorted.end(),
-                      [](const Named& a, const Named& b) { return std::pair(a.name, a.id) < std::pair(b.name, b.id); });
-            QList<Named> page;
-            for (const Named& row : sorted) {
-                if (page.size() == limit)
-                    break;
-                if (!after || std::pair(row.name, row.id) > std::pair(after->key.toString(), after->id))
-                    page.append({row.id, row.name, std::make_shared<int>()});
-            }
-            return page;
-        });
-    }
+    void fill(int count) { table.fill(count); }
+    void read() { model->setReader(table.reader()); }
 
     bool settled()
     {
@@ -93,37 +49,10 @@ protected:
         return true;
     }
 
-    void setTable(const std::function<void(QList<Named>&)>& change)
-    {
-        QMutexLocker lock(&mutex);
-        change(table);
-    }
-
-    QList<Asked> takeAsked()
-    {
-        QMutexLocker lock(&mutex);
-        return std::exchange(asked, {});
-    }
-
-    QStringList heldIds() const
-    {
-        QStringList ids;
-        for (int row = 0; row < model->rowCount(); ++row)
-            ids << model->recordAt(row).id;
-        return ids;
-    }
-
-    QStringList tableIdsInOrder(int count)
-    {
-        QMutexLocker lock(&mutex);
-        QList<Named> sorted = table;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const Named& a, const Named& b) { return std::pair(a.name, a.id) < std::pair(b.name, b.id); });
-        QStringList ids;
-        for (int i = 0; i < std::min<qsizetype>(count, sorted.size()); ++i)
-            ids << sorted[i].id;
-        return ids;
-    }
+    void setTable(const std::function<void(QList<Named>&)>& change) { table.change(change); }
+    QList<Asked> takeAsked() { return table.takeAsked(); }
+    QStringList heldIds() const { return test::heldIds(*model); }
+    QStringList tableIdsInOrder(int count) { return table.idsInOrder(count); }
 
     void refreshAndSettle()
     {
@@ -132,14 +61,11 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return finishedReads > before && !model->isFetching(); }));
     }
 
+    NamedTable table; // first in, last out: reads in flight use it
     QTemporaryDir folder;
     std::unique_ptr<AppDatabase> database;
     IntStateProvider tick;
     std::unique_ptr<PagedListModel<Named>> model;
-    QMutex mutex;
-    QList<Named> table;
-    QList<Asked> asked;
-    std::atomic<bool> failPages = false;
     quint64 finishedReads = 0;
 };
 
@@ -221,9 +147,9 @@ TEST_F(PagedRefresh, ARefreshScrolledDeepReadsTheRowsOnScreenAndAPage)
     const int start = 1900 - PagedListModelBase::kWindowMargin;
     EXPECT_EQ(reads[0].limit, 1910 - start + 1 + PagedListModelBase::kPageSize);
     ASSERT_TRUE(reads[0].after);
-    EXPECT_EQ(reads[0].after->id, table[start - 1].id);
+    EXPECT_EQ(reads[0].after->id, table.at(start - 1).id);
     // The changed row on screen shows its new name; the rows after the window went.
-    EXPECT_EQ(model->recordAt(1905).name, table[1905].name);
+    EXPECT_EQ(model->recordAt(1905).name, table.at(1905).name);
     EXPECT_EQ(model->rowCount(), start + reads[0].limit);
     EXPECT_TRUE(model->canFetchMore({}));
 
@@ -236,7 +162,7 @@ TEST_F(PagedRefresh, ARefreshScrolledDeepReadsTheRowsOnScreenAndAPage)
     const QList<Asked> back = takeAsked();
     ASSERT_EQ(back.size(), 1);
     EXPECT_FALSE(back[0].after);
-    EXPECT_EQ(model->recordAt(10).name, table[10].name);
+    EXPECT_EQ(model->recordAt(10).name, table.at(10).name);
     EXPECT_EQ(model->rowCount(), held);
     EXPECT_EQ(heldIds(), tableIdsInOrder(held));
 }
@@ -286,14 +212,14 @@ TEST_F(PagedRefresh, AFailedLaterPageIsShownAndRetried)
     read();
     ASSERT_TRUE(settled());
     QSignalSpy failures(model.get(), &PagedListModelBase::pageErrorChanged);
-    failPages = true;
+    table.failPages = true;
     model->fetchMore({});
     ASSERT_TRUE(spinUntil([&] { return !model->pageErrorText().isEmpty(); }));
     EXPECT_EQ(model->rowCount(), PagedListModelBase::kPageSize) << "the rows shown stay";
     EXPECT_FALSE(model->canFetchMore({}));
     EXPECT_FALSE(model->isAtEnd()) << "a failed page is not the end of the list";
 
-    failPages = false;
+    table.failPages = false;
     model->retry();
     ASSERT_TRUE(spinUntil([&] { return model->rowCount() == 2 * PagedListModelBase::kPageSize && !model->isFetching(); }));
     EXPECT_TRUE(model->pageErrorText().isEmpty());
