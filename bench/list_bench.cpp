@@ -292,7 +292,7 @@ void refreshScrolledToTheEnd(AppDatabase& db, InventoryRepository& repository, i
     StallMonitor monitor;
     for (int run = 0; run < runs; ++run) {
         const InventoryItem item = model.recordAt(model.rowCount() - 3);
-        const ItemStatus status = item.status == ItemStatus::available ? ItemStatus::repair : ItemStatus::available;
+        const ItemStatus status = item.status == ItemStatus::available ? ItemStatus::unavailable : ItemStatus::available;
         db.run([&](AppDatabase&) { repository.setStatus(item.id, status, QStringLiteral("bench")); }).waitForFinished();
         monitor.start();
         QElapsedTimer timer;

@@ -6,6 +6,7 @@
 #include "features/common/paged_list_model.h"
 #include "providers/int_state_provider.h"
 #include "support/future_wait.h"
+#include "widgets/empty_state.h"
 #include "named_table.h"
 
 #include <QLineEdit>
@@ -24,7 +25,11 @@ namespace {
 
 class NamedListScreen : public ListScreen {
 public:
-    NamedListScreen(const Texts& texts, PagedListModel<Named>* model) : ListScreen(texts, nullptr) { setModel(model); }
+    NamedListScreen(const Texts& texts, PagedListModel<Named>* model)
+        : ListScreen(texts, new EmptyState(QStringLiteral("people"), QStringLiteral("No names yet"), {}))
+    {
+        setModel(model);
+    }
 };
 
 // A list screen over a model of named rows, one page of a stack in a shown window, with
@@ -124,6 +129,19 @@ TEST_F(ListFrame, AHiddenListReadsNothingUntilShownAgain)
     ASSERT_TRUE(refreshed([&] { stack->setCurrentWidget(screen); }));
     EXPECT_EQ(table.takeAsked().size(), 1);
     EXPECT_EQ(heldIds(*model), table.idsInOrder(50));
+}
+
+TEST_F(ListFrame, AnEmptyListShowsItsFirstRowOnTheNextRefresh)
+{
+    NamedListScreen* screen = showScreen(texts);
+    model->setReader(table.reader());
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(screen->listView()->isVisible()) << "the empty face stands in for the rows";
+
+    table.fill(1);
+    ASSERT_TRUE(refreshed([&] { tick.set(tick.value() + 1); }));
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_TRUE(screen->listView()->isVisible());
 }
 
 TEST_F(ListFrame, ScrolledToTheEndARefreshReadsTheRowsOnScreenAndAPage)

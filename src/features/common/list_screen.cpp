@@ -144,7 +144,8 @@ void ListScreen::setModel(PagedListModelBase* model)
     m_model = model;
     m_list->setModel(model);
     m_body->follow(model);
-    reportVisibleRows(m_list, model);
+    // The rows' frame, not the list: the empty face must still learn of a first row.
+    reportVisibleRows(m_list, model, m_body);
     connect(model, &PagedListModelBase::pageErrorChanged, this, &ListScreen::_showPageFailure);
     connect(model, &PagedListModelBase::loadFailed, this,
             [](const QString& text) { qCWarning(lcList) << "a later page failed:" << text; });

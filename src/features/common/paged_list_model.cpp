@@ -187,7 +187,7 @@ void PagedListModelBase::rowsArrived(quint64 generation, const Request& request)
         break;
     case Fill::Merge:
         mergeRows(request, reachedEnd);
-        if (!request.keepsTail)
+        if (!request.keepsTail || reachedEnd)
             m_atEnd = reachedEnd;
         break;
     }

@@ -13,8 +13,8 @@ namespace {
 
 class VisibleRowsReporter : public QObject {
 public:
-    VisibleRowsReporter(QAbstractItemView* view, PagedListModelBase* model)
-        : QObject(view), m_view(view), m_model(model)
+    VisibleRowsReporter(QAbstractItemView* view, PagedListModelBase* model, QWidget* frame)
+        : QObject(view), m_view(view), m_frame(frame), m_model(model)
     {
         // Layouts settle after the change that caused them: measure once they have.
         m_later.setSingleShot(true);
@@ -28,7 +28,9 @@ public:
         connect(model, &QAbstractItemModel::modelReset, this, later);
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        model->setShown(view->isVisible());
+        if (frame != view)
+            frame->installEventFilter(this);
+        model->setShown(frame->isVisible());
         later();
     }
 
@@ -38,11 +40,11 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Hide:
-            if (watched == m_view && m_model) {
+            if (watched == m_frame && m_model) {
                 // Hidden also when a page or branch above it is: Qt tells every child.
-                m_model->setShown(m_view->isVisible());
-                m_later.start();
+                m_model->setShown(m_frame->isVisible());
             }
+            m_later.start();
             break;
         case QEvent::Resize:
             m_later.start();
@@ -91,15 +93,16 @@ private:
     }
 
     QAbstractItemView* m_view;
+    QWidget* m_frame;
     QPointer<PagedListModelBase> m_model;
     QTimer m_later;
 };
 
 } // namespace
 
-void reportVisibleRows(QAbstractItemView* view, PagedListModelBase* model)
+void reportVisibleRows(QAbstractItemView* view, PagedListModelBase* model, QWidget* frame)
 {
-    new VisibleRowsReporter(view, model);
+    new VisibleRowsReporter(view, model, frame ? frame : view);
 }
 
 } // namespace tallimor
