@@ -1,15 +1,18 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 namespace tallimor {
 
 // Where a keyset page starts: after the row with this sort key and id. Listings sort by a
-// text key and break ties by id, so (key, id) names one place in the order for good, even
-// while rows are added or removed before it.
+// key and break ties by id, so (key, id) names one place in the order for good, even while
+// rows are added or removed before it. The key is text, a number or a date as stored; an
+// invalid QVariant stands for NULL (a row whose nullable sort column is empty).
 struct PageCursor {
-    QString key;
+    QVariant key;
     QString id;
 
+    bool keyIsNull() const { return !key.isValid(); }
     bool operator==(const PageCursor&) const = default;
 };
 

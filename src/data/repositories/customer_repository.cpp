@@ -40,7 +40,7 @@ QList<CustomerWithBalance> CustomerRepository::page(const std::optional<QString>
                                                     const std::optional<PageCursor>& after, int limit) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QueryOptions options = repo::keysetPageOptions(listingConditions(search), QStringLiteral("name COLLATE NOCASE"),
+    QueryOptions options = repo::keysetPageOptions(listingConditions(search), {QStringLiteral("name COLLATE NOCASE")},
                                                    after, limit);
     options.columns = QStringList{QStringLiteral("*"), balanceSql(QStringLiteral("customers.id")) + QStringLiteral(" AS balance")};
     QList<CustomerWithBalance> result;

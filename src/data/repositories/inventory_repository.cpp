@@ -11,7 +11,7 @@ namespace {
 const QString kItems = QStringLiteral("inventory_items");
 const QString kHistory = QStringLiteral("item_status_history");
 const QString kById = QStringLiteral("id = ?");
-const QString kNameKey = QStringLiteral("name COLLATE NOCASE");
+const repo::KeysetOrder kByName{QStringLiteral("name COLLATE NOCASE")};
 
 // How a status is tested. A page must walk the name index to stop after one page; the unary
 // plus keeps SQLite from choosing the status index and sorting every matching row instead
@@ -46,7 +46,7 @@ QList<InventoryItem> InventoryRepository::page(const InventoryFilter& filter, co
                                                int limit) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    return repo::keysetPage<InventoryItem>(m_db, kItems, listingConditions(filter, StatusTest::WhileWalkingNames), kNameKey,
+    return repo::keysetPage<InventoryItem>(m_db, kItems, listingConditions(filter, StatusTest::WhileWalkingNames), kByName,
                                                   after, limit);
 }
 
@@ -60,7 +60,7 @@ QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStri
     else
         conditions.add(QStringLiteral("sale_price_cents >= 1 AND +status <> ?"), {name(ItemStatus::sold)});
     conditions.excludeIds(excludedIds);
-    return repo::keysetPage<InventoryItem>(m_db, kItems, conditions, kNameKey, after, limit);
+    return repo::keysetPage<InventoryItem>(m_db, kItems, conditions, kByName, after, limit);
 }
 
 std::optional<InventoryItem> InventoryRepository::byId(const QString& id) const

@@ -65,12 +65,42 @@ QueryOptions Conditions::options(const QString& orderBy, std::optional<int> limi
     return matching(where(), args, orderBy, limit);
 }
 
-QueryOptions keysetPageOptions(Conditions conditions, const QString& sortKey, const std::optional<PageCursor>& after,
+QString KeysetOrder::orderBy() const
+{
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    return key + direction + QStringLiteral(", ") + id + direction;
+}
+
+void KeysetOrder::addAfter(Conditions& conditions, const PageCursor& after) const
+{
+    const QString beyond = descending ? QStringLiteral("<") : QStringLiteral(">");
+    const QString byValue = QStringLiteral("(%1, %2) %3 (?, ?)").arg(key, id, beyond);
+    if (!nullable) {
+        conditions.add(byValue, {after.key, after.id});
+        return;
+    }
+    // A comparison with NULL is never true: the NULL keys, first going up and last going
+    // down, are named on their own.
+    const QString nullKey = QStringLiteral("%1 IS NULL").arg(key);
+    const QString nullKeyAfter = QStringLiteral("(%1 AND %2 %3 ?)").arg(nullKey, id, beyond);
+    if (after.keyIsNull()) {
+        if (descending)
+            conditions.add(nullKeyAfter, {after.id});
+        else
+            conditions.add(nullKeyAfter + QStringLiteral(" OR %1 IS NOT NULL").arg(key), {after.id});
+    } else if (descending) {
+        conditions.add(byValue + QStringLiteral(" OR ") + nullKey, {after.key, after.id});
+    } else {
+        conditions.add(byValue, {after.key, after.id});
+    }
+}
+
+QueryOptions keysetPageOptions(Conditions conditions, const KeysetOrder& order, const std::optional<PageCursor>& after,
                                int limit)
 {
     if (after)
-        conditions.add(QStringLiteral("(%1, id) > (?, ?)").arg(sortKey), {after->key, after->id});
-    return conditions.options(sortKey + QStringLiteral(" ASC, id ASC"), limit);
+        order.addAfter(conditions, *after);
+    return conditions.options(order.orderBy(), limit);
 }
 
 qsizetype expectedRowCount(Executor& executor, const QString& table, const QueryOptions& options)

@@ -58,10 +58,24 @@ struct Conditions {
     QueryOptions options(const QString& orderBy = {}, std::optional<int> limit = std::nullopt) const;
 };
 
-// Up to `limit` rows meeting `conditions`, in (sortKey, id) order, after `after`: a keyset
-// page. With an index on (sortKey, id) SQLite seeks to the cursor and stops after the page,
-// whatever the table's size; no OFFSET, so a page never skips or repeats rows that moved.
-QueryOptions keysetPageOptions(Conditions conditions, const QString& sortKey, const std::optional<PageCursor>& after,
+// The order of a listing read in keyset pages: by `key`, an expression as the statement
+// needs it ("name COLLATE NOCASE", "r.due_date" in a join), ties broken by `id`. A nullable
+// key sorts its NULLs where SQLite puts them: first going up, last going down.
+struct KeysetOrder {
+    QString key;
+    QString id = QStringLiteral("id");
+    bool descending = false;
+    bool nullable = false;
+
+    QString orderBy() const;
+    // Adds the condition for the rows after `after` in this order.
+    void addAfter(Conditions& conditions, const PageCursor& after) const;
+};
+
+// Up to `limit` rows meeting `conditions`, in `order`, after `after`: a keyset page. With an
+// index on (key, id) SQLite seeks to the cursor and stops after the page, whatever the
+// table's size; no OFFSET, so a page never skips or repeats rows that moved.
+QueryOptions keysetPageOptions(Conditions conditions, const KeysetOrder& order, const std::optional<PageCursor>& after,
                                int limit);
 
 // Room to reserve for the rows `options` will give: its limit, or for a whole table its row
@@ -82,12 +96,12 @@ QList<Record> records(Executor& executor, const QString& table, const QueryOptio
 
 template <typename Record>
 QList<Record> keysetPage(Executor& executor, const QString& table, const Conditions& conditions,
-                         const QString& sortKey, const std::optional<PageCursor>& after, int limit)
+                         const KeysetOrder& order, const std::optional<PageCursor>& after, int limit)
 {
     QList<Record> result;
     result.reserve(limit);
     RecordReader<Record> reader;
-    executor.forEach(table, keysetPageOptions(conditions, sortKey, after, limit),
+    executor.forEach(table, keysetPageOptions(conditions, order, after, limit),
                      [&](const ResultRow& row) { result.append(reader(row)); });
     return result;
 }

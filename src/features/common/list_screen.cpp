@@ -2,8 +2,10 @@
 
 #include "features/common/async_view.h"
 #include "features/common/paged_list_model.h"
+#include "features/common/visible_rows.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
+#include "widgets/button.h"
 #include "widgets/card_tile.h"
 #include "widgets/card_tile_delegate.h"
 #include "widgets/empty_state.h"
@@ -14,12 +16,40 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace tallimor {
+namespace {
+
+Q_LOGGING_CATEGORY(lcList, "tallimor.list")
+
+// The row shown under the list when a later page failed: what happened, and "Retry".
+QWidget* makePageFailure(QPushButton*& retry)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("pageFailure"));
+    auto* line = new QHBoxLayout(row);
+    // Above the floating button, which covers the bottom right of the list.
+    line->setContentsMargins(16, 8, 16, FloatingActionButton::kReservedSpace);
+    auto* text = new QLabel(QStringLiteral("The rest of the list could not be loaded."));
+    text->setWordWrap(true);
+    retry = makeButton(ButtonKind::Tonal, QStringLiteral("Retry"), nullptr, QStringLiteral("refresh"));
+    retry->setObjectName(QStringLiteral("retryPage"));
+    line->addWidget(text, 1);
+    line->addWidget(retry);
+    row->hide();
+    return row;
+}
+
+} // namespace
 
 QLineEdit* makeSearchField(const QString& hint, QWidget* parent)
 {
@@ -33,13 +63,18 @@ QLineEdit* makeSearchField(const QString& hint, QWidget* parent)
 }
 
 ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
-    : QWidget(parent)
-    , m_appBar(new AppBar(texts.title))
-    , m_search(makeSearchField(texts.searchHint))
-    , m_header(new QVBoxLayout)
-    , m_list(new TileListView)
-    , m_body(new AsyncView(m_list, empty))
+    : QWidget(parent), m_appBar(new AppBar(texts.title)), m_header(new QVBoxLayout), m_list(new TileListView)
 {
+    QPushButton* retry = nullptr;
+    m_pageFailure = makePageFailure(retry);
+    auto* rows = new QWidget;
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(0);
+    rowsColumn->addWidget(m_list, 1);
+    rowsColumn->addWidget(m_pageFailure);
+    m_body = new AsyncView(rows, empty);
+
     m_list->setObjectName(QStringLiteral("listView"));
     setUpCardTileList(m_list);
     m_list->setBottomSpace(FloatingActionButton::kReservedSpace);
@@ -49,22 +84,48 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_appBar);
+    if (!texts.tabs.isEmpty()) {
+        m_tabs = new QTabBar;
+        m_tabs->setObjectName(QStringLiteral("listTabs"));
+        m_tabs->setExpanding(true);
+        m_tabs->setDocumentMode(true);
+        for (const QString& label : texts.tabs)
+            m_tabs->addTab(label);
+        column->addWidget(m_tabs);
+        connect(m_tabs, &QTabBar::currentChanged, this, &ListScreen::tabChanged);
+    }
     m_header->setContentsMargins(16, 4, 16, 8);
     m_header->setSpacing(8);
-    m_header->addWidget(m_search);
+    if (!texts.searchHint.isEmpty()) {
+        m_search = makeSearchField(texts.searchHint);
+        m_header->addWidget(m_search);
+        connect(m_search, &QLineEdit::textChanged, this, &ListScreen::searchTextChanged);
+    }
     column->addLayout(m_header);
     column->addWidget(m_body, 1);
 
     m_button = new FloatingActionButton(texts.buttonIcon, texts.buttonLabel, this);
     m_button->setObjectName(QStringLiteral("floatingButton"));
 
-    connect(m_search, &QLineEdit::textChanged, this, &ListScreen::searchTextChanged);
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT rowActivated(index.data(kRecordIdRole).toString()); });
     connect(m_button, &QPushButton::clicked, this, &ListScreen::floatingButtonClicked);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_model)
+            m_model->retry();
+    });
 }
 
 QListView* ListScreen::listView() const { return m_list; }
+
+std::optional<QString> ListScreen::search() const
+{
+    if (!m_search || m_search->text().isEmpty())
+        return std::nullopt;
+    return m_search->text();
+}
+
+int ListScreen::currentTab() const { return m_tabs ? std::max(0, m_tabs->currentIndex()) : 0; }
 
 void ListScreen::showEvent(QShowEvent* event)
 {
@@ -80,8 +141,25 @@ void ListScreen::addHeaderWidget(QWidget* widget) { m_header->addWidget(widget);
 
 void ListScreen::setModel(PagedListModelBase* model)
 {
+    m_model = model;
     m_list->setModel(model);
     m_body->follow(model);
+    // The rows' frame, not the list: the empty face must still learn of a first row.
+    reportVisibleRows(m_list, model, m_body);
+    connect(model, &PagedListModelBase::pageErrorChanged, this, &ListScreen::_showPageFailure);
+    connect(model, &PagedListModelBase::loadFailed, this,
+            [](const QString& text) { qCWarning(lcList) << "a later page failed:" << text; });
+    _showPageFailure();
+}
+
+void ListScreen::_showPageFailure()
+{
+    const bool failed = m_model && !m_model->pageErrorText().isEmpty();
+    m_pageFailure->setVisible(failed);
+    // The failure takes the place of the room kept under the last tile for the button.
+    m_list->setBottomSpace(failed ? 0 : FloatingActionButton::kReservedSpace);
+    if (failed)
+        m_list->scrollToBottom();
 }
 
 bool ListScreen::eventFilter(QObject* watched, QEvent* event)

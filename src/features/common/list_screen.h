@@ -1,8 +1,11 @@
 #pragma once
 #include <QWidget>
+#include <optional>
 
+class QLabel;
 class QLineEdit;
 class QListView;
+class QTabBar;
 class QVBoxLayout;
 
 namespace tallimor {
@@ -14,30 +17,44 @@ class FloatingActionButton;
 class PagedListModelBase;
 class TileListView;
 
-// The frame of a list destination: the app bar, a search field, room for filters, the
-// rows (card tiles in a virtualised list, with the four faces of an AsyncView) and an
-// extended floating button. Screens derive from it and give it their model.
+// The frame of a list destination: the app bar, tabs (each its own query) and a search
+// field when the screen has them, room for filters, the rows (card tiles in a virtualised
+// list, with the four faces of an AsyncView, and a failed later page with "Retry" at the
+// end) and an extended floating button. Screens derive from it and give it their model.
 class ListScreen : public QWidget {
     Q_OBJECT
 public:
     struct Texts {
         QString title;
+        // Empty: the list has no search field.
         QString searchHint;
         QString buttonIcon;
         QString buttonLabel;
+        // The tab labels; none: no tabs.
+        QStringList tabs = {};
     };
 
     ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent = nullptr);
 
     AppBar* appBar() const { return m_appBar; }
+    // The search field, or null when the list has none.
     QLineEdit* searchField() const { return m_search; }
+    // The search typed (trimming is the repository's business); none while the field is
+    // empty or the list has none.
+    std::optional<QString> search() const;
+    // The tabs, or null when the list has none; currentTab() is then 0.
+    QTabBar* tabBar() const { return m_tabs; }
+    int currentTab() const;
     QListView* listView() const;
     AsyncView* body() const { return m_body; }
     FloatingActionButton* floatingButton() const { return m_button; }
+    // The row at the list's end saying a later page could not be read, with "Retry".
+    QWidget* pageFailure() const { return m_pageFailure; }
 
 Q_SIGNALS:
     // Every change of the search text, as typed.
     void searchTextChanged(const QString& text);
+    void tabChanged(int index);
     // A row was clicked, or Enter pressed on it: its record id.
     void rowActivated(const QString& id);
     void floatingButtonClicked();
@@ -50,12 +67,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void _showPageFailure();
+
     AppBar* m_appBar;
-    QLineEdit* m_search;
+    QTabBar* m_tabs = nullptr;
+    QLineEdit* m_search = nullptr;
     QVBoxLayout* m_header;
     TileListView* m_list;
+    QWidget* m_pageFailure;
     AsyncView* m_body;
     FloatingActionButton* m_button;
+    PagedListModelBase* m_model = nullptr;
 };
 
 // A search field with a search icon and `hint`.

@@ -5,11 +5,12 @@
 #include "widgets/card_tile.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <algorithm>
 #include <deque>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace tallimor {
@@ -21,13 +22,20 @@ class Watchable;
 // for the next ones (canFetchMore/fetchMore) as the user scrolls. Every request carries the
 // model's generation: a page for an old query, or one overtaken by a refresh, is dropped,
 // and its read is cancelled, so if it still waits for the database thread it never runs.
-// On every refresh tick the rows held are read again and the difference applied by id, so
-// scroll position and selection stay where the rows still exist.
+//
+// On every refresh tick the rows on screen plus a page are read again (by keyset from the
+// row before the first one shown) and the difference applied by id with the fewest moves,
+// so scroll position and selection stay where the rows still exist. Rows held after that
+// window go (the view reads them again as it scrolls); rows above it are read again when
+// they come back on screen. A model whose view is hidden reads nothing until it is shown.
+// A model never told about a view reads every row held again (pickers holding everything).
 class PagedListModelBase : public QAbstractListModel {
     Q_OBJECT
 public:
     enum class Status { Loading, Ready, Error };
     static constexpr int kPageSize = 200;
+    // Rows above the first one shown that a refresh reads again with it.
+    static constexpr int kWindowMargin = 20;
 
     explicit PagedListModelBase(AppDatabase& database, const Watchable* refreshTick, QObject* parent = nullptr);
 
@@ -36,6 +44,10 @@ public:
     QString errorText() const { return m_errorText; }
     bool isAtEnd() const { return m_atEnd; }
     bool isFetching() const { return m_fetching; }
+    // The text of a failed read after the first page, shown at the list's end; empty when
+    // none failed. retry() asks for it again.
+    QString pageErrorText() const { return m_pageError; }
+    void retry();
     // Whether every page is read without waiting for the view to ask (sheets that search
     // the whole offer in memory).
     void setLoadsEverything(bool everything);
@@ -45,8 +57,17 @@ public:
 
     // Starts over from the first page (a new query): the rows go at once.
     void reload();
-    // Reads the rows held again and applies the difference.
+    // Reads the rows on screen again and applies the difference (later, if not shown).
     void refresh();
+
+    // What the view shows: rows first..last on screen (-1, -1 for none), and whether it is
+    // shown at all. A refresh while hidden waits until the view is shown again.
+    void setVisibleRows(int first, int last);
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
+
+    // The row holding the record with this id, or -1.
+    int rowOf(const QString& id) const { return m_rowOf.value(id, -1); }
 
 Q_SIGNALS:
     void statusChanged();
@@ -54,35 +75,83 @@ Q_SIGNALS:
     void readFinished();
     // A read after the first page failed while rows are shown.
     void loadFailed(const QString& text);
+    // pageErrorText() changed.
+    void pageErrorChanged();
 
 protected:
     // What rows read are for: the first page of a new query (replacing every row at once
-    // when it arrives, so the old rows stay on screen meanwhile), the rows held read again,
-    // or the next page.
+    // when it arrives, so the old rows stay on screen meanwhile), rows held read again from
+    // `start`, or the next page.
     enum class Fill { Replace, Merge, Append };
+    struct Request {
+        Fill fill = Fill::Replace;
+        int limit = kPageSize;
+        // Merge: the first row read again; the read starts after the row before it.
+        int start = 0;
+        // Merge: the rows held after those read again stay (coming back to rows above the
+        // window); otherwise they go.
+        bool keepsTail = false;
+    };
 
     AppDatabase& database() const { return m_database; }
-    // Asks for up to `limit` rows, after the last row held for Append, else from the start;
-    // the subclass answers through rowsArrived or readFailed with `generation`.
-    virtual void requestRows(quint64 generation, Fill fill, int limit) = 0;
-    virtual int heldCount() const = 0;
-    // Puts the rows read in place; answers how many were read.
-    virtual int applyRows(Fill fill) = 0;
+    // Asks for up to `request.limit` rows: after the last row held (Append), after row
+    // `start - 1` (Merge) or from the first; the subclass answers through rowsArrived or
+    // readFailed with `generation`.
+    virtual void requestRows(quint64 generation, const Request& request) = 0;
 
-    void rowsArrived(quint64 generation, Fill fill, int asked);
-    void readFailed(quint64 generation, const QString& text);
+    // The rows held and the rows just read, by id, for the difference.
+    virtual int heldCount() const = 0;
+    virtual QString heldId(int row) const = 0;
+    virtual int arrivedCount() const = 0;
+    virtual QString arrivedId(int index) const = 0;
+    virtual void insertArrived(int row, int first, int count) = 0;
+    virtual void eraseHeld(int first, int last) = 0;
+    virtual void moveHeld(int from, int to) = 0;
+    // Puts the arrived row over the held one when they differ; answers whether they did.
+    virtual bool updateHeld(int row, int arrivedIndex) = 0;
+    virtual void dropArrived() = 0;
+
+    bool isCurrent(quint64 generation) const { return generation == m_generation; }
+    void rowsArrived(quint64 generation, const Request& request);
+    void readFailed(quint64 generation, const Request& request, const QString& text);
 
 private:
     void setStatus(Status status, const QString& errorText = {});
+    void setPageError(const QString& text);
+    void send(const Request& request);
+    void replaceRows();
+    void appendRows();
+    void mergeRows(const Request& request, bool reachedEnd);
+    void removeRows(QList<int> rows);
+    void reindexFrom(int row);
+    void readStaleRowsOnScreen();
+    bool showsStaleRows() const;
+    bool knowsWindow() const { return m_watched && m_lastVisible >= 0 && !m_everything; }
 
     AppDatabase& m_database;
     quint64 m_generation = 0;
     Status m_status = Status::Loading;
     QString m_errorText;
+    QString m_pageError;
+    QHash<QString, int> m_rowOf;
+    Fill m_fetchingFill = Fill::Replace;
     bool m_fetching = false;
     bool m_atEnd = false;
     bool m_everything = false;
     bool m_replacing = false;
+    // A page was asked for and not received (cancelled by a refresh, or failed): asked again
+    // once the refresh is in.
+    bool m_pageWanted = false;
+    // View state: told at all, shown, the rows on screen. Per row held, the refresh tick it
+    // was last read for: rows on screen read before the last tick are read again.
+    bool m_watched = false;
+    bool m_shown = true;
+    bool m_refreshWanted = false;
+    bool m_staleWanted = false;
+    int m_firstVisible = -1;
+    int m_lastVisible = -1;
+    quint32 m_tick = 0;
+    std::deque<quint32> m_readAt;
 };
 
 // The rows are records of type T; `read` runs on the database thread and returns up to
@@ -131,28 +200,21 @@ public:
     }
 
     const T& recordAt(int row) const { return m_rows[row].record; }
-    // The row holding the record with this id, or -1.
-    int rowOf(const QString& id) const
-    {
-        for (int row = 0; row < int(m_rows.size()); ++row) {
-            if (m_rows[row].tile.id == id)
-                return row;
-        }
-        return -1;
-    }
 
 protected:
-    void requestRows(quint64 generation, Fill fill, int limit) override
+    void requestRows(quint64 generation, const Request& request) override
     {
         if (!m_reader)
             return;
         std::optional<PageCursor> after;
-        if (fill == Fill::Append && !m_rows.empty())
+        if (request.fill == Fill::Append && !m_rows.empty())
             after = m_cursorOf(m_rows.back().record);
+        else if (request.fill == Fill::Merge && request.start > 0)
+            after = m_cursorOf(m_rows[request.start - 1].record);
         // Every request supersedes the one before: a new generation, or the next page once
         // the last one is in. Typing a search thus leaves one read queued, not one per key.
         cancelUnfinished(m_reading);
-        auto future = database().run([reader = m_reader, tileOf = m_tileOf, after, limit](AppDatabase&) {
+        auto future = database().run([reader = m_reader, tileOf = m_tileOf, after, limit = request.limit](AppDatabase&) {
             QList<Entry> entries;
             const QList<T> records = reader(after, limit);
             entries.reserve(records.size());
@@ -162,39 +224,55 @@ protected:
         });
         m_reading = future;
         // A cancelled read never gets here (Qt skips the continuations of cancelled futures).
-        whenFinished(future, this, [this, generation, fill, limit](QFuture<QList<Entry>> done) {
+        whenFinished(future, this, [this, generation, request](QFuture<QList<Entry>> done) {
+            if (isCurrent(generation))
+                m_reading = {};
             try {
-                m_arrived = done.result();
+                // Taken, not copied: the finished read must not keep a second copy of the rows.
+                m_arrived = done.takeResult();
             } catch (const std::exception& error) {
-                readFailed(generation, QString::fromUtf8(error.what()));
+                readFailed(generation, request, QString::fromUtf8(error.what()));
                 return;
             } catch (...) {
-                readFailed(generation, QStringLiteral("Something went wrong."));
+                readFailed(generation, request, QStringLiteral("Something went wrong."));
                 return;
             }
-            rowsArrived(generation, fill, limit);
+            rowsArrived(generation, request);
         });
     }
 
     int heldCount() const override { return int(m_rows.size()); }
+    QString heldId(int row) const override { return m_rows[row].tile.id; }
+    int arrivedCount() const override { return int(m_arrived.size()); }
+    QString arrivedId(int index) const override { return m_arrived[index].tile.id; }
 
-    int applyRows(Fill fill) override
+    void insertArrived(int row, int first, int count) override
     {
-        QList<Entry> arrived = std::exchange(m_arrived, {});
-        const int count = int(arrived.size());
-        if (fill == Fill::Replace) {
-            beginResetModel();
-            m_rows.assign(std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
-            endResetModel();
-        } else if (fill == Fill::Merge) {
-            merge(std::move(arrived));
-        } else if (count > 0) {
-            beginInsertRows({}, int(m_rows.size()), int(m_rows.size()) + count - 1);
-            m_rows.insert(m_rows.end(), std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
-            endInsertRows();
-        }
-        return count;
+        m_rows.insert(m_rows.begin() + row, std::make_move_iterator(m_arrived.begin() + first),
+                      std::make_move_iterator(m_arrived.begin() + first + count));
     }
+
+    void eraseHeld(int first, int last) override { m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1); }
+
+    void moveHeld(int from, int to) override
+    {
+        if (from < to)
+            std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
+        else
+            std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
+    }
+
+    bool updateHeld(int row, int arrivedIndex) override
+    {
+        Entry& held = m_rows[row];
+        Entry& fresh = m_arrived[arrivedIndex];
+        if (held.tile == fresh.tile && held.record == fresh.record)
+            return false;
+        held = std::move(fresh);
+        return true;
+    }
+
+    void dropArrived() override { m_arrived = {}; }
 
 private:
     struct Entry {
@@ -202,57 +280,8 @@ private:
         CardTile tile;
     };
 
-    // Turns the rows held into `fresh` by removals, moves and insertions by id, so that
-    // views keep their selection and scroll position on the rows that stay.
-    void merge(QList<Entry> fresh)
-    {
-        QSet<QString> freshIds;
-        freshIds.reserve(fresh.size());
-        for (const Entry& entry : fresh)
-            freshIds.insert(entry.tile.id);
-        for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
-            if (freshIds.contains(m_rows[row].tile.id))
-                continue;
-            int first = row;
-            while (first > 0 && !freshIds.contains(m_rows[first - 1].tile.id))
-                --first;
-            beginRemoveRows({}, first, row);
-            m_rows.erase(m_rows.begin() + first, m_rows.begin() + row + 1);
-            endRemoveRows();
-            row = first;
-        }
-        for (int row = 0; row < fresh.size(); ++row) {
-            const QString& id = fresh[row].tile.id;
-            if (row < int(m_rows.size()) && m_rows[row].tile.id == id) {
-                if (!(m_rows[row].tile == fresh[row].tile) || !(m_rows[row].record == fresh[row].record)) {
-                    m_rows[row] = fresh[row];
-                    Q_EMIT dataChanged(index(row), index(row));
-                }
-                continue;
-            }
-            int from = -1;
-            for (int later = row + 1; later < int(m_rows.size()); ++later) {
-                if (m_rows[later].tile.id == id) {
-                    from = later;
-                    break;
-                }
-            }
-            if (from >= 0) {
-                beginMoveRows({}, from, from, {}, row);
-                std::rotate(m_rows.begin() + row, m_rows.begin() + from, m_rows.begin() + from + 1);
-                endMoveRows();
-                m_rows[row] = fresh[row];
-                Q_EMIT dataChanged(index(row), index(row));
-            } else {
-                beginInsertRows({}, row, row);
-                m_rows.insert(m_rows.begin() + row, fresh[row]);
-                endInsertRows();
-            }
-        }
-    }
-
     Reader m_reader;
-    QFuture<QList<Entry>> m_reading; // the newest request's
+    QFuture<QList<Entry>> m_reading; // the newest request's, until it is answered
     CursorOf m_cursorOf;
     TileOf m_tileOf;
     // A deque: appending a page never moves the rows already held, which for a list of tens

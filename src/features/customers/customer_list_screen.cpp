@@ -2,7 +2,7 @@
 
 #include "app/router.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/paged_list_model.h"
+#include "features/common/list_query.h"
 #include "features/common/route_parameters.h"
 #include "features/customers/customer_tile.h"
 #include "providers/provider_container.h"
@@ -27,23 +27,17 @@ CustomerListScreen::CustomerListScreen(ProviderContainer& container, QWidget* pa
     m_model = new PagedListModel<CustomerWithBalance>(providers.appDatabase(), &providers.refreshTickProvider,
                                                       &CustomerRepository::cursorOf, &customerTile, this);
     setModel(m_model);
-    connect(this, &ListScreen::searchTextChanged, this, &CustomerListScreen::_setSearch);
     connect(this, &ListScreen::rowActivated, this, &CustomerListScreen::_openCustomer);
     connect(this, &ListScreen::floatingButtonClicked, this, [this] {
         if (Router* router = Router::of(this))
             router->push(QStringLiteral("/customers/new"));
     });
-    _setSearch({});
-}
-
-void CustomerListScreen::_setSearch(const QString& text)
-{
-    // Trimming is the repository's business; an empty box means no search at all.
-    m_search = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-    const auto repository = m_container.providers().customerRepoProvider.get();
-    m_model->setReader([repository, search = m_search](const std::optional<PageCursor>& after, int limit) {
-        return repository->page(search, after, limit);
-    });
+    const auto repository = providers.customerRepoProvider.get();
+    bindQueries<CustomerWithBalance>(
+        this, m_model,
+        {[repository](const ListQuery& query, const std::optional<PageCursor>& after, int limit) {
+            return repository->page(query.search, after, limit);
+        }});
 }
 
 void CustomerListScreen::_openCustomer(const QString& id)

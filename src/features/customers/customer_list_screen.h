@@ -16,16 +16,12 @@ class CustomerListScreen : public ListScreen {
 public:
     explicit CustomerListScreen(ProviderContainer& container, QWidget* parent = nullptr);
 
-    // The search the rows were read for; none while the box is empty.
-    std::optional<QString> search() const { return m_search; }
     PagedListModel<CustomerWithBalance>* model() const { return m_model; }
 
 private:
-    void _setSearch(const QString& text);
     void _openCustomer(const QString& id);
 
     ProviderContainer& m_container;
-    std::optional<QString> m_search;
     PagedListModel<CustomerWithBalance>* m_model;
 };
 
