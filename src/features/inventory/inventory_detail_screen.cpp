@@ -46,7 +46,7 @@ QWidget* headline(const InventoryItem& item)
     name->setFont(textFont(TextRole::HeadlineSmall));
     name->setWordWrap(true);
     left->addWidget(name);
-    left->addWidget(new StatusChip(label(item.status), color(item.status)), 0, Qt::AlignLeft);
+    left->addWidget(new StatusChip(label(item.status), ColorRole::of(item.status)), 0, Qt::AlignLeft);
     if (!item.sku.isEmpty()) {
         auto* sku = new QLabel(QStringLiteral("SKU ") + item.sku);
         sku->setObjectName(QStringLiteral("itemSku"));
