@@ -436,7 +436,10 @@ bool CardTileDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_view && watched == m_view->viewport())
         return mouseEvent(event);
-    if (m_view && watched == m_view.data() && event->type() == QEvent::KeyPress) {
+    if (m_view && watched == m_view.data()) {
+        // The base class would take the view for an editor and "close" it on focus out.
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_view->currentIndex();
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && current.isValid()) {
