@@ -3,29 +3,37 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_tile.h"
 #include "widgets/icons.h"
+#include "widgets/money_text.h"
 #include "widgets/status_chip.h"
+#include "widgets/status_colors.h"
 #include "widgets/typography.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
+#include <algorithm>
+#include <utility>
 
 namespace tallimor {
 namespace {
 
 constexpr int kPadding = 16;
+constexpr int kVertical = 14;
 constexpr int kBadge = 40;
 constexpr int kRadius = 14;
 constexpr int kLineGap = 2;
+constexpr int kStackGap = 2;
+constexpr int kTrailingGap = 12;
+constexpr int kIconSize = 22;
+constexpr int kActionHeight = 32;
+constexpr int kActionPadding = 16;
 // Compact rows: a smaller corner and less room above, below and at the sides.
 constexpr int kCompactPadding = 12;
 constexpr int kCompactVertical = 8;
 constexpr int kCompactRadius = 8;
-
-QFont titleFont() { return textFont(TextRole::BodyLarge, QFont::Medium); }
-QFont subtitleFont() { return textFont(TextRole::BodyMedium); }
 
 QFont pillFont()
 {
@@ -34,48 +42,202 @@ QFont pillFont()
     return font;
 }
 
-void paintPill(QPainter& painter, const QRectF& rect, const QString& text, const QColor& color, const QColor& fill)
+// `over` laid on `under` at `amount`, as an opaque colour.
+QColor overlay(const QColor& under, const QColor& over, qreal amount)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
-    painter.setFont(pillFont());
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, text);
-    painter.restore();
+    return composite(withOpacity(over, amount), under);
 }
 
-QSize pillSize(const QString& text)
+// A tile's content needs this much height: the badge, the two lines, or an amount above
+// a chip, whichever is tallest.
+int contentHeight(const QFontMetrics& title, const QFontMetrics& subtitle, const QFontMetrics& amount,
+                  const QFontMetrics& chip)
 {
-    const QFontMetrics metrics(pillFont());
-    return {metrics.horizontalAdvance(text) + 16, metrics.height() + 6};
+    const int lines = title.height() + kLineGap + subtitle.height();
+    const int stacked = amount.height() + kStackGap + statusChipSize(QString(), chip).height();
+    return std::max({kBadge, lines, stacked, kActionHeight});
 }
+
+} // namespace
+
+// Fonts and metrics of one base font, made once rather than on every paint.
+struct CardTileDelegate::Look {
+    explicit Look(const QFont& font)
+        : base(font)
+        , title(textFont(TextRole::BodyLarge, QFont::Medium))
+        , subtitle(textFont(TextRole::BodyMedium))
+        , amount(textFont(TextRole::BodyMedium, QFont::Bold))
+        , letter(textFont(TextRole::TitleMedium))
+        , action(textFont(TextRole::LabelLarge))
+        , pill(pillFont())
+        , chip(statusChipFont(font))
+        , titleMetrics(title)
+        , subtitleMetrics(subtitle)
+        , amountMetrics(amount)
+        , actionMetrics(action)
+        , pillMetrics(pill)
+        , chipMetrics(chip)
+    {
+    }
+
+    QFont base;
+    QFont title, subtitle, amount, letter, action, pill, chip;
+    QFontMetrics titleMetrics, subtitleMetrics, amountMetrics, actionMetrics, pillMetrics, chipMetrics;
+};
+
+namespace {
+
+// Where the parts of one tile go.
+struct Geometry {
+    QRect inner;
+    QRect badge; // empty without a badge
+    QRectF amount;
+    QRectF trailing;
+    int textLeft = 0;
+    int textRight = 0;
+};
+
+template <typename Look>
+QSize trailingSize(const Look& look, const CardTile& tile)
+{
+    if (tile.trailingText.isEmpty())
+        return {};
+    switch (tile.trailing) {
+    case CardTile::Trailing::None: return {};
+    case CardTile::Trailing::Chip: return statusChipSize(tile.trailingText, look.chipMetrics);
+    case CardTile::Trailing::Pill:
+        return {look.pillMetrics.horizontalAdvance(tile.trailingText) + 16, look.pillMetrics.height() + 6};
+    case CardTile::Trailing::Action:
+        return {look.actionMetrics.horizontalAdvance(tile.trailingText) + 2 * kActionPadding, kActionHeight};
+    }
+    return {};
+}
+
+template <typename Look>
+Geometry layOut(const Look& look, const QRect& rect, const CardTile& tile, bool compact)
+{
+    Geometry at;
+    at.inner = compact ? rect.adjusted(kCompactPadding, 0, -kCompactPadding, 0)
+                       : rect.adjusted(kPadding, 0, -kPadding, -CardTileDelegate::kGap);
+    const int middle = at.inner.center().y();
+    at.textLeft = at.inner.left();
+    at.textRight = at.inner.right() + 1;
+    if (!tile.leadingText.isEmpty() || !tile.leadingIcon.isEmpty()) {
+        at.badge = QRect(at.inner.left(), middle - kBadge / 2, kBadge, kBadge);
+        at.textLeft = at.badge.right() + 1 + kPadding;
+    }
+    const QSize piece = trailingSize(look, tile);
+    const QSize amount = tile.amount.isEmpty()
+                             ? QSize()
+                             : QSize(moneyTextWidth(tile.amount, look.amount), look.amountMetrics.height());
+    const bool both = !piece.isEmpty() && !amount.isEmpty();
+    const int block = amount.height() + (both ? kStackGap : 0) + piece.height();
+    const qreal top = middle - block / 2.0 + 0.5;
+    const int right = at.textRight;
+    if (!amount.isEmpty()) {
+        at.amount = QRectF(right - amount.width(), top, amount.width(), amount.height());
+        at.textRight = std::min(at.textRight, int(at.amount.left()) - kTrailingGap);
+    }
+    if (!piece.isEmpty()) {
+        at.trailing = QRectF(right - piece.width(), top + (both ? amount.height() + kStackGap : 0), piece.width(),
+                             piece.height());
+        at.textRight = std::min(at.textRight, int(at.trailing.left()) - kTrailingGap);
+    }
+    return at;
+}
+
+void paintPill(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
+               const ContainerColors& colors)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.container);
+    painter.drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
+    painter.setFont(font);
+    painter.setPen(colors.accent);
+    painter.drawText(rect, Qt::AlignCenter, text);
+}
+
+// A tonal button: the secondary container, darker or lighter by a state layer on hover and
+// while pressed.
+void paintAction(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, qreal state)
+{
+    const ColorScheme& colors = scheme();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(overlay(colors.secondaryContainer, colors.onSecondaryContainer, state));
+    painter.drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
+    painter.setFont(font);
+    painter.setPen(colors.onSecondaryContainer);
+    painter.drawText(rect, Qt::AlignCenter, text);
+}
+
+// The row's tile without copying it: straight from the model's storage when it offers a
+// pointer, else in place inside the variant.
+class TileAt {
+public:
+    explicit TileAt(const QModelIndex& index)
+    {
+        const QVariant pointer = index.data(kCardTilePointerRole);
+        if (pointer.metaType() == QMetaType::fromType<const CardTile*>())
+            m_tile = pointer.value<const CardTile*>();
+        if (!m_tile) {
+            m_held = index.data(kCardTileRole);
+            if (m_held.metaType() == QMetaType::fromType<CardTile>())
+                m_tile = static_cast<const CardTile*>(m_held.constData());
+        }
+    }
+    const CardTile& operator*() const { return m_tile ? *m_tile : empty(); }
+    const CardTile* operator->() const { return &**this; }
+
+private:
+    static const CardTile& empty()
+    {
+        static const CardTile none;
+        return none;
+    }
+    const CardTile* m_tile = nullptr;
+    QVariant m_held;
+};
 
 } // namespace
 
 CardTileDelegate::CardTileDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
-    // Scheme colours change with the theme; drop the icons drawn in the old ones.
-    connect(&AppTheme::instance(), &AppTheme::changed, this, [this] { m_icons.clear(); });
+    // Scheme colours and the application font change with the theme: drop what was made
+    // with the old ones.
+    connect(&AppTheme::instance(), &AppTheme::changed, this, [this] {
+        m_icons.clear();
+        m_look.reset();
+    });
+}
+
+CardTileDelegate::~CardTileDelegate() = default;
+
+const CardTileDelegate::Look& CardTileDelegate::look(const QFont& font) const
+{
+    if (!m_look || m_look->base != font)
+        m_look = std::make_unique<Look>(font);
+    return *m_look;
 }
 
 int CardTileDelegate::rowHeight(const QFont&)
 {
-    const int lines = QFontMetrics(titleFont()).height() + kLineGap + QFontMetrics(subtitleFont()).height();
-    return std::max(kBadge, lines) + 2 * 14 + kGap;
+    const Look look(QApplication::font());
+    return contentHeight(look.titleMetrics, look.subtitleMetrics, look.amountMetrics, look.chipMetrics)
+           + 2 * kVertical + kGap;
 }
 
 int CardTileDelegate::compactRowHeight()
 {
-    const int lines = QFontMetrics(titleFont()).height() + kLineGap + QFontMetrics(subtitleFont()).height();
-    return std::max(kBadge, lines) + 2 * kCompactVertical;
+    const Look look(QApplication::font());
+    return contentHeight(look.titleMetrics, look.subtitleMetrics, look.amountMetrics, look.chipMetrics)
+           + 2 * kCompactVertical;
 }
 
 int CardTileDelegate::tileHeight(const QFont& font) const
 {
-    return m_density == Density::Compact ? compactRowHeight() : rowHeight(font);
+    const Look& fonts = look(font);
+    const int content = contentHeight(fonts.titleMetrics, fonts.subtitleMetrics, fonts.amountMetrics, fonts.chipMetrics);
+    return m_density == Density::Compact ? content + 2 * kCompactVertical : content + 2 * kVertical + kGap;
 }
 
 void CardTileDelegate::setDensity(Density density)
@@ -93,21 +255,29 @@ QSize CardTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 QPixmap CardTileDelegate::iconPixmap(const QString& name, int size, const QColor& color, qreal ratio) const
 {
-    const QString key = name + QLatin1Char('|') + color.name(QColor::HexArgb) + QLatin1Char('|')
-                        + QString::number(size) + QLatin1Char('|') + QString::number(ratio);
-    auto found = m_icons.constFind(key);
-    if (found != m_icons.constEnd())
+    IconKey key{name, color.rgba(), size, ratio};
+    if (const auto found = m_icons.constFind(key); found != m_icons.constEnd())
         return *found;
     QPixmap pixmap = icons::pixmap(name, qRound(size * ratio), color);
     pixmap.setDevicePixelRatio(ratio);
-    m_icons.insert(key, pixmap);
+    m_icons.insert(std::move(key), pixmap);
     return pixmap;
+}
+
+QRect CardTileDelegate::actionRect(const QRect& itemRect, const CardTile& tile) const
+{
+    if (tile.trailing != CardTile::Trailing::Action || !m_view)
+        return {};
+    const Geometry at = layOut(look(m_view->font()), itemRect, tile, m_density == Density::Compact);
+    return at.trailing.toAlignedRect();
 }
 
 void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const CardTile tile = index.data(kCardTileRole).value<CardTile>();
-    const ColorScheme& colors = scheme();
+    const TileAt tile(index);
+    const Look& fonts = look(option.font);
+    const TallimorTheme& theme = appTheme();
+    const ColorScheme& colors = theme.scheme;
     const bool compact = m_density == Density::Compact;
 
     painter->save();
@@ -126,75 +296,162 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     } else {
         // The card, with hover and selection as overlays of the text colour.
         const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5 - kGap);
-        QColor fill = appTheme().cardBackground;
-        if (amount > 0) {
-            fill = QColor::fromRgbF(fill.redF() * (1 - amount) + colors.onSurface.redF() * amount,
-                                    fill.greenF() * (1 - amount) + colors.onSurface.greenF() * amount,
-                                    fill.blueF() * (1 - amount) + colors.onSurface.blueF() * amount);
-        }
         painter->setPen(QPen(focusRing ? colors.primary : colors.outlineVariant, focusRing ? 2.0 : 1.0));
-        painter->setBrush(fill);
+        painter->setBrush(overlay(theme.cardBackground, colors.onSurface, amount));
         painter->drawRoundedRect(card, kRadius, kRadius);
     }
 
-    const QRect inner = compact ? option.rect.adjusted(kCompactPadding, 0, -kCompactPadding, 0)
-                                : option.rect.adjusted(kPadding, 0, -kPadding, -kGap);
-    int left = inner.left();
-    int right = inner.right() + 1;
+    const Geometry at = layOut(fonts, option.rect, *tile, compact);
 
     // Leading badge.
-    const QRect badge(left, inner.center().y() - kBadge / 2, kBadge, kBadge);
-    if (!tile.leadingText.isEmpty()) {
+    if (!tile->leadingText.isEmpty()) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(colors.primaryContainer);
-        painter->drawEllipse(badge);
+        painter->drawEllipse(at.badge);
         painter->setPen(colors.onPrimaryContainer);
-        painter->setFont(textFont(TextRole::TitleMedium));
-        painter->drawText(badge, Qt::AlignCenter, tile.leadingText);
-        left = badge.right() + 1 + kPadding;
-    } else if (!tile.leadingIcon.isEmpty()) {
-        const QColor accent = tile.accent.isValid() ? tile.accent : colors.primary;
+        painter->setFont(fonts.letter);
+        painter->drawText(at.badge, Qt::AlignCenter, tile->leadingText);
+    } else if (!tile->leadingIcon.isEmpty()) {
+        const QColor accent = tile->accent.isSet() ? roleColor(tile->accent, theme) : colors.primary;
         painter->setPen(Qt::NoPen);
         painter->setBrush(withOpacity(accent, 0.15));
-        painter->drawEllipse(badge);
-        const int iconSize = 22;
-        const QPixmap icon = iconPixmap(tile.leadingIcon, iconSize, accent, painter->device()->devicePixelRatioF());
-        painter->drawPixmap(badge.center().x() - iconSize / 2 + 1, badge.center().y() - iconSize / 2 + 1, icon);
-        left = badge.right() + 1 + kPadding;
+        painter->drawEllipse(at.badge);
+        const QPixmap icon = iconPixmap(tile->leadingIcon, kIconSize, accent, painter->device()->devicePixelRatioF());
+        painter->drawPixmap(at.badge.center().x() - kIconSize / 2 + 1, at.badge.center().y() - kIconSize / 2 + 1, icon);
     }
 
-    // Trailing chip or pill, vertically centred.
-    if (tile.trailing != CardTile::Trailing::None && !tile.trailingText.isEmpty()) {
-        const QSize size = tile.trailing == CardTile::Trailing::Chip ? statusChipSize(tile.trailingText, option.font)
-                                                                     : pillSize(tile.trailingText);
-        const QRectF place(right - size.width(), inner.center().y() - size.height() / 2.0 + 0.5, size.width(),
-                           size.height());
-        if (tile.trailing == CardTile::Trailing::Chip)
-            paintStatusChip(*painter, place, tile.trailingText, tile.trailingColor, option.font);
-        else
-            paintPill(*painter, place, tile.trailingText, tile.trailingColor, tile.trailingBackground);
-        right = int(place.left()) - 12;
+    // The trailing column: the amount, and under it (or alone) the chip, pill or button.
+    if (!at.amount.isEmpty())
+        paintMoneyText(*painter, at.amount, tile->amount, fonts.amount, colors.onSurface);
+    if (!at.trailing.isEmpty()) {
+        switch (tile->trailing) {
+        case CardTile::Trailing::Chip:
+            paintStatusChip(*painter, at.trailing, tile->trailingText, chipColors(tile->trailingTone, theme), fonts.chip);
+            break;
+        case CardTile::Trailing::Pill:
+            paintPill(*painter, at.trailing, tile->trailingText, fonts.pill, containerColors(tile->trailingTone, theme));
+            break;
+        case CardTile::Trailing::Action: {
+            const bool pressed = m_pressed.isValid() && m_pressed == index;
+            const bool over = (m_hovered.isValid() && m_hovered == index) || focusRing;
+            paintAction(*painter, at.trailing, tile->trailingText, fonts.action, pressed ? 0.12 : over ? 0.08 : 0.0);
+            break;
+        }
+        case CardTile::Trailing::None: break;
+        }
     }
 
     // Title and subtitle, each on one line, elided.
-    const QFontMetrics titleMetrics(titleFont());
-    const QFontMetrics subtitleMetrics(subtitleFont());
-    const int width = std::max(0, right - left);
-    const bool twoLines = !tile.subtitle.isEmpty();
+    const QFontMetrics& titleMetrics = fonts.titleMetrics;
+    const QFontMetrics& subtitleMetrics = fonts.subtitleMetrics;
+    const int width = std::max(0, at.textRight - at.textLeft);
+    const bool twoLines = !tile->subtitle.isEmpty();
     const int block = titleMetrics.height() + (twoLines ? kLineGap + subtitleMetrics.height() : 0);
-    int top = inner.center().y() - block / 2 + 1;
-    painter->setFont(titleFont());
+    int top = at.inner.center().y() - block / 2 + 1;
+    painter->setFont(fonts.title);
     painter->setPen(colors.onSurface);
-    painter->drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(tile.title, Qt::ElideRight, width));
+    painter->drawText(QRect(at.textLeft, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(tile->title, Qt::ElideRight, width));
     if (twoLines) {
         top += titleMetrics.height() + kLineGap;
-        painter->setFont(subtitleFont());
-        painter->setPen(colors.onSurfaceVariant);
-        painter->drawText(QRect(left, top, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          subtitleMetrics.elidedText(tile.subtitle, Qt::ElideRight, width));
+        painter->setFont(fonts.subtitle);
+        painter->setPen(tile->subtitleTone.isSet() ? roleColor(tile->subtitleTone, theme) : colors.onSurfaceVariant);
+        painter->drawText(QRect(at.textLeft, top, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          subtitleMetrics.elidedText(tile->subtitle, Qt::ElideRight, width));
     }
     painter->restore();
+}
+
+void CardTileDelegate::attach(QAbstractItemView* view)
+{
+    if (m_view)
+        return;
+    m_view = view;
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    view->viewport()->setMouseTracking(true);
+}
+
+QModelIndex CardTileDelegate::actionAt(const QPoint& pos) const
+{
+    const QModelIndex index = m_view->indexAt(pos);
+    if (!index.isValid())
+        return {};
+    const TileAt tile(index);
+    return actionRect(m_view->visualRect(index), *tile).contains(pos) ? index : QModelIndex();
+}
+
+void CardTileDelegate::setHovered(const QModelIndex& index)
+{
+    if (m_hovered == index)
+        return;
+    if (m_hovered.isValid())
+        m_view->update(m_hovered);
+    m_hovered = index;
+    if (index.isValid())
+        m_view->update(index);
+}
+
+bool CardTileDelegate::mouseEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        setHovered(actionAt(mouse->position().toPoint()));
+        // A drag that began on the button selects nothing.
+        return m_pressed.isValid();
+    }
+    case QEvent::Leave:
+        setHovered({});
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = actionAt(mouse->position().toPoint());
+        if (!index.isValid())
+            return false;
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressed = index;
+            m_view->update(index);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_pressed.isValid())
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex pressed = std::exchange(m_pressed, {});
+        m_view->update(pressed);
+        // Released off the button it was pressed on: no click, as with any button.
+        if (pressed.isValid() && actionAt(mouse->position().toPoint()) == pressed)
+            Q_EMIT actionClicked(TileAt(pressed)->id);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CardTileDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_view && watched == m_view->viewport())
+        return mouseEvent(event);
+    if (m_view && watched == m_view.data()) {
+        // The base class would take the view for an editor and "close" it on focus out.
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_view->currentIndex();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && current.isValid()) {
+            const TileAt tile(current);
+            if (tile->trailing == CardTile::Trailing::Action && !tile->trailingText.isEmpty()) {
+                Q_EMIT actionClicked(tile->id);
+                return true;
+            }
+        }
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 CardTileDelegate* setUpCardTileList(QListView* view, CardTileDelegate::Density density)
@@ -202,6 +459,7 @@ CardTileDelegate* setUpCardTileList(QListView* view, CardTileDelegate::Density d
     auto* delegate = new CardTileDelegate(view);
     delegate->setDensity(density);
     view->setItemDelegate(delegate);
+    delegate->attach(view);
     view->setUniformItemSizes(true);
     view->setFrameShape(QFrame::NoFrame);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

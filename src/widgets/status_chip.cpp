@@ -1,6 +1,7 @@
 #include "widgets/status_chip.h"
 
-#include "core/theme.h"
+#include "widgets/app_theme.h"
+#include "widgets/status_colors.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -11,7 +12,9 @@ namespace {
 constexpr int kHorizontalPadding = 10;
 constexpr int kVerticalPadding = 3;
 
-QFont chipFont(const QFont& base)
+} // namespace
+
+QFont statusChipFont(const QFont& base)
 {
     QFont font = base;
     font.setPixelSize(12);
@@ -19,26 +22,28 @@ QFont chipFont(const QFont& base)
     return font;
 }
 
-} // namespace
+QSize statusChipSize(const QString& label, const QFontMetrics& chipMetrics)
+{
+    return {chipMetrics.horizontalAdvance(label) + 2 * kHorizontalPadding, chipMetrics.height() + 2 * kVerticalPadding};
+}
 
 QSize statusChipSize(const QString& label, const QFont& base)
 {
-    const QFontMetrics metrics(chipFont(base));
-    return {metrics.horizontalAdvance(label) + 2 * kHorizontalPadding, metrics.height() + 2 * kVerticalPadding};
+    return statusChipSize(label, QFontMetrics(statusChipFont(base)));
 }
 
-void paintStatusChip(QPainter& painter, const QRectF& rect, const QString& label, const QColor& color,
-                     const QFont& base)
+void paintStatusChip(QPainter& painter, const QRectF& rect, const QString& label, const ChipColors& colors,
+                     const QFont& chipFont)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = shape.height() / 2.0;
-    painter.setPen(QPen(withOpacity(color, 0.5), 1.0));
-    painter.setBrush(withOpacity(color, 0.14));
+    painter.setPen(QPen(colors.border, 1.0));
+    painter.setBrush(colors.fill);
     painter.drawRoundedRect(shape, radius, radius);
-    painter.setFont(chipFont(base));
-    painter.setPen(color);
+    painter.setFont(chipFont);
+    painter.setPen(colors.text);
     painter.drawText(rect, Qt::AlignCenter, label);
     painter.restore();
 }
@@ -49,12 +54,33 @@ StatusChip::StatusChip(const QString& label, const QColor& color, QWidget* paren
     , m_color(color)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&AppTheme::instance(), &AppTheme::changed, this, qOverload<>(&QWidget::update));
 }
+
+StatusChip::StatusChip(const QString& label, ColorRole role, QWidget* parent) : StatusChip(label, QColor(), parent)
+{
+    m_color = role;
+}
+
+ChipColors StatusChip::colors() const
+{
+    return std::visit([](const auto& color) { return chipColors(color, appTheme()); }, m_color);
+}
+
+QColor StatusChip::color() const { return colors().text; }
 
 void StatusChip::setStatus(const QString& label, const QColor& color)
 {
     m_label = label;
     m_color = color;
+    updateGeometry();
+    update();
+}
+
+void StatusChip::setStatus(const QString& label, ColorRole role)
+{
+    m_label = label;
+    m_color = role;
     updateGeometry();
     update();
 }
@@ -67,7 +93,7 @@ QSize StatusChip::sizeHint() const
 void StatusChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintStatusChip(painter, QRectF(rect()), m_label, m_color, font());
+    paintStatusChip(painter, QRectF(rect()), m_label, colors(), statusChipFont(font()));
 }
 
 } // namespace tallimor

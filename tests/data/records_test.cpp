@@ -56,20 +56,6 @@ TEST(Enums, FromNameIsExactAndFallsBack)
         EXPECT_EQ(enumFromName<InvoiceStatus>(name(s)), s);
 }
 
-TEST(Enums, StatusColours)
-{
-    const struct { QColor actual; QRgb expected; } cases[] = {
-        {color(ItemStatus::available), 0xFF2E7D32}, {color(ItemStatus::rented), 0xFF1565C0},
-        {color(ItemStatus::forSale), 0xFF7B1FA2}, {color(ItemStatus::sold), 0xFF546E7A},
-        {color(ItemStatus::unavailable), 0xFFEF6C00}, {color(InvoiceStatus::draft), 0xFF757575},
-        {color(InvoiceStatus::sent), 0xFF1565C0}, {color(InvoiceStatus::partial), 0xFFEF6C00},
-        {color(InvoiceStatus::paid), 0xFF2E7D32}, {color(InvoiceStatus::overdue), 0xFFC62828},
-        {color(InvoiceStatus::refunded), 0xFF6A1B9A},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.actual.rgba(), c.expected);
-}
-
 // Every record written with toMap and read back from a real SQLite file is unchanged.
 class RecordRoundTrip : public ::testing::Test {
 protected:

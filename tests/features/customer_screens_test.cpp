@@ -24,6 +24,7 @@
 #include "widgets/money_text.h"
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
+#include "widgets/status_colors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,8 +97,10 @@ TEST(CustomerTile, SubtitleAndBalancePill)
         } else {
             EXPECT_EQ(tile.trailing, CardTile::Trailing::Pill);
             EXPECT_EQ(tile.trailingText, c.pill);
-            EXPECT_EQ(tile.trailingColor, QColor(0xFFD32F2F));
-            EXPECT_EQ(tile.trailingBackground, QColor(0xFFFFEBEE));
+            // The owner's red on its pale tint in light mode.
+            const ContainerColors pill = containerColors(tile.trailingTone, buildTallimorTheme(Brightness::Light));
+            EXPECT_EQ(pill.accent, QColor(0xFFD32F2F));
+            EXPECT_EQ(pill.container, QColor(0xFFFFEBEE));
         }
     }
 }

@@ -1,11 +1,14 @@
 #include "gallery_pages.h"
 
 #include "core/money.h"
+#include "data/models/enums.h"
 #include "widgets/app_bar.h"
 #include "widgets/bottom_navigation_bar.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
+#include "widgets/card_tile.h"
+#include "widgets/card_tile_delegate.h"
 #include "widgets/chip.h"
 #include "widgets/chip_group.h"
 #include "widgets/circular_progress.h"
@@ -29,12 +32,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -127,14 +132,11 @@ QWidget* blocksPage()
     auto* chips = new QWidget;
     auto* chipColumn = new QVBoxLayout(chips);
     chipColumn->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, QColor>> statuses{{QStringLiteral("Available"), QColor(0x2E7D32)},
-                                                 {QStringLiteral("Rented"), QColor(0x1565C0)},
-                                                 {QStringLiteral("For sale"), QColor(0x7B1FA2)},
-                                                 {QStringLiteral("Sold"), QColor(0x616161)},
-                                                 {QStringLiteral("Unavailable / repair"), QColor(0xEF6C00)},
-                                                 {QStringLiteral("Overdue"), QColor(0xC62828)}};
-    for (const auto& [label, colour] : statuses)
-        chipColumn->addWidget(new StatusChip(label, colour), 0, Qt::AlignLeft);
+    // Every status the screens show, so both themes can be checked at a glance.
+    for (const ItemStatus status : enumValues<ItemStatus>())
+        chipColumn->addWidget(new StatusChip(label(status), ColorRole::of(status)), 0, Qt::AlignLeft);
+    for (const InvoiceStatus status : enumValues<InvoiceStatus>())
+        chipColumn->addWidget(new StatusChip(label(status), ColorRole::of(status)), 0, Qt::AlignLeft);
     chipColumn->addStretch();
 
     auto* amounts = new QWidget;
@@ -159,7 +161,7 @@ QWidget* blocksPage()
         auto* label = new QLabel(QString::fromUtf8(line));
         listColumn->addWidget(label);
     }
-    auto* trailing = new StatusChip(QStringLiteral("3 active"), QColor(0x1565C0));
+    auto* trailing = new StatusChip(QStringLiteral("3 active"), ColorRole::of(ColorRole::Kind::Info));
     auto* section = new SectionCard(QStringLiteral("Due today"), list, trailing);
 
     row->addWidget(chips);
@@ -429,6 +431,61 @@ QWidget* refreshPage()
     return w;
 }
 
+// Every kind of tile the lists show: status chips, the owed pill, the action button with an
+// overdue subtitle, and an amount over a chip.
+CardTile tileOf(const QString& id, const QString& title, const QString& subtitle)
+{
+    CardTile tile;
+    tile.id = id;
+    tile.title = title;
+    tile.subtitle = subtitle;
+    return tile;
+}
+
+QWidget* tilesPage()
+{
+    auto* w = window(640, 520);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 16, 0, 16);
+    auto* list = new QListView;
+    setUpCardTileList(list);
+    auto* model = new QStandardItemModel(list);
+    const auto add = [model](const CardTile& tile) {
+        auto* item = new QStandardItem;
+        item->setData(QVariant::fromValue(tile), kCardTileRole);
+        model->appendRow(item);
+    };
+    for (const ItemStatus status : {ItemStatus::available, ItemStatus::forSale}) {
+        CardTile item = tileOf(QStringLiteral("i"), QStringLiteral("Cordless drill"), QStringLiteral("DR-01  \u2022  Tools"));
+        item.leadingIcon = QStringLiteral("inventory_2");
+        item.accent = item.trailingTone = ColorRole::of(status);
+        item.trailing = CardTile::Trailing::Chip;
+        item.trailingText = label(status);
+        add(item);
+    }
+    CardTile owes = tileOf(QStringLiteral("c"), QStringLiteral("Ada Lovelace"), QStringLiteral("555-0100"));
+    owes.leadingText = QStringLiteral("A");
+    owes.trailing = CardTile::Trailing::Pill;
+    owes.trailingText = QStringLiteral("Owes ") + Money::format(12550);
+    owes.trailingTone = ColorRole::of(ColorRole::Kind::Danger);
+    add(owes);
+    CardTile rental = tileOf(QStringLiteral("r"), QStringLiteral("Grace Hopper"), QStringLiteral("2 item(s) \u2022 Overdue Mon, May 5"));
+    rental.leadingIcon = QStringLiteral("warning");
+    rental.accent = rental.subtitleTone = ColorRole::of(ColorRole::Kind::Danger);
+    rental.trailing = CardTile::Trailing::Action;
+    rental.trailingText = QStringLiteral("Return");
+    add(rental);
+    CardTile invoice = tileOf(QStringLiteral("v"), QStringLiteral("INV-0042"), QStringLiteral("rental \u2022 due May 3, 2025"));
+    invoice.amount = Money::format(48000);
+    invoice.trailing = CardTile::Trailing::Chip;
+    invoice.trailingText = label(InvoiceStatus::partial);
+    invoice.trailingTone = ColorRole::of(InvoiceStatus::partial);
+    add(invoice);
+    list->setModel(model);
+    column->addWidget(list);
+    return w;
+}
+
 } // namespace
 
 QList<Page> pages()
@@ -441,7 +498,8 @@ QList<Page> pages()
             {QStringLiteral("bottom-sheet"), sheetPage},
             {QStringLiteral("date-picker"), datePickerPage},
             {QStringLiteral("snack-bar"), snackPage},
-            {QStringLiteral("pull-to-refresh"), refreshPage}};
+            {QStringLiteral("pull-to-refresh"), refreshPage},
+            {QStringLiteral("tiles"), tilesPage}};
 }
 
 } // namespace tallimor::gallery

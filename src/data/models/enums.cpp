@@ -11,51 +11,50 @@ struct Entry {
     E value;
     const char* name;
     const char* label;
-    QRgb color;
 };
 
 constexpr std::array<Entry<ItemStatus>, 5> kItemStatus{{
-    {ItemStatus::available, "available", "Available", 0xFF2E7D32},
-    {ItemStatus::rented, "rented", "Rented", 0xFF1565C0},
-    {ItemStatus::forSale, "forSale", "For sale", 0xFF7B1FA2},
-    {ItemStatus::sold, "sold", "Sold", 0xFF546E7A},
-    {ItemStatus::unavailable, "unavailable", "Unavailable / repair", 0xFFEF6C00},
+    {ItemStatus::available, "available", "Available"},
+    {ItemStatus::rented, "rented", "Rented"},
+    {ItemStatus::forSale, "forSale", "For sale"},
+    {ItemStatus::sold, "sold", "Sold"},
+    {ItemStatus::unavailable, "unavailable", "Unavailable / repair"},
 }};
 constexpr std::array<Entry<RateUnit>, 4> kRateUnit{{
-    {RateUnit::hour, "hour", "per hour", 0},
-    {RateUnit::day, "day", "per day", 0},
-    {RateUnit::week, "week", "per week", 0},
-    {RateUnit::flat, "flat", "flat rate", 0},
+    {RateUnit::hour, "hour", "per hour"},
+    {RateUnit::day, "day", "per day"},
+    {RateUnit::week, "week", "per week"},
+    {RateUnit::flat, "flat", "flat rate"},
 }};
 constexpr std::array<Entry<RentalStatus>, 3> kRentalStatus{{
-    {RentalStatus::active, "active", "Active", 0},
-    {RentalStatus::completed, "completed", "Completed", 0},
-    {RentalStatus::cancelled, "cancelled", "Cancelled", 0},
+    {RentalStatus::active, "active", "Active"},
+    {RentalStatus::completed, "completed", "Completed"},
+    {RentalStatus::cancelled, "cancelled", "Cancelled"},
 }};
 constexpr std::array<Entry<SaleStatus>, 2> kSaleStatus{{
-    {SaleStatus::completed, "completed", "Completed", 0},
-    {SaleStatus::cancelled, "cancelled", "Cancelled", 0},
+    {SaleStatus::completed, "completed", "Completed"},
+    {SaleStatus::cancelled, "cancelled", "Cancelled"},
 }};
 constexpr std::array<Entry<InvoiceStatus>, 6> kInvoiceStatus{{
-    {InvoiceStatus::draft, "draft", "Draft", 0xFF757575},
-    {InvoiceStatus::sent, "sent", "Sent", 0xFF1565C0},
-    {InvoiceStatus::partial, "partial", "Partial", 0xFFEF6C00},
-    {InvoiceStatus::paid, "paid", "Paid", 0xFF2E7D32},
-    {InvoiceStatus::overdue, "overdue", "Overdue", 0xFFC62828},
-    {InvoiceStatus::refunded, "refunded", "Refunded", 0xFF6A1B9A},
+    {InvoiceStatus::draft, "draft", "Draft"},
+    {InvoiceStatus::sent, "sent", "Sent"},
+    {InvoiceStatus::partial, "partial", "Partial"},
+    {InvoiceStatus::paid, "paid", "Paid"},
+    {InvoiceStatus::overdue, "overdue", "Overdue"},
+    {InvoiceStatus::refunded, "refunded", "Refunded"},
 }};
 constexpr std::array<Entry<InvoiceSource>, 3> kInvoiceSource{{
-    {InvoiceSource::rental, "rental", "", 0},
-    {InvoiceSource::sale, "sale", "", 0},
-    {InvoiceSource::manual, "manual", "", 0},
+    {InvoiceSource::rental, "rental", ""},
+    {InvoiceSource::sale, "sale", ""},
+    {InvoiceSource::manual, "manual", ""},
 }};
 constexpr std::array<Entry<PaymentMethod>, 6> kPaymentMethod{{
-    {PaymentMethod::cash, "cash", "Cash", 0},
-    {PaymentMethod::card, "card", "Card", 0},
-    {PaymentMethod::check, "check", "Check", 0},
-    {PaymentMethod::bankTransfer, "bankTransfer", "Bank transfer", 0},
-    {PaymentMethod::digitalWallet, "digitalWallet", "Venmo / Cash App", 0},
-    {PaymentMethod::other, "other", "Other", 0},
+    {PaymentMethod::cash, "cash", "Cash"},
+    {PaymentMethod::card, "card", "Card"},
+    {PaymentMethod::check, "check", "Check"},
+    {PaymentMethod::bankTransfer, "bankTransfer", "Bank transfer"},
+    {PaymentMethod::digitalWallet, "digitalWallet", "Venmo / Cash App"},
+    {PaymentMethod::other, "other", "Other"},
 }};
 
 template <typename E> constexpr const auto& table();
@@ -137,8 +136,5 @@ QString label(RentalStatus value) { return QString::fromUtf8(entry(value).label)
 QString label(SaleStatus value) { return QString::fromUtf8(entry(value).label); }
 QString label(InvoiceStatus value) { return QString::fromUtf8(entry(value).label); }
 QString label(PaymentMethod value) { return QString::fromUtf8(entry(value).label); }
-
-QColor color(ItemStatus value) { return QColor::fromRgba(entry(value).color); }
-QColor color(InvoiceStatus value) { return QColor::fromRgba(entry(value).color); }
 
 } // namespace tallimor

@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArrayView>
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -37,8 +36,5 @@ QString label(RentalStatus value);
 QString label(SaleStatus value);
 QString label(InvoiceStatus value);
 QString label(PaymentMethod value);
-
-QColor color(ItemStatus value);
-QColor color(InvoiceStatus value);
 
 } // namespace tallimor

@@ -15,6 +15,7 @@
 #include "widgets/icons.h"
 #include "widgets/section_card.h"
 #include "widgets/snack_bar.h"
+#include "widgets/status_colors.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -35,23 +36,26 @@ QWidget* balanceCard(qint64 balanceCents)
 {
     auto* card = new Card;
     card->setObjectName(QStringLiteral("outstandingBalance"));
-    card->setStyleSheet(QStringLiteral("#outstandingBalance { background: %1; }").arg(dangerTint().name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(16);
     auto* icon = new QLabel;
-    icon->setPixmap(icons::pixmap(QStringLiteral("warning"), 24, dangerRed()));
     row->addWidget(icon);
     auto* title = new QLabel(QStringLiteral("Outstanding balance"));
     title->setFont(textFont(TextRole::TitleMedium));
-    // The tint stays light in dark mode too, so the title keeps a dark colour on it.
-    setForeground(title, QColor(0x1F, 0x1B, 0x1B));
     row->addWidget(title, 1);
     auto* amount = new QLabel(Money::format(balanceCents));
     amount->setObjectName(QStringLiteral("outstandingBalanceAmount"));
     amount->setFont(textFont(TextRole::TitleMedium, QFont::Bold));
-    setForeground(amount, dangerRed());
     row->addWidget(amount);
+    // A pale tint on the light page, a deep one on the dark page.
+    bindToTheme(card, [card, icon, title, amount] {
+        const ContainerColors colors = containerColors(ColorRole::of(ColorRole::Kind::Danger));
+        card->setStyleSheet(QStringLiteral("#outstandingBalance { background: %1; }").arg(colors.container.name()));
+        icon->setPixmap(icons::pixmap(QStringLiteral("warning"), 24, colors.accent));
+        setForeground(title, colors.text);
+        setForeground(amount, colors.accent);
+    });
     return card;
 }
 

@@ -29,7 +29,7 @@ HistoryRow* makeInvoiceRow(const Invoice& invoice)
     total->setObjectName(QStringLiteral("invoiceTotal"));
     row->addTrailing(total);
     const InvoiceStatus status = invoice.deriveStatus();
-    row->addTrailing(new StatusChip(label(status), color(status)));
+    row->addTrailing(new StatusChip(label(status), ColorRole::of(status)));
     return row;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/money.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/detail_parts.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -46,8 +45,7 @@ CardTile customerTile(const CustomerWithBalance& entry)
     if (!owes.isEmpty()) {
         tile.trailing = CardTile::Trailing::Pill;
         tile.trailingText = owes;
-        tile.trailingColor = dangerRed();
-        tile.trailingBackground = dangerTint();
+        tile.trailingTone = ColorRole::of(ColorRole::Kind::Danger);
     }
     return tile;
 }

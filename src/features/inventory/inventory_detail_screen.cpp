@@ -40,7 +40,7 @@ QWidget* headline(const InventoryItem& item)
     layout->setSpacing(16);
     const NamedText sku{item.sku.isEmpty() ? QString() : QStringLiteral("SKU ") + item.sku, QStringLiteral("itemSku")};
     layout->addWidget(makeHeadline({item.name, QStringLiteral("itemName")},
-                                   {new StatusChip(label(item.status), color(item.status))}, sku),
+                                   {new StatusChip(label(item.status), ColorRole::of(item.status))}, sku),
                       1, Qt::AlignTop);
 
     auto* qrCard = new Card;

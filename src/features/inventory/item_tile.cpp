@@ -28,10 +28,10 @@ CardTile itemTile(const InventoryItem& item)
     tile.title = item.name;
     tile.subtitle = itemSubtitle(item);
     tile.leadingIcon = QStringLiteral("inventory_2");
-    tile.accent = color(item.status);
+    tile.accent = ColorRole::of(item.status);
     tile.trailing = CardTile::Trailing::Chip;
     tile.trailingText = label(item.status);
-    tile.trailingColor = color(item.status);
+    tile.trailingTone = ColorRole::of(item.status);
     return tile;
 }
 
