@@ -3,6 +3,7 @@
 #include "app/session_routes.h"
 #include "features/customers/customer_routes.h"
 #include "features/inventory/inventory_routes.h"
+#include "features/rentals/rental_routes.h"
 
 namespace tallimor {
 namespace {
@@ -20,6 +21,7 @@ ScreenFactories appScreens(ProviderContainer& container)
     ScreenFactories screens = sessionScreens(container);
     merge(screens, inventoryScreens(container));
     merge(screens, customerScreens(container));
+    merge(screens, rentalScreens(container));
     return screens;
 }
 

@@ -11,8 +11,10 @@ public:
     enum class Rule {
         Any,       // every text passes; it counts as what Money::parse reads
         AboveZero, // 0, a negative amount or unreadable text fails
+        ZeroOrMore, // empty text is 0; a negative amount or text with letters fails
     };
     static inline const QString kAboveZeroMessage = QStringLiteral("Enter an amount greater than zero.");
+    static inline const QString kZeroOrMoreMessage = QStringLiteral("Enter an amount of 0 or more, such as 12.50.");
 
     explicit MoneyField(const QString& label, Rule rule = Rule::Any, QWidget* parent = nullptr);
 

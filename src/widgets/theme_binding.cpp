@@ -17,12 +17,18 @@ namespace {
 // re-polish, which the widget hears of as a StyleChange.
 class ForegroundKeeper : public QObject {
 public:
-    explicit ForegroundKeeper(QWidget* widget) : QObject(widget), m_widget(widget) { widget->installEventFilter(this); }
+    explicit ForegroundKeeper(QWidget* widget) : QObject(widget), m_widget(widget)
+    {
+        setObjectName(kName);
+        widget->installEventFilter(this);
+    }
 
     static ForegroundKeeper* of(QWidget* widget)
     {
-        if (auto* keeper = widget->findChild<ForegroundKeeper*>(QString(), Qt::FindDirectChildrenOnly))
-            return keeper;
+        // Found by name: without a meta-object of its own, a lookup by type would take any
+        // child object, such as the text control of a selectable label.
+        if (auto* keeper = widget->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+            return static_cast<ForegroundKeeper*>(keeper);
         return new ForegroundKeeper(widget);
     }
 
@@ -41,6 +47,8 @@ protected:
     }
 
 private:
+    static inline const QString kName = QStringLiteral("tallimorForegroundKeeper");
+
     void apply()
     {
         if (!m_widget)

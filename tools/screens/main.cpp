@@ -259,7 +259,15 @@ int main(int argc, char* argv[])
                 problems << QStringLiteral("no route of the table matches %1").arg(wanted.join(QStringLiteral(", ")));
         }
         QStringList planning;
-        const QList<screens::Shot> shots = screens::plannedShots(routes, idsByArea, planning);
+        const QHash<QString, QList<screens::ExtraRecord>> extras{
+            {QStringLiteral("rentals"),
+             {{QStringLiteral("due-today"), showcase->rentalDueTodayId},
+              {QStringLiteral("on-time"), showcase->rentalOnTimeId},
+              {QStringLiteral("returned"), showcase->rentalReturnedId},
+              {QStringLiteral("cancelled"), showcase->rentalCancelledId}}},
+        };
+        const QList<screens::Shot> shots = screens::plannedShots(routes, idsByArea, planning)
+            + screens::extraShots(routes, extras, planning);
         problems << planning;
         Photographer photographer(out, container);
         photographer.shootAll(app, shots);

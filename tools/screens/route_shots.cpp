@@ -2,6 +2,8 @@
 
 #include "app/route_table.h"
 
+#include <algorithm>
+
 namespace tallimor::screens {
 namespace {
 
@@ -64,6 +66,28 @@ QList<Shot> plannedShots(const std::vector<Route>& routes, const QHash<QString, 
             continue;
         }
         shots << shot;
+    }
+    return shots;
+}
+
+QList<Shot> extraShots(const std::vector<Route>& routes, const QHash<QString, QList<ExtraRecord>>& extras,
+                       QStringList& problems)
+{
+    QList<Shot> shots;
+    for (auto area = extras.cbegin(); area != extras.cend(); ++area) {
+        const QString pattern = QLatin1Char('/') + area.key() + QStringLiteral("/:id");
+        const bool routed = std::any_of(routes.cbegin(), routes.cend(),
+                                        [&pattern](const Route& route) { return route.pattern == pattern; });
+        if (!routed)
+            continue;
+        for (const ExtraRecord& record : area.value()) {
+            if (record.id.isEmpty()) {
+                problems << QStringLiteral("%1: no demo record is %2").arg(pattern, record.label);
+                continue;
+            }
+            shots << Shot{pattern, QLatin1Char('/') + area.key() + QLatin1Char('/') + record.id,
+                          fileStem(pattern) + QLatin1Char('-') + record.label, SessionStatus::signedIn};
+        }
     }
     return shots;
 }

@@ -486,6 +486,10 @@ DemoShowcase recentWeeks(Story& s)
         .itemId = s.item(QStringLiteral("TL-PWS-310")).id,
         .saleId = s.saleId(QStringLiteral("generator")),
         .invoiceId = s.invoiceId(QStringLiteral("garden-party")),
+        .rentalDueTodayId = s.rentalId(QStringLiteral("portraits")),
+        .rentalOnTimeId = s.rentalId(QStringLiteral("tiller")),
+        .rentalReturnedId = s.rentalId(QStringLiteral("tile-job")),
+        .rentalCancelledId = s.rentalId(QStringLiteral("carpet")),
     };
 }
 

@@ -14,6 +14,12 @@ struct DemoShowcase {
     QString itemId;     // out on that rental
     QString saleId;     // a discounted sale, partly paid
     QString invoiceId;  // an event rental's invoice: several lines, a deposit, a payment
+    // Rentals in the other states the screens show: due today, due in a few days, back
+    // late with fees, cancelled.
+    QString rentalDueTodayId;
+    QString rentalOnTimeId;
+    QString rentalReturnedId;
+    QString rentalCancelledId;
 };
 
 // Fills an empty shop database with the demo shop: its business profile, its stock and

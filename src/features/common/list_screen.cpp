@@ -76,7 +76,8 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
     m_body = new AsyncView(rows, empty);
 
     m_list->setObjectName(QStringLiteral("listView"));
-    setUpCardTileList(m_list);
+    CardTileDelegate* tiles = setUpCardTileList(m_list);
+    connect(tiles, &CardTileDelegate::actionClicked, this, &ListScreen::rowActionClicked);
     m_list->setBottomSpace(FloatingActionButton::kReservedSpace);
     m_list->installEventFilter(this);
 

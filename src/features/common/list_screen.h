@@ -57,6 +57,8 @@ Q_SIGNALS:
     void tabChanged(int index);
     // A row was clicked, or Enter pressed on it: its record id.
     void rowActivated(const QString& id);
+    // The action button of a row's tile ("Return") was clicked: the row's record id.
+    void rowActionClicked(const QString& id);
     void floatingButtonClicked();
 
 protected:

@@ -1,0 +1,50 @@
+#include "features/rentals/checkout_submission.h"
+
+#include "data/models/agreement_template.h"
+#include "data/models/business_profile.h"
+#include "data/repositories/agreement_repository.h"
+#include "data/repositories/inventory_repository.h"
+#include "data/repositories/refused_change.h"
+#include "data/repositories/rental_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "providers/providers.h"
+
+namespace tallimor {
+
+QFuture<CheckoutOutcome> submitCheckout(Providers& providers, const CheckoutRequest& request,
+                                        const Customer& customer, bool prepareAgreement)
+{
+    return providers.appDatabase().run(
+        [rentals = providers.rentalRepoProvider.get(), agreements = providers.agreementRepoProvider.get(),
+         settings = providers.settingsRepoProvider.get(), inventory = providers.inventoryRepoProvider.get(), request,
+         customer, prepareAgreement](AppDatabase&) {
+            // An item rented, sold or sent to repair since it was chosen must not go out
+            // twice. Checked in the same task as the check-out: nothing comes in between on
+            // the one database thread.
+            for (const CheckoutLine& line : request.lines) {
+                const std::optional<InventoryItem> item = inventory->byId(line.itemId);
+                if (!item || item->status != ItemStatus::available)
+                    throw RefusedChange(line.itemName + QStringLiteral(" is no longer available")
+                                        + (item ? QStringLiteral(" (") + label(item->status) + QStringLiteral(")")
+                                                : QString())
+                                        + QStringLiteral(". Remove it and choose another item."));
+            }
+            CheckoutOutcome outcome{rentals->checkout(request), nullptr};
+            if (!prepareAgreement)
+                return outcome;
+            try {
+                // Without any template no agreement is prepared, and that is no error.
+                if (const std::optional<AgreementTemplate> tmpl = agreements->defaultTemplate()) {
+                    const std::optional<RentalWithDetails> details = rentals->details(outcome.rental.id);
+                    const qint64 total = details && details->invoice ? details->invoice->totalCents : 0;
+                    agreements->generateForRental(settings->get(), customer, total,
+                                                  details ? details->items : QList<RentalItem>{}, outcome.rental, *tmpl);
+                }
+            } catch (...) {
+                outcome.agreementError = std::current_exception();
+            }
+            return outcome;
+        });
+}
+
+} // namespace tallimor

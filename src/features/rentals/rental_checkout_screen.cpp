@@ -1,0 +1,303 @@
+#include "features/rentals/rental_checkout_screen.h"
+
+#include "app/router.h"
+#include "core/clock.h"
+#include "core/money.h"
+#include "features/common/action_runner.h"
+#include "features/common/detail_parts.h"
+#include "features/common/route_parameters.h"
+#include "features/rentals/checkout_submission.h"
+#include "features/shared/pickers.h"
+#include "providers/provider_container.h"
+#include "providers/providers.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_button.h"
+#include "widgets/button.h"
+#include "widgets/date_field.h"
+#include "widgets/form_field.h"
+#include "widgets/form_footer.h"
+#include "widgets/icons.h"
+#include "widgets/item_lines_editor.h"
+#include "widgets/money_field.h"
+#include "widgets/section_card.h"
+#include "widgets/snack_bar.h"
+#include "widgets/summary_rows.h"
+#include "widgets/switch_row.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+#include "widgets/unhandled_error.h"
+#include "widgets/whole_number_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tallimor {
+namespace {
+
+QWidget* column(const QList<QWidget*>& widgets, int spacing = 4)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    return holder;
+}
+
+} // namespace
+
+RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_form(Clock::now())
+    , m_customerText(new QLabel)
+    , m_chooseCustomer(makeButton(ButtonKind::Text, QStringLiteral("Choose")))
+    , m_lines(new ItemLinesEditor(QStringLiteral("No items added")))
+    , m_start(new DateField(QString(), QStringLiteral("Start: ")))
+    , m_due(new DateField(QString(), QStringLiteral("Due: ")))
+    , m_units(new WholeNumberField(QStringLiteral("Billed units (days/weeks/etc. per item)"), 1))
+    , m_deposit(new MoneyField(QStringLiteral("Deposit"), MoneyField::Rule::ZeroOrMore))
+    , m_discount(new MoneyField(QStringLiteral("Discount"), MoneyField::Rule::ZeroOrMore))
+    , m_condition(FormField::multiLine(QStringLiteral("Condition on checkout (notes)"), 2))
+    , m_summary(new SummaryRows)
+    , m_attachAgreement(new SwitchRow(QStringLiteral("Attach rental agreement for signature")))
+    , m_recordPayment(new SwitchRow(QStringLiteral("Record full payment now (cash)")))
+    , m_footer(new FormFooter(QString()))
+    , m_runner(new ActionRunner(this, container))
+{
+    setObjectName(QStringLiteral("rentalCheckoutScreen"));
+    m_chooseCustomer->setObjectName(QStringLiteral("chooseCustomer"));
+    m_customerText->setObjectName(QStringLiteral("customerText"));
+    m_customerText->setWordWrap(true);
+    m_lines->setObjectName(QStringLiteral("itemLines"));
+    m_start->setObjectName(QStringLiteral("startDate"));
+    m_due->setObjectName(QStringLiteral("dueDate"));
+    m_units->setObjectName(QStringLiteral("units"));
+    m_units->requireAtLeast(1, QStringLiteral("Enter the billed units: a whole number of 1 or more."));
+    m_deposit->setObjectName(QStringLiteral("deposit"));
+    m_discount->setObjectName(QStringLiteral("discount"));
+    m_condition->setObjectName(QStringLiteral("conditionOut"));
+    m_attachAgreement->setObjectName(QStringLiteral("attachAgreement"));
+    m_attachAgreement->setChecked(true);
+    m_recordPayment->setObjectName(QStringLiteral("recordPayment"));
+    m_footer->setBusyText(QStringLiteral("Creating\u2026"));
+    styleButton(m_footer->button(), ButtonKind::Filled, QStringLiteral("check"));
+
+    auto* appBar = new AppBar(QStringLiteral("New rental"));
+    QVBoxLayout* content = nullptr;
+    QScrollArea* scroll = makeScrollingColumn(&content);
+
+    m_customerCard = new SectionCard(QStringLiteral("Customer"), m_customerText, m_chooseCustomer);
+    m_customerCard->setObjectName(QStringLiteral("customerSection"));
+    content->addWidget(m_customerCard);
+
+    auto* addItem = makeButton(ButtonKind::Text, QStringLiteral("Add"), nullptr, QStringLiteral("add"));
+    addItem->setObjectName(QStringLiteral("addItem"));
+    auto* items = new SectionCard(QStringLiteral("Items"), m_lines, addItem);
+    items->setObjectName(QStringLiteral("itemsSection"));
+    content->addWidget(items);
+
+    auto* dates = new QWidget;
+    auto* dateRow = new QHBoxLayout(dates);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(12);
+    dateRow->addWidget(m_start, 1);
+    dateRow->addWidget(m_due, 1);
+    m_start->setValue(m_form.start());
+    m_due->setValue(m_form.due());
+    m_units->setText(m_form.unitsText());
+    m_deposit->setText(QStringLiteral("0"));
+    m_discount->setText(QStringLiteral("0"));
+    auto* period = new SectionCard(QStringLiteral("Period & pricing"),
+                                   column({dates, m_units, m_deposit, m_discount, m_condition}));
+    period->setObjectName(QStringLiteral("periodSection"));
+    content->addWidget(period);
+
+    m_subtotalRow = m_summary->addRow(QStringLiteral("Rental subtotal"));
+    m_discountRow = m_summary->addRow(QStringLiteral("Discount"));
+    m_depositRow = m_summary->addRow(QStringLiteral("Deposit"));
+    m_summary->addDivider();
+    m_totalRow = m_summary->addTotal(QStringLiteral("Estimated total"));
+    m_summary->addNote(QStringLiteral("Tax is applied on the invoice using your Settings rate."));
+    m_summary->setObjectName(QStringLiteral("summary"));
+    auto* summary = new SectionCard(QStringLiteral("Summary"), m_summary);
+    summary->setObjectName(QStringLiteral("summarySection"));
+    content->addWidget(summary);
+    content->addWidget(m_attachAgreement);
+    content->addWidget(m_recordPayment);
+    content->addStretch();
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(appBar);
+    page->addWidget(scroll, 1);
+    page->addWidget(m_footer);
+
+    m_runner->setControls({m_footer->button()});
+    connect(m_chooseCustomer, &QPushButton::clicked, this, &RentalCheckoutScreen::_chooseCustomer);
+    connect(addItem, &QPushButton::clicked, this, &RentalCheckoutScreen::_addItem);
+    connect(m_lines, &ItemLinesEditor::increaseRequested, this, [this](int index) {
+        m_form.increase(index);
+        _linesChanged();
+    });
+    connect(m_lines, &ItemLinesEditor::decreaseRequested, this, [this](int index) {
+        m_form.decrease(index);
+        _linesChanged();
+    });
+    connect(m_lines, &ItemLinesEditor::removeRequested, this, [this](int index) {
+        m_form.removeLine(index);
+        _linesChanged();
+    });
+    connect(m_start, &DateField::picked, this, [this](const QDateTime& day) {
+        m_form.pickStart(day);
+        _datesChanged();
+    });
+    connect(m_due, &DateField::picked, this, [this](const QDateTime& day) {
+        m_form.pickDue(day);
+        _datesChanged();
+    });
+    for (FormField* field : {static_cast<FormField*>(m_units), static_cast<FormField*>(m_deposit),
+                             static_cast<FormField*>(m_discount)})
+        connect(field, &FormField::edited, this, &RentalCheckoutScreen::_refreshFigures);
+    connect(m_footer, &FormFooter::submitted, this, &RentalCheckoutScreen::_submit);
+
+    showCustomer();
+    _linesChanged();
+}
+
+void RentalCheckoutScreen::showCustomer()
+{
+    if (!m_customer) {
+        m_customerText->setText(QStringLiteral("No customer selected"));
+        m_chooseCustomer->setText(QStringLiteral("Choose"));
+        return;
+    }
+    const QString contact = m_customer->phone.isEmpty() ? m_customer->email : m_customer->phone;
+    m_customerText->setText(QStringLiteral("<b>") + m_customer->name.toHtmlEscaped() + QStringLiteral("</b>")
+                            + (contact.isEmpty() ? QString() : QStringLiteral("<br>") + contact.toHtmlEscaped()));
+    m_customerText->setTextFormat(Qt::RichText);
+    m_chooseCustomer->setText(QStringLiteral("Change"));
+}
+
+void RentalCheckoutScreen::_chooseCustomer()
+{
+    pickCustomer(this, m_container, [self = QPointer<RentalCheckoutScreen>(this)](std::optional<Customer> chosen) {
+        if (!self || !chosen)
+            return;
+        self->m_customer = std::move(chosen);
+        self->showCustomer();
+    });
+}
+
+void RentalCheckoutScreen::_addItem()
+{
+    QStringList onForm;
+    for (const CheckoutForm::Line& line : m_form.lines())
+        onForm << line.item.id;
+    pickItem(this, m_container, ItemSheet::RentalCheckout, onForm,
+             [self = QPointer<RentalCheckoutScreen>(this)](std::optional<InventoryItem> chosen) {
+                 if (!self || !chosen)
+                     return;
+                 if (self->m_form.addItem(*chosen))
+                     self->_linesChanged();
+             });
+}
+
+void RentalCheckoutScreen::_linesChanged()
+{
+    QList<ItemLineView> views;
+    for (const CheckoutForm::Line& line : m_form.lines())
+        views.append({line.item.name, Money::format(line.rateCents) + QLatin1Char(' ') + label(line.item.rateUnit),
+                      line.quantity, std::nullopt});
+    m_lines->setLines(views);
+    // Every change of the lines sets the deposit to what the items ask, over anything typed.
+    m_deposit->setCents(m_form.itemsDepositCents());
+    _refreshFigures();
+}
+
+void RentalCheckoutScreen::_datesChanged()
+{
+    m_start->setValue(m_form.start());
+    m_due->setValue(m_form.due());
+    m_units->setText(m_form.unitsText());
+    _refreshFigures();
+}
+
+void RentalCheckoutScreen::_refreshFigures()
+{
+    m_form.setUnitsText(m_units->text());
+    const qint64 deposit = m_deposit->cents();
+    const qint64 discount = m_discount->cents();
+    const qint64 total = m_form.estimatedTotalCents(deposit, discount);
+    m_summary->setAmount(m_subtotalRow, m_form.rentalSubtotalCents());
+    m_summary->setAmount(m_discountRow, -discount);
+    m_summary->setAmount(m_depositRow, deposit);
+    m_summary->setAmount(m_totalRow, total);
+    m_footer->setLabel(QStringLiteral("Create rental \u2022 ") + Money::format(total));
+}
+
+void RentalCheckoutScreen::_submit()
+{
+    if (m_runner->isBusy())
+        return;
+    if (!m_customer) {
+        showSnack(this, QStringLiteral("Choose a customer."));
+        return;
+    }
+    if (m_form.lines().isEmpty()) {
+        showSnack(this, QStringLiteral("Add at least one item."));
+        return;
+    }
+    const QList<FormField*> checked{m_units, m_deposit, m_discount, m_due};
+    bool passes = m_units->check();
+    passes = m_deposit->check() && passes;
+    passes = m_discount->check() && passes;
+    if (m_form.due() < m_form.start()) {
+        m_due->setError(QStringLiteral("The due date cannot be before the start."));
+        passes = false;
+    }
+    if (!passes) {
+        focusFirstError(checked);
+        return;
+    }
+
+    CheckoutRequest request;
+    request.customerId = m_customer->id;
+    for (const CheckoutForm::Line& line : m_form.lines())
+        request.lines.append({line.item.id, line.item.name, line.quantity, line.rateCents, line.item.rateUnit});
+    request.startDate = m_form.start();
+    request.dueDate = m_form.due();
+    request.units = m_form.billedUnits();
+    request.depositCents = m_deposit->cents();
+    request.discountCents = m_discount->cents();
+    request.conditionOut = m_condition->text().trimmed();
+    request.paidNow = m_recordPayment->isChecked();
+
+    Providers& providers = m_container.providers();
+    m_runner->run<CheckoutOutcome>(
+        [&providers, request, customer = *m_customer, agreement = m_attachAgreement->isChecked()] {
+            return submitCheckout(providers, request, customer, agreement);
+        },
+        [self = QPointer<RentalCheckoutScreen>(this)](const CheckoutOutcome& outcome) {
+            if (!self)
+                return;
+            Router* router = Router::of(self);
+            QWidget* window = self->window();
+            // The rental is stored: land on it whatever came after, and say what failed.
+            if (router)
+                router->go(locationOf(QStringLiteral("/rentals/"), outcome.rental.id));
+            if (outcome.agreementError)
+                reportUnhandledError(window, QStringLiteral("Rental created, but its agreement could not be prepared: ")
+                                                 + errorText(outcome.agreementError)
+                                                 + QStringLiteral(" Create it from the rental's Agreement card."));
+        });
+}
+
+} // namespace tallimor

@@ -1,0 +1,70 @@
+#pragma once
+#include "data/models/customer.h"
+#include "features/rentals/checkout_form.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace tallimor {
+
+class ActionRunner;
+class DateField;
+class FormField;
+class FormFooter;
+class ItemLinesEditor;
+class MoneyField;
+class ProviderContainer;
+class SectionCard;
+class SummaryRows;
+class SwitchRow;
+class WholeNumberField;
+
+// The form on which a rental is made: customer, items, period, billed units, deposit,
+// discount and notes, a live estimate, and "Create rental", which checks out, prepares the
+// agreement when asked and lands on the new rental.
+class RentalCheckoutScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit RentalCheckoutScreen(ProviderContainer& container, QWidget* parent = nullptr);
+
+    const CheckoutForm& form() const { return m_form; }
+    std::optional<Customer> customer() const { return m_customer; }
+
+private:
+    void _chooseCustomer();
+    void _addItem();
+    void _linesChanged();
+    void _datesChanged();
+    void _refreshFigures();
+    void _submit();
+    void showCustomer();
+
+    ProviderContainer& m_container;
+    CheckoutForm m_form;
+    std::optional<Customer> m_customer;
+
+    SectionCard* m_customerCard;
+    QLabel* m_customerText;
+    QPushButton* m_chooseCustomer;
+    ItemLinesEditor* m_lines;
+    DateField* m_start;
+    DateField* m_due;
+    WholeNumberField* m_units;
+    MoneyField* m_deposit;
+    MoneyField* m_discount;
+    FormField* m_condition;
+    SummaryRows* m_summary;
+    int m_subtotalRow;
+    int m_discountRow;
+    int m_depositRow;
+    int m_totalRow;
+    SwitchRow* m_attachAgreement;
+    SwitchRow* m_recordPayment;
+    FormFooter* m_footer;
+    ActionRunner* m_runner;
+};
+
+} // namespace tallimor

@@ -1,0 +1,136 @@
+#include "features/rentals/rental_return_screen.h"
+
+#include "app/router.h"
+#include "core/money.h"
+#include "data/models/composites.h"
+#include "data/repositories/rental_repository.h"
+#include "features/common/action_runner.h"
+#include "features/common/async_view.h"
+#include "features/common/detail_parts.h"
+#include "features/rentals/return_proposal.h"
+#include "providers/provider_container.h"
+#include "providers/providers.h"
+#include "widgets/app_bar.h"
+#include "widgets/busy_button.h"
+#include "widgets/empty_state.h"
+#include "widgets/form_field.h"
+#include "widgets/money_field.h"
+#include "widgets/snack_bar.h"
+#include "widgets/switch_row.h"
+#include "widgets/typography.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tallimor {
+
+RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QString& rentalId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_rentalId(rentalId)
+    , m_customerName(new QLabel)
+    , m_itemCount(new QLabel)
+    , m_condition(FormField::multiLine(QStringLiteral("Condition on return (notes)"), 3))
+    , m_lateFee(new MoneyField(QStringLiteral("Late fee"), MoneyField::Rule::ZeroOrMore))
+    , m_damageFee(new MoneyField(QStringLiteral("Damage fee"), MoneyField::Rule::ZeroOrMore))
+    , m_refund(new MoneyField(QStringLiteral("Deposit to refund"), MoneyField::Rule::ZeroOrMore))
+    , m_toRepair(new SwitchRow(QStringLiteral("Send items to Unavailable / repair"),
+                               QStringLiteral("Otherwise they return to Available.")))
+    , m_complete(new BusyButton(QStringLiteral("Complete return")))
+    , m_runner(new ActionRunner(this, container))
+{
+    setObjectName(QStringLiteral("rentalReturnScreen"));
+    m_customerName->setObjectName(QStringLiteral("customerName"));
+    m_customerName->setFont(textFont(TextRole::HeadlineSmall));
+    m_customerName->setWordWrap(true);
+    m_itemCount->setObjectName(QStringLiteral("itemCount"));
+    m_condition->setObjectName(QStringLiteral("conditionIn"));
+    m_lateFee->setObjectName(QStringLiteral("lateFee"));
+    m_lateFee->setHelperText(QStringLiteral("Added to the rental invoice."));
+    m_damageFee->setObjectName(QStringLiteral("damageFee"));
+    m_refund->setObjectName(QStringLiteral("depositRefund"));
+    m_toRepair->setObjectName(QStringLiteral("toRepair"));
+    m_complete->setObjectName(QStringLiteral("completeReturn"));
+    styleButton(m_complete, ButtonKind::Filled, QStringLiteral("check"));
+    m_lateFee->setText(QStringLiteral("0"));
+    m_damageFee->setText(QStringLiteral("0"));
+    m_refund->setText(QStringLiteral("0"));
+
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollingColumn(&column);
+    column->addWidget(m_customerName);
+    column->addWidget(m_itemCount);
+    for (QWidget* field : {static_cast<QWidget*>(m_condition), static_cast<QWidget*>(m_lateFee),
+                           static_cast<QWidget*>(m_damageFee), static_cast<QWidget*>(m_refund),
+                           static_cast<QWidget*>(m_toRepair), static_cast<QWidget*>(m_complete)})
+        column->addWidget(field);
+    column->addStretch();
+    m_body = new AsyncView(scroll, new EmptyState(QStringLiteral("help"), QStringLiteral("Rental not found")));
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(new AppBar(QStringLiteral("Process return")));
+    page->addWidget(m_body, 1);
+
+    m_runner->setControls({m_complete});
+    connect(m_complete, &QPushButton::clicked, this, &RentalReturnScreen::_submit);
+    m_body->follow<std::optional<RentalWithDetails>>(
+        container.providers().rentalDetailsProvider(rentalId),
+        [this](const std::optional<RentalWithDetails>& details) { show(*details); },
+        [](const std::optional<RentalWithDetails>& details) { return !details.has_value(); });
+}
+
+void RentalReturnScreen::show(const RentalWithDetails& details)
+{
+    m_customerName->setText(details.customerName);
+    m_itemCount->setText(QString::number(details.items.size()) + QStringLiteral(" item(s)"));
+    m_heldCents = std::max<qint64>(details.rental.depositCents - details.rental.depositRefundedCents, 0);
+    m_refund->setHelperText(QStringLiteral("Held: ") + Money::format(details.rental.depositCents)
+                            + QStringLiteral(". Recorded as a refund on the invoice."));
+    if (m_prefilled)
+        return;
+    // Once: a reload after the owner typed must not write over what they typed.
+    m_prefilled = true;
+    const ReturnProposal proposal = proposeReturn(details);
+    m_refund->setCents(proposal.depositRefundCents);
+    if (proposal.lateFeeCents > 0)
+        m_lateFee->setCents(proposal.lateFeeCents);
+}
+
+void RentalReturnScreen::_submit()
+{
+    if (m_runner->isBusy())
+        return;
+    bool passes = m_lateFee->check();
+    passes = m_damageFee->check() && passes;
+    passes = m_refund->check() && passes;
+    if (m_refund->check() && m_refund->cents() > m_heldCents) {
+        m_refund->setError(QStringLiteral("The deposit refund cannot be more than the deposit held (")
+                           + Money::format(m_heldCents) + QStringLiteral(")."));
+        passes = false;
+    }
+    if (!passes) {
+        focusFirstError({m_lateFee, m_damageFee, m_refund});
+        return;
+    }
+    const ReturnRequest request{m_rentalId, m_condition->text().trimmed(), m_lateFee->cents(), m_damageFee->cents(),
+                                m_refund->cents(), m_toRepair->isChecked()};
+    Providers& providers = m_container.providers();
+    m_runner->runVoid(
+        [&providers, request] {
+            return providers.onDatabase(providers.rentalRepoProvider,
+                                        [request](RentalRepository& repo) { repo.completeReturn(request); });
+        },
+        [self = QPointer<RentalReturnScreen>(this)] {
+            if (!self)
+                return;
+            showSnack(self, QStringLiteral("Return completed."));
+            if (Router* router = Router::of(self); router && router->currentPage() == self)
+                router->pop();
+        });
+}
+
+} // namespace tallimor

@@ -1,0 +1,45 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+
+namespace tallimor {
+
+class ActionRunner;
+class AsyncView;
+class BusyButton;
+class FormField;
+class MoneyField;
+class ProviderContainer;
+class SwitchRow;
+struct RentalWithDetails;
+
+// Closes an active rental: condition notes, the late and damage fees, the deposit paid
+// back and whether the items go to repair. The fees and refund are proposed once, the first
+// time the rental shows, and never overwritten by a later reload.
+class RentalReturnScreen : public QWidget {
+    Q_OBJECT
+public:
+    RentalReturnScreen(ProviderContainer& container, const QString& rentalId, QWidget* parent = nullptr);
+
+private:
+    void show(const RentalWithDetails& details);
+    void _submit();
+
+    ProviderContainer& m_container;
+    QString m_rentalId;
+    qint64 m_heldCents = 0;
+    bool m_prefilled = false;
+    AsyncView* m_body;
+    QLabel* m_customerName;
+    QLabel* m_itemCount;
+    FormField* m_condition;
+    MoneyField* m_lateFee;
+    MoneyField* m_damageFee;
+    MoneyField* m_refund;
+    SwitchRow* m_toRepair;
+    BusyButton* m_complete;
+    ActionRunner* m_runner;
+};
+
+} // namespace tallimor

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/build_router.h"
+
+namespace tallimor {
+
+class ProviderContainer;
+
+// The list, check-out, detail and return screens of the Rentals area.
+ScreenFactories rentalScreens(ProviderContainer& container);
+
+} // namespace tallimor

@@ -1,0 +1,384 @@
+#include "screen_fixture.h"
+
+#include "core/clock.h"
+#include "core/money.h"
+#include "data/repositories/agreement_repository.h"
+#include "data/repositories/billing_repository.h"
+#include "data/repositories/inventory_repository.h"
+#include "data/repositories/rental_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "features/common/async_view.h"
+#include "features/common/paged_list_model.h"
+#include "features/rentals/rental_checkout_screen.h"
+#include "features/rentals/rental_detail_screen.h"
+#include "features/rentals/rental_list_screen.h"
+#include "features/rentals/rental_return_screen.h"
+#include "features/shared/customer_picker.h"
+#include "features/shared/item_picker.h"
+#include "support/repository_fixtures.h"
+#include "widgets/app_dialog.h"
+#include "widgets/busy_button.h"
+#include "widgets/card_tile_delegate.h"
+#include "widgets/form_field.h"
+#include "widgets/form_footer.h"
+#include "widgets/modal_overlay.h"
+#include "widgets/money_field.h"
+#include "widgets/section_card.h"
+#include "widgets/status_chip.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace tallimor::test {
+namespace {
+
+class RentalScreens : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ann = onDatabase([](AppDatabase& db) { return seedCustomer(db, QStringLiteral("Ann Lee")); });
+        tent = addItem(QStringLiteral("Tent"), 2500, 5000);
+    }
+
+    InventoryItem addItem(const QString& name, qint64 rate, qint64 deposit)
+    {
+        return onDatabase([=](AppDatabase& db) {
+            InventoryItem item = seedItem(db, name);
+            db.update(QStringLiteral("inventory_items"),
+                      {{QStringLiteral("rental_rate_cents"), rate}, {QStringLiteral("deposit_cents"), deposit}},
+                      QStringLiteral("id = ?"), {item.id});
+            item.rentalRateCents = rate;
+            item.depositCents = deposit;
+            return item;
+        });
+    }
+
+    // The tent for Ann from two days ago, due `dueInDays` from now, through the repository.
+    Rental rentTent(int dueInDays, bool paidNow = true)
+    {
+        return onDatabase([=, this](AppDatabase& db) {
+            InventoryRepository inventory(db);
+            BillingRepository billing(db);
+            SettingsRepository settings(db);
+            CheckoutRequest request;
+            request.customerId = ann.id;
+            request.lines = {{tent.id, tent.name, 1, 1500, RateUnit::day}, {tent.id, tent.name, 2, 1000, RateUnit::day}};
+            request.startDate = Clock::now().addDays(-2);
+            request.dueDate = Clock::now().addDays(dueInDays);
+            request.units = 2;
+            request.depositCents = 5000;
+            request.paidNow = paidNow;
+            return RentalRepository(db, inventory, billing, settings).checkout(request);
+        });
+    }
+
+    template <typename P>
+    P* waitForSheet()
+    {
+        P* found = nullptr;
+        EXPECT_TRUE(spinUntil([&] {
+            for (P* sheet : window->findChildren<P*>()) {
+                const ModalOverlay* overlay = ModalOverlay::enclosing(sheet);
+                if (overlay && !overlay->isFinished() && sheet->isVisible() && sheet->source()->isAtEnd())
+                    found = sheet;
+            }
+            return found != nullptr;
+        }));
+        return found;
+    }
+
+    static void chooseRow(PickerSheet* sheet, int row)
+    {
+        QListView* list = sheet->listView();
+        const QModelIndex index = sheet->filter()->index(row, 0);
+        list->scrollTo(index);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        settle();
+    }
+
+    static void click(QWidget* screen, const char* name)
+    {
+        auto* button = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    static void retype(FormField* field, const QString& text)
+    {
+        QWidget* input = field->input();
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        QTest::keyClicks(input, text);
+    }
+
+    template <typename F>
+    static F* field(QWidget* screen, const char* name)
+    {
+        return screen->findChild<F*>(QString::fromLatin1(name));
+    }
+
+    QList<Rental> rentals()
+    {
+        return onDatabase([](AppDatabase& db) {
+            InventoryRepository inventory(db);
+            BillingRepository billing(db);
+            SettingsRepository settings(db);
+            return RentalRepository(db, inventory, billing, settings).all();
+        });
+    }
+
+    RentalCheckoutScreen* openFilledCheckout()
+    {
+        auto* screen = open<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"));
+        if (!screen)
+            return nullptr;
+        click(screen, "chooseCustomer");
+        if (auto* sheet = waitForSheet<CustomerPicker>())
+            chooseRow(sheet, 0);
+        click(screen, "addItem");
+        if (auto* sheet = waitForSheet<ItemPicker>())
+            chooseRow(sheet, 0);
+        return screen;
+    }
+
+    Customer ann;
+    InventoryItem tent;
+};
+
+TEST_F(RentalScreens, CheckoutRefusesAFormWithoutCustomerOrItems)
+{
+    auto* screen = open<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"));
+    ASSERT_TRUE(screen);
+    auto* footer = field<FormFooter>(screen, "formFooter");
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->label(), QStringLiteral("Create rental \u2022 USD0.00"));
+
+    QTest::mouseClick(footer->button(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(snackText(), QStringLiteral("Choose a customer."));
+    click(screen, "chooseCustomer");
+    auto* customers = waitForSheet<CustomerPicker>();
+    ASSERT_TRUE(customers);
+    chooseRow(customers, 0);
+    ASSERT_TRUE(screen->customer());
+    EXPECT_EQ(screen->customer()->name, QStringLiteral("Ann Lee"));
+
+    QTest::mouseClick(footer->button(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(snackText(), QStringLiteral("Add at least one item."));
+    EXPECT_TRUE(rentals().isEmpty());
+}
+
+TEST_F(RentalScreens, CheckoutFollowsTheLinesThenLandsOnTheNewRentalWithItsAgreement)
+{
+    auto* screen = openFilledCheckout();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->form().lines().size(), 1);
+    auto* deposit = field<MoneyField>(screen, "deposit");
+    auto* footer = field<FormFooter>(screen, "formFooter");
+    EXPECT_EQ(deposit->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(footer->label(), QStringLiteral("Create rental \u2022 USD125.00"));
+
+    click(screen, "increaseQuantity");
+    EXPECT_EQ(deposit->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(footer->label(), QStringLiteral("Create rental \u2022 USD250.00"));
+    // What the owner types is kept until the lines change again.
+    retype(deposit, QStringLiteral("10"));
+    EXPECT_EQ(footer->label(), QStringLiteral("Create rental \u2022 USD160.00"));
+
+    QTest::mouseClick(footer->button(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<RentalDetailScreen>() != nullptr; }));
+    const QList<Rental> stored = rentals();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals/") + stored[0].id);
+    EXPECT_EQ(stored[0].depositCents, 1000);
+    const auto agreement = onDatabase([&](AppDatabase& db) { return AgreementRepository(db).forRental(stored[0].id); });
+    ASSERT_TRUE(agreement.has_value());
+    EXPECT_FALSE(agreement->isSigned());
+    // The form is not beneath the detail: back leads to the list.
+    EXPECT_EQ(router->pop(), true);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
+}
+
+TEST_F(RentalScreens, CheckoutRefusesBadUnitsAndAmountsAndWritesNothing)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"units", "0", "Enter the billed units: a whole number of 1 or more."},
+        {"units", "abc", "Enter the billed units: a whole number of 1 or more."},
+        {"deposit", "12abc", "Enter an amount of 0 or more, such as 12.50."},
+        {"discount", "-5", "Enter an amount of 0 or more, such as 12.50."},
+    };
+    for (const Case& c : cases) {
+        auto* screen = openFilledCheckout();
+        ASSERT_TRUE(screen);
+        auto* input = field<FormField>(screen, c.field);
+        ASSERT_TRUE(input) << c.field;
+        retype(input, QString::fromLatin1(c.text));
+        QTest::mouseClick(field<FormFooter>(screen, "formFooter")->button(), Qt::LeftButton);
+        ASSERT_TRUE(runQueuedEvents());
+        EXPECT_EQ(input->error(), QString::fromLatin1(c.message)) << c.field << " " << c.text;
+        EXPECT_TRUE(input->input()->hasFocus()) << c.field;
+        EXPECT_EQ(shownScreen<RentalCheckoutScreen>(), screen);
+        EXPECT_TRUE(rentals().isEmpty()) << c.text;
+    }
+}
+
+TEST_F(RentalScreens, AnItemRentedElsewhereSinceItWasChosenIsRefusedAndTheFormKept)
+{
+    auto* screen = openFilledCheckout();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->form().lines().size(), 1);
+    rentTent(3);
+    ASSERT_EQ(rentals().size(), 1);
+
+    QTest::mouseClick(field<FormFooter>(screen, "formFooter")->button(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), QStringLiteral("Tent is no longer available (Rented). Remove it and choose another item."));
+    EXPECT_EQ(shownScreen<RentalCheckoutScreen>(), screen);
+    EXPECT_EQ(screen->form().lines().size(), 1);
+    EXPECT_EQ(rentals().size(), 1);
+    EXPECT_TRUE(field<FormFooter>(screen, "formFooter")->button()->isEnabled());
+}
+
+TEST_F(RentalScreens, ReturnProposesTheFeeAndRefundOnceAndRefusesMoreThanHeld)
+{
+    const Rental rental = rentTent(-1);
+    auto* screen = open<RentalReturnScreen>(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/return"));
+    ASSERT_TRUE(screen);
+    auto* lateFee = field<MoneyField>(screen, "lateFee");
+    auto* refund = field<MoneyField>(screen, "depositRefund");
+    ASSERT_TRUE(spinUntil([&] { return refund->text() == QStringLiteral("50.00"); }));
+    EXPECT_EQ(lateFee->text(), QStringLiteral("35.00"));
+    EXPECT_EQ(refund->helperText(), QStringLiteral("Held: USD50.00. Recorded as a refund on the invoice."));
+
+    // A reload of the rental (any write) leaves what the owner typed.
+    retype(refund, QStringLiteral("60"));
+    refreshAll(*container);
+    ASSERT_TRUE(runQueuedEvents());
+    EXPECT_EQ(refund->text(), QStringLiteral("60"));
+    click(screen, "completeReturn");
+    EXPECT_EQ(refund->error(), QStringLiteral("The deposit refund cannot be more than the deposit held (USD50.00)."));
+    EXPECT_EQ(rentals().first().status, RentalStatus::active);
+
+    retype(refund, QStringLiteral("50"));
+    click(screen, "completeReturn");
+    ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Return completed."); }));
+    const Rental returned = rentals().first();
+    EXPECT_EQ(returned.status, RentalStatus::completed);
+    EXPECT_EQ(returned.depositRefundedCents, 5000);
+    const Invoice invoice = *onDatabase([&](AppDatabase& db) { return BillingRepository(db).byId(*rental.invoiceId); });
+    // Paid at check-out, the deposit back: only the late fee is owed.
+    EXPECT_EQ(invoice.balanceCents(), 3500);
+}
+
+TEST_F(RentalScreens, TabsHoldTheirRentalsAsTheyStandToday)
+{
+    rentTent(0);
+    rentTent(-3);
+    rentTent(5);
+    const Rental returned = rentTent(1);
+    const Rental cancelled = rentTent(2);
+    onDatabase([&](AppDatabase& db) {
+        InventoryRepository inventory(db);
+        BillingRepository billing(db);
+        SettingsRepository settings(db);
+        const RentalRepository repo(db, inventory, billing, settings);
+        repo.completeReturn({returned.id, QString(), 0, 0, 0, false});
+        repo.cancel(cancelled.id);
+    });
+    auto* list = open<RentalListScreen>(QStringLiteral("/rentals"));
+    ASSERT_TRUE(list);
+    const int expected[] = {3, 1, 1, 1};
+    for (int tab = 0; tab < 4; ++tab) {
+        list->tabBar()->setCurrentIndex(tab);
+        ASSERT_TRUE(spinUntil([&] { return list->model()->status() == PagedListModelBase::Status::Ready
+                                           && !list->model()->isFetching(); }));
+        EXPECT_EQ(list->model()->rowCount(), expected[tab]) << tab;
+    }
+    list->tabBar()->setCurrentIndex(2);
+    ASSERT_TRUE(spinUntil([&] { return list->model()->rowCount() == 1 && !list->model()->isFetching(); }));
+    const CardTile overdue = list->model()->index(0).data(kCardTileRole).value<CardTile>();
+    EXPECT_EQ(overdue.title, QStringLiteral("Ann Lee"));
+    EXPECT_TRUE(overdue.subtitle.startsWith(QStringLiteral("2 item(s) \u2022 Overdue "))) << overdue.subtitle.toStdString();
+    EXPECT_EQ(overdue.leadingIcon, QStringLiteral("warning"));
+    EXPECT_EQ(overdue.subtitleTone, ColorRole::of(InvoiceStatus::overdue));
+    EXPECT_EQ(overdue.trailing, CardTile::Trailing::Action);
+    EXPECT_EQ(overdue.trailingText, QStringLiteral("Return"));
+
+    // The card's Return button opens the return, not the rental.
+    QListView* view = list->listView();
+    view->resize(900, 600);
+    ASSERT_TRUE(runQueuedEvents());
+    auto* delegate = qobject_cast<CardTileDelegate*>(view->itemDelegate());
+    ASSERT_TRUE(delegate);
+    const QRect button = delegate->actionRect(view->visualRect(list->model()->index(0)), overdue);
+    ASSERT_FALSE(button.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    settle();
+    EXPECT_EQ(router->currentLocation(),
+              QStringLiteral("/rentals/") + overdue.id + QStringLiteral("/return"));
+}
+
+TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
+{
+    const Rental rental = rentTent(2);
+    auto* list = open<RentalListScreen>(QStringLiteral("/rentals"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(router->push(QStringLiteral("/rentals/") + rental.id));
+    settle();
+    auto* detail = shownScreen<RentalDetailScreen>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
+    for (const char* action : {"processReturn", "extendDueDate", "cancelRental", "openInvoice", "agreementAction"})
+        EXPECT_TRUE(detail->findChild<QPushButton*>(QString::fromLatin1(action))) << action;
+
+    click(detail, "cancelRental");
+    auto* dialog = window->findChild<AppDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title(), QStringLiteral("Cancel rental?"));
+    for (QPushButton* each : dialog->findChildren<QPushButton*>()) {
+        if (each->text() == QStringLiteral("Cancel rental"))
+            QTest::mouseClick(each, Qt::LeftButton);
+    }
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/rentals"); }));
+    EXPECT_EQ(rentals().first().status, RentalStatus::cancelled);
+
+    ASSERT_TRUE(router->push(QStringLiteral("/rentals/") + rental.id));
+    settle();
+    detail = shownScreen<RentalDetailScreen>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
+    for (const char* action : {"processReturn", "extendDueDate", "cancelRental"})
+        EXPECT_FALSE(detail->findChild<QPushButton*>(QString::fromLatin1(action))) << action;
+    auto* chip = detail->findChild<StatusChip*>(QStringLiteral("rentalStatus"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->label(), QStringLiteral("Cancelled"));
+}
+
+TEST_F(RentalScreens, AnUnknownRentalSaysSo)
+{
+    auto* detail = open<RentalDetailScreen>(QStringLiteral("/rentals/no-such-rental"));
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Empty; }));
+    auto* giveBack = open<RentalReturnScreen>(QStringLiteral("/rentals/no-such-rental/return"));
+    ASSERT_TRUE(giveBack);
+    EXPECT_FALSE(giveBack->findChild<QPushButton*>(QStringLiteral("completeReturn"))->isVisible());
+}
+
+} // namespace
+} // namespace tallimor::test
