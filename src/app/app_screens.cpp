@@ -2,6 +2,7 @@
 
 #include "app/session_routes.h"
 #include "features/customers/customer_routes.h"
+#include "features/dashboard/dashboard_routes.h"
 #include "features/inventory/inventory_routes.h"
 
 namespace tallimor {
@@ -18,6 +19,7 @@ void merge(ScreenFactories& into, const ScreenFactories& area)
 ScreenFactories appScreens(ProviderContainer& container)
 {
     ScreenFactories screens = sessionScreens(container);
+    merge(screens, dashboardScreens(container));
     merge(screens, inventoryScreens(container));
     merge(screens, customerScreens(container));
     return screens;
