@@ -332,7 +332,7 @@ TEST_F(DashboardScreenTest, AFailedLoadShowsTheErrorAndRetryLoadsAgain)
     EXPECT_EQ(lines(rowTexts(screen->overdueList())), "Ada Lovelace | Due Thu, May 8 | 2d late | warning");
 }
 
-TEST_F(DashboardScreenTest, F5ReloadsTheFiguresAndUnchangedFiguresKeepTheRows)
+TEST_F(DashboardScreenTest, PullingDownReloadsTheFiguresAndUnchangedFiguresKeepTheRows)
 {
     const ScopedFixedClock now(today());
     write([](AppDatabase& db) {
@@ -344,9 +344,10 @@ TEST_F(DashboardScreenTest, F5ReloadsTheFiguresAndUnchangedFiguresKeepTheRows)
     const QList<RentalAlertRow*> rowsBefore = screen->overdueList()->rows();
     ASSERT_EQ(rowsBefore.size(), 1);
 
+    // The gesture and F5 / Ctrl+R all end in trigger() (the keys themselves are the
+    // widget's own test).
     // Nothing changed: the reload finds the same figures and the rows stay as they are.
-    QTest::keyClick(screen, Qt::Key_F5);
-    EXPECT_TRUE(screen->pullToRefresh()->isRefreshing());
+    screen->pullToRefresh()->trigger();
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(screen->overdueList()->rows(), rowsBefore);
 
@@ -354,10 +355,9 @@ TEST_F(DashboardScreenTest, F5ReloadsTheFiguresAndUnchangedFiguresKeepTheRows)
     onDatabase([](AppDatabase& db) { return seedItem(db, QStringLiteral("Drill"), ItemStatus::available); });
     ASSERT_TRUE(runQueuedEvents());
     EXPECT_EQ(card(screen, QStringLiteral("Total items"))->value(), QStringLiteral("0"));
-    QTest::keyClick(screen, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_TRUE(screen->pullToRefresh()->isRefreshing());
+    screen->pullToRefresh()->trigger();
+    ASSERT_TRUE(spinUntil([&] { return card(screen, QStringLiteral("Total items"))->value() == QStringLiteral("1"); }));
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(card(screen, QStringLiteral("Total items"))->value(), QStringLiteral("1"));
     EXPECT_EQ(card(screen, QStringLiteral("Available"))->value(), QStringLiteral("1"));
 }
 

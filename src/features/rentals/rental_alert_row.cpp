@@ -2,7 +2,6 @@
 
 #include "core/dates.h"
 #include "data/models/rental.h"
-#include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
 #include <QLabel>
@@ -24,7 +23,8 @@ RentalAlertRow::RentalAlertRow(const Rental& rental, const QString& customerName
     m_late = new QLabel(QString::number(std::abs(rental.daysUntilDue())) + QStringLiteral("d late"));
     m_late->setObjectName(QStringLiteral("rentalAlertLate"));
     m_late->setFont(textFont(TextRole::LabelLarge, QFont::Bold));
-    setForeground(m_late, overdueRed());
+    // A style sheet of its own: a palette colour did not survive inside the row.
+    m_late->setStyleSheet(QStringLiteral("color: %1;").arg(overdueRed().name()));
     addTrailing(m_late);
 }
 
