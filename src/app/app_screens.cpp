@@ -2,6 +2,7 @@
 
 #include "app/session_routes.h"
 #include "features/customers/customer_routes.h"
+#include "features/dashboard/dashboard_routes.h"
 #include "features/inventory/inventory_routes.h"
 #include "features/rentals/rental_routes.h"
 
@@ -19,6 +20,7 @@ void merge(ScreenFactories& into, const ScreenFactories& area)
 ScreenFactories appScreens(ProviderContainer& container)
 {
     ScreenFactories screens = sessionScreens(container);
+    merge(screens, dashboardScreens(container));
     merge(screens, inventoryScreens(container));
     merge(screens, customerScreens(container));
     merge(screens, rentalScreens(container));

@@ -66,9 +66,10 @@ void HistoryRow::setSubtitleColor(const QColor& color)
 
 QColor HistoryRow::subtitleColor() const { return m_subtitleColor.isValid() ? m_subtitleColor : scheme().outline; }
 
-void HistoryRow::setLeadingIcon(const QString& iconName)
+void HistoryRow::setLeadingIcon(const QString& iconName, const QColor& color)
 {
     m_iconName = iconName;
+    m_iconColor = color;
     m_icon->setVisible(!iconName.isEmpty());
     restyle();
 }
@@ -83,7 +84,8 @@ void HistoryRow::addTrailing(QWidget* widget)
 void HistoryRow::restyle()
 {
     if (!m_iconName.isEmpty())
-        m_icon->setPixmap(icons::pixmap(m_iconName, kIconSize, scheme().onSurfaceVariant));
+        m_icon->setPixmap(
+            icons::pixmap(m_iconName, kIconSize, m_iconColor.isValid() ? m_iconColor : scheme().onSurfaceVariant));
     setForeground(m_title, scheme().onSurface);
     setForeground(m_subtitle, subtitleColor());
 }

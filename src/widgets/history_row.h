@@ -21,7 +21,8 @@ public:
     // Without a colour set, the theme's outline colour.
     void setSubtitleColor(const QColor& color);
     QColor subtitleColor() const;
-    void setLeadingIcon(const QString& iconName);
+    // Without a colour, the theme's on-surface-variant colour.
+    void setLeadingIcon(const QString& iconName, const QColor& color = {});
     QString leadingIcon() const { return m_iconName; }
     void addTrailing(QWidget* widget);
 
@@ -43,6 +44,7 @@ private:
     ElidedLabel* m_title;
     ElidedLabel* m_subtitle;
     QString m_iconName;
+    QColor m_iconColor;
     QColor m_subtitleColor;
     bool m_hovered = false;
     bool m_keyboardFocus = false;

@@ -13,12 +13,20 @@ using namespace tallimor::test;
 
 namespace {
 
-QStringList idsOf(const QList<Rental>& rentals)
+QStringList idsOf(const QList<RentalAlert>& alerts)
 {
     QStringList ids;
-    for (const Rental& r : rentals)
-        ids << r.id;
+    for (const RentalAlert& alert : alerts)
+        ids << alert.rental.id;
     return ids;
+}
+
+QStringList namesOf(const QList<RentalAlert>& alerts)
+{
+    QStringList names;
+    for (const RentalAlert& alert : alerts)
+        names << alert.customerName;
+    return names;
 }
 
 class DashboardRepositoryTest : public ::testing::Test {
@@ -98,6 +106,39 @@ TEST_F(DashboardRepositoryTest, ListsOnlyActiveRentalsAndOverdueEarliestFirst)
     const DashboardSnapshot snapshot = repo.load();
     EXPECT_EQ(idsOf(snapshot.dueToday), QStringList{today.id});
     EXPECT_EQ(idsOf(snapshot.overdue), QStringList({late5.id, late2.id, late1.id}));
+}
+
+TEST_F(DashboardRepositoryTest, AlertRowsCarryTheirCustomersNamesFromTheSameRead)
+{
+    ScopedFixedClock clock(localTime(2025, 5, 10, 12, 0));
+    const Customer grace = seedCustomer(db, QStringLiteral("Grace Hopper"));
+    const Customer gone = seedCustomer(db, QStringLiteral("Gone Away"));
+    const Rental adaLate = seedRental(db, customer.id, localTime(2025, 5, 8, 10, 0));
+    const Rental graceLate = seedRental(db, grace.id, localTime(2025, 5, 2, 10, 0));
+    const Rental graceToday = seedRental(db, grace.id, localTime(2025, 5, 10, 17, 0));
+    const Rental goneToday = seedRental(db, gone.id, localTime(2025, 5, 10, 9, 0));
+    // A customer row gone from under its rental: only possible with the foreign keys off, as
+    // an older file might hold it.
+    db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db.remove(QStringLiteral("customers"), QStringLiteral("id = ?"), {gone.id});
+    db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+
+    QStringList statements;
+    db.observeStatements([&statements](const QString& sql, const QVariantList&) { statements << sql; });
+    const DashboardSnapshot snapshot = repo.load();
+    db.observeStatements({});
+
+    EXPECT_EQ(idsOf(snapshot.overdue), QStringList({graceLate.id, adaLate.id}));
+    EXPECT_EQ(namesOf(snapshot.overdue), QStringList({QStringLiteral("Grace Hopper"), QStringLiteral("Ada Lovelace")}));
+    const QStringList dueTodayIds = idsOf(snapshot.dueToday);
+    const QSet<QString> dueToday(dueTodayIds.cbegin(), dueTodayIds.cend());
+    EXPECT_EQ(dueToday, QSet<QString>({graceToday.id, goneToday.id}));
+    for (const RentalAlert& alert : snapshot.dueToday)
+        EXPECT_EQ(alert.customerName, alert.rental.id == goneToday.id ? QStringLiteral("Customer")
+                                                                      : QStringLiteral("Grace Hopper"));
+    // The names come with the rentals, not with a statement of their own.
+    for (const QString& sql : statements)
+        EXPECT_FALSE(sql.contains(QStringLiteral("FROM customers"))) << sql.toStdString();
 }
 
 TEST_F(DashboardRepositoryTest, UnpaidTotalComesFromOpenInvoices)

@@ -33,17 +33,28 @@ struct InvoiceBundle {
     QList<Payment> payments;
 };
 
+// An active rental on the dashboard's alert lists, with its customer's name read in the
+// same statement.
+struct RentalAlert {
+    Rental rental;
+    QString customerName; // "Customer" when the customer row is missing
+
+    bool operator==(const RentalAlert&) const = default;
+};
+
 struct DashboardSnapshot {
     qint64 totalItems = 0;
     QMap<ItemStatus, qint64> countsByStatus;
-    QList<Rental> dueToday;
-    QList<Rental> overdue;
+    QList<RentalAlert> dueToday; // in the order read
+    QList<RentalAlert> overdue;  // earliest due date first
     qint64 unpaidCents = 0;
 
     qint64 available() const { return countsByStatus.value(ItemStatus::available, 0); }
     qint64 rented() const { return countsByStatus.value(ItemStatus::rented, 0); }
     qint64 forSale() const { return countsByStatus.value(ItemStatus::forSale, 0); }
     qint64 unavailable() const { return countsByStatus.value(ItemStatus::unavailable, 0); }
+
+    bool operator==(const DashboardSnapshot&) const = default;
 };
 
 } // namespace tallimor

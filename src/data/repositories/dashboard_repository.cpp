@@ -2,13 +2,22 @@
 
 #include "core/clock.h"
 #include "data/app_database.h"
+#include "data/models/column_positions.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/inventory_repository.h"
-#include "data/repositories/repository_support.h"
 
 #include <algorithm>
 
 namespace tallimor {
+namespace {
+
+// The active rentals with their customers' names in one statement: one primary-key look-up
+// per row in SQLite, where a request per alert row would cost a hop to the database thread.
+const QString kActiveRentalsWithNames = QStringLiteral(
+    "SELECT rentals.*, customers.name AS customer_name FROM rentals "
+    "LEFT JOIN customers ON customers.id = rentals.customer_id WHERE rentals.status = 'active'");
+
+} // namespace
 
 DashboardSnapshot DashboardRepository::load() const
 {
@@ -18,18 +27,25 @@ DashboardSnapshot DashboardRepository::load() const
     for (const qint64 count : std::as_const(snapshot.countsByStatus))
         snapshot.totalItems += count;
 
-    QueryOptions active;
-    active.where = QStringLiteral("status = 'active'");
     const QDateTime now = Clock::now();
-    for (const Rental& rental : repo::records<Rental>(m_db, QStringLiteral("rentals"), active)) {
+    RecordReader<Rental> rentals;
+    int nameColumn = -1;
+    m_db.forEachResult(kActiveRentalsWithNames, {}, [&](const ResultRow& row) {
+        Rental rental = rentals(row);
         // On its due day a rental is due today; from the next day on it is overdue.
-        if (rental.isDueOn(now))
-            snapshot.dueToday << rental;
-        else if (rental.isOverdue())
-            snapshot.overdue << rental;
-    }
-    std::stable_sort(snapshot.overdue.begin(), snapshot.overdue.end(),
-                     [](const Rental& a, const Rental& b) { return a.dueDate < b.dueDate; });
+        QList<RentalAlert>* list = rental.isDueOn(now) ? &snapshot.dueToday
+            : rental.isOverdue()                       ? &snapshot.overdue
+                                                       : nullptr;
+        if (!list)
+            return; // most active rentals are in neither list: their names are never read
+        if (nameColumn < 0)
+            nameColumn = row.indexOf(QLatin1String("customer_name"));
+        QString name = row.text(nameColumn);
+        list->append({std::move(rental), name.isNull() ? QStringLiteral("Customer") : std::move(name)});
+    });
+    std::stable_sort(snapshot.overdue.begin(), snapshot.overdue.end(), [](const RentalAlert& a, const RentalAlert& b) {
+        return a.rental.dueDate < b.rental.dueDate;
+    });
 
     snapshot.unpaidCents = m_billing.unpaidTotalCents();
     return snapshot;

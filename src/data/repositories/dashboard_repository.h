@@ -14,7 +14,8 @@ public:
     DashboardRepository(AppDatabase& database, const InventoryRepository& inventory, const BillingRepository& billing)
         : m_db(database), m_inventory(inventory), m_billing(billing) {}
 
-    // Items by status, active rentals due today and overdue (earliest first), unpaid total.
+    // Items by status, active rentals due today and overdue (earliest first) with their
+    // customers' names, unpaid total.
     DashboardSnapshot load() const;
 
 private:
