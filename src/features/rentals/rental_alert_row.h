@@ -1,5 +1,5 @@
 #pragma once
-#include "features/customers/history_row.h"
+#include "widgets/history_row.h"
 
 namespace tallimor {
 
