@@ -10,8 +10,8 @@
 // missing.
 #include "data/app_database.h"
 #include "data/models/inventory_filter.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "shop/generated_shop.h"
 
 #include <QCommandLineParser>

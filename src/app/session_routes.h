@@ -1,14 +1,14 @@
 #pragma once
 // How the router follows the session: the status its redirect reads, and the pages of the
 // two session routes. For the user-interface side only (it builds screens).
-#include "app/build_router.h"
-#include "app/redirect.h"
+#include "navigation/build_router.h"
+#include "navigation/redirect.h"
 #include "auth/auth_controller.h"
-#include "auth/login_screen.h"
-#include "auth/offline_screen.h"
+#include "features/session/login_screen.h"
+#include "features/session/offline_screen.h"
 #include "providers/change_counter.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 
 namespace tallimor {
 

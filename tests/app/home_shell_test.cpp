@@ -1,5 +1,5 @@
 #include "widgets/logo.h"
-#include "app/splash.h"
+#include "navigation/splash.h"
 #include "router_test_support.h"
 #include "widgets/bottom_navigation_bar.h"
 #include "widgets/circular_progress.h"

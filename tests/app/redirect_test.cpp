@@ -1,4 +1,4 @@
-#include "app/redirect.h"
+#include "navigation/redirect.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/build_router.h"
-#include "app/route_table.h"
+#include "navigation/build_router.h"
+#include "navigation/route_table.h"
 
 #include <gtest/gtest.h>
 

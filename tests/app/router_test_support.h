@@ -2,9 +2,9 @@
 // A router over the program's route table with placeholder screens, a session whose state the
 // test sets, and a themed window holding the router's view (header-only: the folder builds
 // *_test.cpp files only).
-#include "app/build_router.h"
-#include "app/home_shell.h"
-#include "app/placeholder_page.h"
+#include "navigation/build_router.h"
+#include "navigation/home_shell.h"
+#include "navigation/placeholder_page.h"
 #include "providers/change_counter.h"
 #include "widgets/app_bar.h"
 #include "widgets/widget_test_support.h"

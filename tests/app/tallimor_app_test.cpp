@@ -1,14 +1,14 @@
 // The whole program from its root object: the session decides the first screen, signing
 // in through the login screen reaches the dashboard, coming back to the foreground
 // refreshes the account, and the update prompt appears once.
-#include "app/router.h"
+#include "navigation/router.h"
 #include "app/tallimor_app.h"
 #include "auth/session_fixtures.h"
 #include "auth/supabase_client.h"
 #include "core/update_check.h"
 #include "data/app_database.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "support/account_service_process.h"
 #include "support/future_wait.h"
 

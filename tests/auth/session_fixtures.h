@@ -8,8 +8,8 @@
 #include "data/models/business_profile.h"
 #include "data/repositories/settings_repository.h"
 #include "providers/change_counter.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "support/future_wait.h"
 
 #include <QDeadlineTimer>

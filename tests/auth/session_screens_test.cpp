@@ -5,10 +5,10 @@
 #include "auth/auth_errors.h"
 #include "auth/client_fixtures.h" // readable QString failures
 #include "auth/fake_auth_service.h"
-#include "auth/login_screen.h"
-#include "auth/offline_screen.h"
+#include "features/session/login_screen.h"
+#include "features/session/offline_screen.h"
 #include "data/app_database.h"
-#include "providers/provider_container.h"
+#include "registry/provider_container.h"
 #include "widgets/app_theme.h"
 #include "widgets/circular_progress.h"
 #include "config.h"

@@ -1,7 +1,7 @@
 #include "screen_fixture.h"
 
-#include "app/home_shell.h"
-#include "app/page_stack.h"
+#include "navigation/home_shell.h"
+#include "navigation/page_stack.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/refused_change.h"

@@ -12,7 +12,7 @@
 #include "features/shared/customer_picker.h"
 #include "features/shared/item_picker.h"
 #include "features/shared/pickers.h"
-#include "providers/provider_container.h"
+#include "registry/provider_container.h"
 #include "support/future_wait.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/snack_bar.h"

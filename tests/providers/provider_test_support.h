@@ -1,8 +1,8 @@
 #pragma once
 #include "support/future_wait.h"
 #include "data/app_database.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

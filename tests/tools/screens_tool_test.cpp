@@ -1,5 +1,5 @@
 // The screens tool over the whole route table, and the checks it makes of each page.
-#include "app/build_router.h"
+#include "navigation/build_router.h"
 #include "data/app_database.h"
 #include "page_check.h"
 #include "support/future_wait.h"

@@ -9,14 +9,14 @@
 // Also a check: the exit code is 1 when a route fails to build, a page shows an error or
 // never settles, or a picture cannot be written.
 #include "app/app_screens.h"
-#include "app/build_router.h"
+#include "navigation/build_router.h"
 #include "auth/auth_controller.h"
 #include "auth/supabase_client.h"
 #include "core/dates.h"
 #include "data/app_database.h"
 #include "page_check.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "route_shots.h"
 #include "shop/demo_shop_file.h"
 #include "widgets/app_theme.h"

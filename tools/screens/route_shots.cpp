@@ -1,6 +1,6 @@
 #include "route_shots.h"
 
-#include "app/route_table.h"
+#include "navigation/route_table.h"
 
 #include <algorithm>
 

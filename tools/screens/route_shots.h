@@ -1,5 +1,5 @@
 #pragma once
-#include "app/redirect.h"
+#include "navigation/redirect.h"
 
 #include <QHash>
 #include <QList>

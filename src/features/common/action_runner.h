@@ -1,7 +1,7 @@
 #pragma once
 #include "data/error_sentence.h"
 #include "providers/finished_future.h"
-#include "providers/provider_container.h"
+#include "registry/provider_container.h"
 #include "providers/when_finished.h"
 
 #include <QFuture>

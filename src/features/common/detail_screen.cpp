@@ -1,6 +1,6 @@
 #include "features/common/detail_screen.h"
 
-#include "app/router.h"
+#include "navigation/router.h"
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"

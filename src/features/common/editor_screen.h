@@ -1,5 +1,5 @@
 #pragma once
-#include "app/leave_guard.h"
+#include "navigation/leave_guard.h"
 #include "providers/when_finished.h"
 
 #include <QFuture>

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/app_database.h"
+#include "data/error_sentence.h"
 #include "data/models/page_cursor.h"
 #include "providers/when_finished.h"
 #include "widgets/card_tile.h"
@@ -230,11 +231,9 @@ protected:
             try {
                 // Taken, not copied: the finished read must not keep a second copy of the rows.
                 m_arrived = done.takeResult();
-            } catch (const std::exception& error) {
-                readFailed(generation, request, QString::fromUtf8(error.what()));
-                return;
             } catch (...) {
-                readFailed(generation, request, QStringLiteral("Something went wrong."));
+                // The owner's words, never SQLite's.
+                readFailed(generation, request, errorSentence(std::current_exception()));
                 return;
             }
             rowsArrived(generation, request);

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/route_table.h"
+#include "navigation/route_table.h"
 
 #include <QUrl>
 

@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "data/repositories/customer_repository.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "widgets/form_field.h"
 
 #include <QLineEdit>

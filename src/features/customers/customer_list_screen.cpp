@@ -1,12 +1,12 @@
 #include "features/customers/customer_list_screen.h"
 
-#include "app/router.h"
+#include "navigation/router.h"
 #include "data/repositories/customer_repository.h"
 #include "features/common/list_query.h"
 #include "features/common/route_parameters.h"
 #include "features/customers/customer_tile.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "widgets/empty_state.h"
 
 

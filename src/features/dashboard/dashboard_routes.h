@@ -1,5 +1,5 @@
 #pragma once
-#include "app/build_router.h"
+#include "navigation/build_router.h"
 
 namespace tallimor {
 

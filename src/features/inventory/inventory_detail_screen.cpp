@@ -8,7 +8,7 @@
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/scan/item_qr_payload.h"
-#include "providers/providers.h"
+#include "registry/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
 #include "widgets/chip_group.h"

@@ -1,6 +1,6 @@
 #include "features/inventory/inventory_list_screen.h"
 
-#include "app/router.h"
+#include "navigation/router.h"
 #include "data/repositories/inventory_repository.h"
 #include "features/common/async_view.h"
 #include "features/common/paged_list_model.h"
@@ -8,8 +8,8 @@
 #include "features/inventory/item_tile.h"
 #include "features/inventory/scanner_keyboard_input.h"
 #include "features/scan/scan_screen.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/button.h"
 #include "widgets/chip_group.h"

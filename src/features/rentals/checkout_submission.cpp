@@ -7,7 +7,7 @@
 #include "data/repositories/refused_change.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/settings_repository.h"
-#include "providers/providers.h"
+#include "registry/providers.h"
 
 namespace tallimor {
 

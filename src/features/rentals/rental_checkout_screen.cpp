@@ -1,6 +1,6 @@
 #include "features/rentals/rental_checkout_screen.h"
 
-#include "app/router.h"
+#include "navigation/router.h"
 #include "core/clock.h"
 #include "core/money.h"
 #include "features/common/action_runner.h"
@@ -8,8 +8,8 @@
 #include "features/common/route_parameters.h"
 #include "features/rentals/checkout_submission.h"
 #include "features/shared/pickers.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_button.h"

@@ -8,7 +8,7 @@
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_texts.h"
-#include "providers/providers.h"
+#include "registry/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/date_picker.h"

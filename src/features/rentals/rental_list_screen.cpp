@@ -1,13 +1,13 @@
 #include "features/rentals/rental_list_screen.h"
 
-#include "app/router.h"
+#include "navigation/router.h"
 #include "core/clock.h"
 #include "data/repositories/rental_repository.h"
 #include "features/common/paged_list_model.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_card.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "widgets/empty_state.h"
 
 namespace tallimor {

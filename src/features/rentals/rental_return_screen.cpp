@@ -1,6 +1,6 @@
 #include "features/rentals/rental_return_screen.h"
 
-#include "app/router.h"
+#include "navigation/router.h"
 #include "core/money.h"
 #include "data/models/composites.h"
 #include "data/repositories/rental_repository.h"
@@ -8,8 +8,8 @@
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
 #include "features/rentals/return_proposal.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/empty_state.h"

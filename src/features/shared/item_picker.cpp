@@ -2,8 +2,8 @@
 
 #include "data/repositories/inventory_repository.h"
 #include "features/shared/picker_tiles.h"
-#include "providers/provider_container.h"
-#include "providers/providers.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"

@@ -1,6 +1,6 @@
-#include "providers/provider_container.h"
+#include "registry/provider_container.h"
 
-#include "providers/providers.h"
+#include "registry/providers.h"
 
 namespace tallimor {
 

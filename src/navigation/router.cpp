@@ -1,9 +1,9 @@
-#include "app/router.h"
+#include "navigation/router.h"
 
-#include "app/home_shell.h"
-#include "app/leave_guard.h"
-#include "app/page_stack.h"
-#include "app/placeholder_page.h"
+#include "navigation/home_shell.h"
+#include "navigation/leave_guard.h"
+#include "navigation/page_stack.h"
+#include "navigation/placeholder_page.h"
 #include "providers/watchable.h"
 #include "widgets/app_bar.h"
 

@@ -1,6 +1,6 @@
-#include "app/build_router.h"
+#include "navigation/build_router.h"
 
-#include "app/splash.h"
+#include "navigation/splash.h"
 
 namespace tallimor {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/splash.h"
+#include "navigation/splash.h"
 
 #include "widgets/circular_progress.h"
 #include "widgets/logo.h"

@@ -1,4 +1,4 @@
-#include "providers/providers.h"
+#include "registry/providers.h"
 
 #include "auth/auth_controller.h"
 #include "auth/supabase_auth_service.h"

@@ -1,4 +1,4 @@
-#include "auth/login_screen.h"
+#include "features/session/login_screen.h"
 
 #include "auth/auth_controller.h"
 #include "config.h"

@@ -1,4 +1,4 @@
-#include "auth/offline_screen.h"
+#include "features/session/offline_screen.h"
 
 #include "auth/auth_controller.h"
 #include "providers/finished_future.h"

@@ -1,4 +1,4 @@
-#include "app/route_table.h"
+#include "navigation/route_table.h"
 
 namespace tallimor {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/placeholder_page.h"
+#include "navigation/placeholder_page.h"
 
 #include "widgets/app_bar.h"
 

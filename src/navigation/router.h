@@ -1,6 +1,6 @@
 #pragma once
-#include "app/redirect.h"
-#include "app/route_table.h"
+#include "navigation/redirect.h"
+#include "navigation/route_table.h"
 
 #include <QObject>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "app/home_shell.h"
+#include "navigation/home_shell.h"
 
-#include "app/router.h"
+#include "navigation/router.h"
 #include "widgets/bottom_navigation_bar.h"
 #include "widgets/button.h"
 #include "widgets/divider.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/route_table.h"
-#include "app/router.h"
+#include "navigation/route_table.h"
+#include "navigation/router.h"
 
 #include <QHash>
 

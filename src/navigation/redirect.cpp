@@ -1,4 +1,4 @@
-#include "app/redirect.h"
+#include "navigation/redirect.h"
 
 namespace tallimor {
 

@@ -1,4 +1,4 @@
-#include "app/page_stack.h"
+#include "navigation/page_stack.h"
 
 namespace tallimor {
 
