@@ -26,7 +26,7 @@ protected:
     QStringList idsIn(const repo::KeysetOrder& order, const std::optional<PageCursor>& after, int limit)
     {
         QueryOptions options = repo::keysetPageOptions({}, order, after, limit);
-        options.columns = QStringList{QStringLiteral("r.id AS id"), QStringLiteral("r.due AS due")};
+        options.columns = QStringList{QStringLiteral("r.id AS id"), order.key + QStringLiteral(" AS sort_key")};
         QStringList ids;
         db.forEach(kJoined, options, [&](const ResultRow& row) {
             ids << row.text(0);

@@ -159,16 +159,20 @@ TEST_F(ListFrame, ScrolledToTheEndARefreshReadsTheRowsOnScreenAndAPage)
     settle();
     ASSERT_TRUE(runQueuedEvents());
     ASSERT_TRUE(settled());
-    const int held = model->rowCount();
+    QListView* view = screen->listView();
+    const int firstShown = view->indexAt(QPoint(view->viewport()->width() / 2, 8)).row();
+    ASSERT_GT(firstShown, 1500);
     table.takeAsked();
 
     ASSERT_TRUE(refreshed([&] { tick.set(tick.value() + 1); }));
     const QList<Asked> reads = table.takeAsked();
     ASSERT_GE(reads.size(), 1);
-    // One screen of tiles plus a page and the margin, after a row near the end.
+    // One screen of tiles plus a page and the margin, after the row just above them.
     EXPECT_LT(reads[0].limit, PagedListModelBase::kPageSize + 100);
     ASSERT_TRUE(reads[0].after);
-    EXPECT_GT(model->rowOf(reads[0].after->id), held - 100);
+    const int after = model->rowOf(reads[0].after->id);
+    EXPECT_LT(after, firstShown);
+    EXPECT_GE(after, firstShown - PagedListModelBase::kWindowMargin - 2);
 }
 
 TEST_F(ListFrame, EachTabIsItsOwnQueryReadForTheDayItRuns)
