@@ -25,6 +25,7 @@
 #include "widgets/snack_bar.h"
 #include "widgets/status_chip.h"
 #include "widgets/switch_row.h"
+#include "widgets/tile_list_view.h"
 #include "widgets/typography.h"
 
 #include <QComboBox>
@@ -32,7 +33,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -447,7 +447,7 @@ QWidget* tilesPage()
     auto* w = window(640, 520);
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(0, 16, 0, 16);
-    auto* list = new QListView;
+    auto* list = new TileListView;
     setUpCardTileList(list);
     auto* model = new QStandardItemModel(list);
     const auto add = [model](const CardTile& tile) {
