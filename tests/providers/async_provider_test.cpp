@@ -251,9 +251,9 @@ TEST(AsyncProvider, LoadFailingAfterDataShowsTheErrorThenRecovers)
     loader.complete(1, 10);
 
     tick.set(1);
-    loader.fail(2, std::make_exception_ptr(DatabaseError(QStringLiteral("database is locked"))));
+    loader.fail(2, std::make_exception_ptr(DatabaseError(QStringLiteral("database is locked"), SQLITE_BUSY)));
     EXPECT_TRUE(provider.state().hasError());
-    EXPECT_EQ(provider.state().error(), QStringLiteral("database is locked"));
+    EXPECT_EQ(provider.state().error(), databaseErrorSentence(SQLITE_BUSY));
 
     tick.set(2);
     EXPECT_TRUE(provider.state().isLoading());

@@ -2,10 +2,10 @@
 #include "providers/async_value.h"
 #include "providers/change_counter.h"
 #include "providers/int_state_provider.h"
-#include "data/database_error.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 using namespace tallimor;
 
@@ -57,7 +57,7 @@ public:
     void signIn(const QString& user) { setState(AsyncValue<QString>::withData(user)); }
     void failWith(const QString& message)
     {
-        setState(AsyncValue<QString>::withError(std::make_exception_ptr(DatabaseError(message))));
+        setState(AsyncValue<QString>::withError(std::make_exception_ptr(std::runtime_error(message.toStdString()))));
     }
 };
 } // namespace
@@ -93,5 +93,5 @@ TEST(AsyncValue, ReloadingKeepsDataAndErrorsCarryTheirText)
     const auto failed = AsyncValue<int>::withError(std::make_exception_ptr(std::runtime_error("disk I/O error")));
     EXPECT_EQ(failed.error(), QStringLiteral("disk I/O error"));
     EXPECT_FALSE(failed.reloading().hasData());
-    EXPECT_EQ(AsyncValue<int>::withError(std::make_exception_ptr(42)).error(), QStringLiteral("Unknown error"));
+    EXPECT_EQ(AsyncValue<int>::withError(std::make_exception_ptr(42)).error(), QStringLiteral("Something went wrong."));
 }

@@ -45,7 +45,7 @@ QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, cons
         line->setObjectName(subtitle.objectName);
         line->setFont(textFont(TextRole::TitleMedium));
         line->setWordWrap(true);
-        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Not selectable: setForeground's keeper must stay the label's only child object.
         bindToTheme(line, [line] { setForeground(line, scheme().onSurfaceVariant); });
         column->addWidget(line);
     }
