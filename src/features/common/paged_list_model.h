@@ -190,6 +190,9 @@ public:
         switch (role) {
         case kCardTileRole:
             return QVariant::fromValue(entry.tile);
+        case kCardTilePointerRole:
+            // Painting reads the tile where it is held instead of copying it.
+            return QVariant::fromValue(&entry.tile);
         case kRecordIdRole:
             return entry.tile.id;
         case Qt::DisplayRole:
