@@ -356,12 +356,47 @@ bool focusFirstError(const QList<FormField*>& fields)
     return false;
 }
 
+namespace {
+
+// Widens the open list of a drop-down to its longest choice, measured as it opens: the
+// fonts and style in force then are the ones it is drawn with.
+class DropDownFitter : public QObject {
+public:
+    static inline const QString kName = QStringLiteral("tallimorDropDownFitter");
+
+    explicit DropDownFitter(QComboBox* box) : QObject(box), m_box(box) { setObjectName(kName); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* popup = static_cast<QWidget*>(watched);
+            QAbstractItemView* list = m_box->view();
+            const int needed = list->sizeHintForColumn(0) + list->frameWidth() * 2
+                + (popup->width() - list->viewport()->width());
+            if (popup->width() < needed)
+                popup->resize(needed, popup->height());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_box;
+};
+
+} // namespace
+
 void fitDropDown(QComboBox* box)
 {
+    // A plain list below the box: Fusion's default popup is laid over the current choice
+    // and, under a style sheet, clips the choices with scroll arrows.
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     box->setMaxVisibleItems(qMax(box->maxVisibleItems(), box->count()));
-    QAbstractItemView* list = box->view();
-    const int frame = list->frameWidth() * 2 + list->contentsMargins().left() + list->contentsMargins().right();
-    list->setMinimumWidth(list->sizeHintForColumn(0) + frame);
+    if (box->findChild<QObject*>(DropDownFitter::kName, Qt::FindDirectChildrenOnly))
+        return;
+    // The view's parent is the popup window QComboBox shows and sizes.
+    if (QWidget* popup = box->view()->parentWidget())
+        popup->installEventFilter(new DropDownFitter(box));
 }
 
 QString requiredError(const QString& text, const QString& message)

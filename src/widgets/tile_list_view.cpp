@@ -18,11 +18,12 @@ void TileListView::setBottomSpace(int pixels)
 void TileListView::updateGeometries()
 {
     QListView::updateGeometries();
-    // Room after the last tile, only when the tiles fill the view already: a short list
-    // needs none and must not get a scroll bar for it.
-    QScrollBar* bar = verticalScrollBar();
-    if (bar->maximum() > 0 || contentsSize().height() + m_bottomSpace > viewport()->height())
-        bar->setRange(0, std::max(0, contentsSize().height() + m_bottomSpace - viewport()->height()));
+    // Room after the last tile, only when the tiles overflow the view already: a short list
+    // needs none and must not get a scroll bar for it. The test must not depend on the
+    // scroll bar itself: tiles that fit only without the room would show the bar, lose it
+    // to the base class's range, and show it again, for ever.
+    if (contentsSize().height() > viewport()->height())
+        verticalScrollBar()->setRange(0, contentsSize().height() + m_bottomSpace - viewport()->height());
 }
 
 } // namespace tallimor

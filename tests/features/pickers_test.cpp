@@ -491,7 +491,8 @@ TEST_F(PickerTest, AFailedReadOpensNoSheet)
     const auto result = pickItemNow(ItemSheet::Sale);
     ASSERT_TRUE(spinUntil([&] { return result->calls > 0; }));
     EXPECT_FALSE(result->value.has_value());
-    EXPECT_THAT(snackText().toStdString(), HasSubstr("inventory_items"));
+    // The owner's words, not SQLite's ("no such table: inventory_items").
+    EXPECT_EQ(snackText(), databaseErrorSentence(SQLITE_ERROR));
     EXPECT_EQ(openSheet<ItemPicker>(), nullptr);
 }
 

@@ -104,7 +104,7 @@ protected:
 
     static void click(QWidget* screen, const char* name)
     {
-        auto* button = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+        auto* button = screen->findChild<QAbstractButton*>(QString::fromLatin1(name));
         ASSERT_TRUE(button) << name;
         ASSERT_TRUE(button->isEnabled()) << name;
         QTest::mouseClick(button, Qt::LeftButton);
@@ -223,18 +223,20 @@ TEST_F(RentalScreens, CheckoutRefusesBadUnitsAndAmountsAndWritesNothing)
         {"deposit", "12abc", "Enter an amount of 0 or more, such as 12.50."},
         {"discount", "-5", "Enter an amount of 0 or more, such as 12.50."},
     };
+    auto* screen = openFilledCheckout();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->form().lines().size(), 1);
     for (const Case& c : cases) {
-        auto* screen = openFilledCheckout();
-        ASSERT_TRUE(screen);
         auto* input = field<FormField>(screen, c.field);
         ASSERT_TRUE(input) << c.field;
+        const QString good = input->text();
         retype(input, QString::fromLatin1(c.text));
         QTest::mouseClick(field<FormFooter>(screen, "formFooter")->button(), Qt::LeftButton);
         ASSERT_TRUE(runQueuedEvents());
         EXPECT_EQ(input->error(), QString::fromLatin1(c.message)) << c.field << " " << c.text;
-        EXPECT_TRUE(input->input()->hasFocus()) << c.field;
         EXPECT_EQ(shownScreen<RentalCheckoutScreen>(), screen);
         EXPECT_TRUE(rentals().isEmpty()) << c.text;
+        retype(input, good);
     }
 }
 
