@@ -27,10 +27,12 @@ const QString kTool = QStringLiteral(TALLIMOR_SCREENS_BIN);
 
 // The files the tool promises for one route: both themes at both sizes, and for every
 // route but the session's own also once more as pushed.
-QStringList expectedFiles(const Route& route)
+QStringList expectedFiles(const Route& route, const QString& label = {})
 {
     QString stem = route.pattern.mid(1);
     stem.replace(QLatin1Char('/'), QLatin1Char('-')).remove(QLatin1Char(':'));
+    if (!label.isEmpty())
+        stem += QLatin1Char('-') + label;
     QStringList files;
     for (const QString& variant : route.replacesAll ? QStringList{QString()} : QStringList{QString(), QStringLiteral("_pushed")})
         for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")})
@@ -52,6 +54,14 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
     for (const Route& route : table.routes()) {
         for (const QString& file : expectedFiles(route))
             expected << file;
+        // The rental page again for rentals in the other states it shows.
+        if (route.pattern == QStringLiteral("/rentals/:id")) {
+            for (const QString& label : {QStringLiteral("due-today"), QStringLiteral("on-time"),
+                                         QStringLiteral("returned"), QStringLiteral("cancelled")}) {
+                for (const QString& file : expectedFiles(route, label))
+                    expected << file;
+            }
+        }
     }
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("login_dark_600x900.png")));
