@@ -1,0 +1,122 @@
+#include "features/shared/record_payment_dialog.h"
+
+#include "core/clock.h"
+#include "core/money.h"
+#include "data/repositories/billing_repository.h"
+#include "providers/when_finished.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
+#include "widgets/app_dialog.h"
+#include "widgets/money_field.h"
+#include "widgets/payment_method_field.h"
+#include "widgets/snack_bar.h"
+#include "widgets/switch_row.h"
+#include "widgets/unhandled_error.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tallimor {
+namespace {
+
+QString titleFor(bool refund)
+{
+    return refund ? QStringLiteral("Record refund") : QStringLiteral("Record payment");
+}
+
+struct PaymentForm {
+    QWidget* content;
+    MoneyField* amount;
+    PaymentMethodField* method;
+    FormField* reference;
+    FormField* note;
+    SwitchRow* refund;
+};
+
+PaymentForm makeForm(qint64 suggestedCents)
+{
+    PaymentForm form{new QWidget, new MoneyField(QStringLiteral("Amount")), new PaymentMethodField,
+                     new FormField(QStringLiteral("Reference (check #, txn id\u2026)")),
+                     new FormField(QStringLiteral("Note")), new SwitchRow(QStringLiteral("This is a refund"))};
+    form.amount->setObjectName(QStringLiteral("paymentAmount"));
+    form.method->setObjectName(QStringLiteral("paymentMethod"));
+    form.reference->setObjectName(QStringLiteral("paymentReference"));
+    form.note->setObjectName(QStringLiteral("paymentNote"));
+    form.refund->setObjectName(QStringLiteral("paymentRefund"));
+    if (suggestedCents >= 1)
+        form.amount->setCents(suggestedCents);
+    auto* column = new QVBoxLayout(form.content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    for (QWidget* field : std::initializer_list<QWidget*>{form.amount, form.method, form.reference, form.note, form.refund})
+        column->addWidget(field);
+    form.content->setMinimumWidth(320);
+    return form;
+}
+
+} // namespace
+
+AppDialog* showRecordPaymentDialog(QWidget* from, ProviderContainer& container, qint64 suggestedCents,
+                                   const QString& invoiceId, std::function<void(bool)> onDone)
+{
+    const PaymentForm form = makeForm(suggestedCents);
+    auto* dialog = new AppDialog(from, titleFor(false), form.content);
+    dialog->setObjectName(QStringLiteral("recordPaymentDialog"));
+    QObject::connect(form.refund, &SwitchRow::toggled, dialog, [dialog](bool refund) { dialog->setTitle(titleFor(refund)); });
+    dialog->addAnswerButton(QStringLiteral("Cancel"), ButtonKind::Text, false)->setObjectName(QStringLiteral("paymentCancel"));
+    dialog->addAnswerButton(QStringLiteral("Save"), ButtonKind::Text, true)->setObjectName(QStringLiteral("paymentSave"));
+
+    const auto finish = [onDone = std::move(onDone)](bool stored) {
+        if (onDone)
+            onDone(stored);
+    };
+    dialog->setOnClosed([form, from = QPointer<QWidget>(from), container = &container, invoiceId,
+                         finish](const QVariant& answer) {
+        if (!answer.toBool()) {
+            finish(false);
+            return;
+        }
+        const qint64 cents = Money::parse(form.amount->text());
+        if (cents <= 0) {
+            if (from)
+                showSnack(from, MoneyField::kAboveZeroMessage);
+            finish(false);
+            return;
+        }
+        Payment payment;
+        payment.invoiceId = invoiceId;
+        payment.amountCents = cents;
+        payment.method = form.method->method();
+        payment.reference = form.reference->text().trimmed();
+        payment.note = form.note->text().trimmed();
+        payment.paidAt = Clock::now();
+        payment.isRefund = form.refund->isChecked();
+        Providers& providers = container->providers();
+        const QFuture<void> stored = providers.onDatabase(
+            providers.billingRepoProvider, [payment](BillingRepository& repo) { repo.addPayment(payment); });
+        whenFinished(stored, QCoreApplication::instance(), [from, container, finish](QFuture<void> done) {
+            try {
+                done.waitForFinished();
+            } catch (...) {
+                refreshAll(*container);
+                reportUnhandledError(from, std::current_exception());
+                finish(false);
+                return;
+            }
+            refreshAll(*container);
+            finish(true);
+        });
+    });
+    dialog->open();
+    // After the dialog has taken the focus for itself.
+    QTimer::singleShot(0, form.amount, [amount = form.amount] {
+        amount->lineEdit()->setFocus();
+        amount->lineEdit()->selectAll();
+    });
+    return dialog;
+}
+
+} // namespace tallimor
