@@ -175,6 +175,51 @@ QList<Invoice> BillingRepository::all(const std::optional<InvoiceStatus>& status
     return repo::records<Invoice>(m_db, kInvoices, options);
 }
 
+QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatus>& derivedStatus, const QDate& today,
+                                                const std::optional<PageCursor>& after, int limit) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QStringList conditions;
+    QVariantList args;
+    if (derivedStatus) {
+        // Invoice::deriveStatus, step for step, over the stored columns; stored dates are ISO
+        // text, so "due day before today" is a text comparison with today's date.
+        conditions << QStringLiteral(
+            "(CASE WHEN status = 'refunded' THEN 'refunded' "
+            "WHEN total_cents > 0 AND paid_cents >= total_cents THEN 'paid' "
+            "WHEN paid_cents > 0 THEN 'partial' "
+            "WHEN due_date < ? THEN 'overdue' "
+            "WHEN status = 'draft' THEN 'draft' "
+            "ELSE 'sent' END) = ?");
+        args << today.toString(Qt::ISODate) << name(*derivedStatus);
+    }
+    if (after) {
+        const QVariantList key = after->key.toList();
+        conditions << QStringLiteral("(issue_date, number, rowid) < (?, ?, ?)");
+        args << key.value(0) << key.value(1) << after->id.toLongLong();
+    }
+    args << limit;
+    const QString sql = QStringLiteral("SELECT *, rowid AS entry_order FROM invoices %1 "
+                                       "ORDER BY issue_date DESC, number DESC, rowid DESC LIMIT ?")
+                            .arg(conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")));
+    QList<InvoiceListEntry> result;
+    result.reserve(limit);
+    RecordReader<Invoice> invoices;
+    int issueDate = -1;
+    int number = -1;
+    int order = -1;
+    m_db.forEachResult(sql, args, [&](const ResultRow& row) {
+        if (order < 0) {
+            issueDate = row.indexOf(QLatin1String("issue_date"));
+            number = row.indexOf(QLatin1String("number"));
+            order = row.indexOf(QLatin1String("entry_order"));
+        }
+        result.append({invoices(row), PageCursor{QVariantList{row.text(issueDate), row.text(number)},
+                                                 QString::number(row.integer(order))}});
+    });
+    return result;
+}
+
 std::optional<Invoice> BillingRepository::byId(const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());

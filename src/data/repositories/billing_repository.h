@@ -1,6 +1,7 @@
 #pragma once
 #include "data/models/enums.h"
 #include "data/models/invoice.h"
+#include "data/models/invoice_list_entry.h"
 #include "data/models/invoice_line.h"
 #include "data/models/payment.h"
 #include "data/repositories/draft_line.h"
@@ -56,6 +57,12 @@ public:
     void setStatus(const QString& invoiceId, InvoiceStatus status, Executor* txn = nullptr) const;
 
     QList<Invoice> all(const std::optional<InvoiceStatus>& status = std::nullopt) const;
+    // A page of the invoice list: newest issue date first, then the highest number. With a
+    // status, only the invoices whose derived status it is on `today` (an unpaid invoice
+    // stored as sent is overdue once its due day has passed).
+    QList<InvoiceListEntry> page(const std::optional<InvoiceStatus>& derivedStatus, const QDate& today,
+                                 const std::optional<PageCursor>& after, int limit) const;
+    static PageCursor cursorOf(const InvoiceListEntry& entry) { return entry.cursor; }
     std::optional<Invoice> byId(const QString& invoiceId) const;
     QList<InvoiceLine> linesFor(const QString& invoiceId) const;
     QList<Payment> paymentsFor(const QString& invoiceId) const;
