@@ -4,6 +4,7 @@
 #include "features/customers/customer_routes.h"
 #include "features/dashboard/dashboard_routes.h"
 #include "features/inventory/inventory_routes.h"
+#include "features/invoices/invoice_routes.h"
 #include "features/rentals/rental_routes.h"
 
 namespace tallimor {
@@ -24,6 +25,7 @@ ScreenFactories appScreens(ProviderContainer& container)
     merge(screens, inventoryScreens(container));
     merge(screens, customerScreens(container));
     merge(screens, rentalScreens(container));
+    merge(screens, invoiceScreens(container));
     return screens;
 }
 

@@ -26,6 +26,7 @@ public:
     qint64 amount(int row) const;
     QString amountText(int row) const;
     QString label(int row) const;
+    int rowCount() const { return int(m_labels.size()); }
 
 private:
     int add(const QString& label, qint64 cents, bool total);

@@ -78,7 +78,6 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
     m_list->setObjectName(QStringLiteral("listView"));
     CardTileDelegate* tiles = setUpCardTileList(m_list);
     connect(tiles, &CardTileDelegate::actionClicked, this, &ListScreen::rowActionClicked);
-    m_list->setBottomSpace(FloatingActionButton::kReservedSpace);
     m_list->installEventFilter(this);
 
     auto* column = new QVBoxLayout(this);
@@ -105,12 +104,15 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
     column->addLayout(m_header);
     column->addWidget(m_body, 1);
 
-    m_button = new FloatingActionButton(texts.buttonIcon, texts.buttonLabel, this);
-    m_button->setObjectName(QStringLiteral("floatingButton"));
+    if (!texts.buttonLabel.isEmpty()) {
+        m_button = new FloatingActionButton(texts.buttonIcon, texts.buttonLabel, this);
+        m_button->setObjectName(QStringLiteral("floatingButton"));
+        connect(m_button, &QPushButton::clicked, this, &ListScreen::floatingButtonClicked);
+    }
+    m_list->setBottomSpace(_buttonRoom());
 
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT rowActivated(index.data(kRecordIdRole).toString()); });
-    connect(m_button, &QPushButton::clicked, this, &ListScreen::floatingButtonClicked);
     connect(retry, &QPushButton::clicked, this, [this] {
         if (m_model)
             m_model->retry();
@@ -153,12 +155,17 @@ void ListScreen::setModel(PagedListModelBase* model)
     _showPageFailure();
 }
 
+int ListScreen::_buttonRoom() const
+{
+    return m_button ? FloatingActionButton::kReservedSpace : 8;
+}
+
 void ListScreen::_showPageFailure()
 {
     const bool failed = m_model && !m_model->pageErrorText().isEmpty();
     m_pageFailure->setVisible(failed);
     // The failure takes the place of the room kept under the last tile for the button.
-    m_list->setBottomSpace(failed ? 0 : FloatingActionButton::kReservedSpace);
+    m_list->setBottomSpace(failed ? 0 : _buttonRoom());
     if (failed)
         m_list->scrollToBottom();
 }

@@ -29,6 +29,7 @@ public:
         // Empty: the list has no search field.
         QString searchHint;
         QString buttonIcon;
+        // Empty: the list has no floating button.
         QString buttonLabel;
         // The tab labels; none: no tabs.
         QStringList tabs = {};
@@ -47,6 +48,7 @@ public:
     int currentTab() const;
     QListView* listView() const;
     AsyncView* body() const { return m_body; }
+    // Null when the texts name no button.
     FloatingActionButton* floatingButton() const { return m_button; }
     // The row at the list's end saying a later page could not be read, with "Retry".
     QWidget* pageFailure() const { return m_pageFailure; }
@@ -70,6 +72,8 @@ protected:
 
 private:
     void _showPageFailure();
+    // The room kept under the last tile, so the floating button covers none.
+    int _buttonRoom() const;
 
     AppBar* m_appBar;
     QTabBar* m_tabs = nullptr;
@@ -78,7 +82,7 @@ private:
     TileListView* m_list;
     QWidget* m_pageFailure;
     AsyncView* m_body;
-    FloatingActionButton* m_button;
+    FloatingActionButton* m_button = nullptr;
     PagedListModelBase* m_model = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include "registry/providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/button.h"
-#include "widgets/chip_group.h"
+#include "widgets/filter_chips.h"
 #include "widgets/empty_state.h"
 
 #include <QPushButton>
@@ -40,7 +40,7 @@ InventoryListScreen::InventoryListScreen(ProviderContainer& container, QWidget* 
                   QStringLiteral("Add item")},
                  nullptr, parent)
     , m_container(container)
-    , m_chips(new ChipGroup(ChipGroup::Arrangement::ScrollingRow))
+    , m_chips(new FilterChips(enumLabels<ItemStatus>()))
 {
     setObjectName(QStringLiteral("inventoryListScreen"));
     body()->setEmptyState(noItems(this));
@@ -49,11 +49,8 @@ InventoryListScreen::InventoryListScreen(ProviderContainer& container, QWidget* 
     connect(scan, &QToolButton::clicked, this, &InventoryListScreen::_scan);
 
     m_chips->setObjectName(QStringLiteral("statusFilter"));
-    m_chips->addChip(QStringLiteral("All"));
-    for (const ItemStatus status : enumValues<ItemStatus>())
-        m_chips->addChip(label(status));
     addHeaderWidget(m_chips);
-    connect(m_chips, &ChipGroup::chipClicked, this, &InventoryListScreen::_chipClicked);
+    connect(m_chips, &FilterChips::choiceClicked, this, &InventoryListScreen::_chipClicked);
 
     Providers& providers = container.providers();
     m_model = new PagedListModel<InventoryItem>(providers.appDatabase(), &providers.refreshTickProvider,
@@ -78,24 +75,14 @@ void InventoryListScreen::_setSearch(const QString& text)
     _applyFilter();
 }
 
-void InventoryListScreen::_chipClicked(int index)
+void InventoryListScreen::_chipClicked()
 {
-    if (index == 0) {
-        m_filter.status.reset();
-    } else {
-        const ItemStatus status = enumValues<ItemStatus>().at(index - 1);
-        // Choosing the chosen status again goes back to all.
-        if (m_filter.status == status)
-            m_filter.status.reset();
-        else
-            m_filter.status = status;
-    }
+    m_filter.status = choiceOf<ItemStatus>(m_chips->choice());
     _applyFilter();
 }
 
 void InventoryListScreen::_applyFilter()
 {
-    m_chips->selectOnly(m_filter.status ? int(enumValues<ItemStatus>().indexOf(*m_filter.status)) + 1 : 0);
     const auto repository = m_container.providers().inventoryRepoProvider.get();
     m_model->setReader([repository, filter = m_filter](const std::optional<PageCursor>& after, int limit) {
         return repository->page(filter, after, limit);

@@ -4,7 +4,7 @@
 
 namespace tallimor {
 
-class ChipGroup;
+class FilterChips;
 class ProviderContainer;
 class ScannerKeyboardInput;
 struct InventoryItem;
@@ -22,14 +22,14 @@ public:
 
 private:
     void _setSearch(const QString& text);
-    void _chipClicked(int index);
+    void _chipClicked();
     void _applyFilter();
     void _scan();
     void _openItem(const QString& id);
 
     ProviderContainer& m_container;
     InventoryFilter m_filter;
-    ChipGroup* m_chips;
+    FilterChips* m_chips;
     PagedListModel<InventoryItem>* m_model;
     ScannerKeyboardInput* m_scannerInput;
 };

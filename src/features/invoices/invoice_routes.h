@@ -1,0 +1,11 @@
+#pragma once
+#include "navigation/build_router.h"
+
+namespace tallimor {
+
+class ProviderContainer;
+
+// The Invoices area: the list and an invoice's page.
+ScreenFactories invoiceScreens(ProviderContainer& container);
+
+} // namespace tallimor

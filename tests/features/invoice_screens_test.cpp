@@ -1,0 +1,322 @@
+#include "screen_fixture.h"
+
+#include "core/clock.h"
+#include "core/money.h"
+#include "data/repositories/billing_repository.h"
+#include "data/transaction.h"
+#include "features/common/async_view.h"
+#include "features/common/paged_list_model.h"
+#include "features/invoices/invoice_detail_screen.h"
+#include "features/invoices/invoice_list_screen.h"
+#include "support/repository_fixtures.h"
+#include "widgets/app_dialog.h"
+#include "widgets/chip.h"
+#include "widgets/filter_chips.h"
+#include "widgets/history_row.h"
+#include "widgets/money_field.h"
+#include "widgets/money_text.h"
+#include "widgets/section_card.h"
+#include "widgets/status_chip.h"
+#include "widgets/summary_rows.h"
+#include "widgets/switch_row.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace tallimor::test {
+namespace {
+
+class InvoiceScreens : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ann = onDatabase([](AppDatabase& db) { return seedCustomer(db, QStringLiteral("Ann Lee")); });
+    }
+
+    // An invoice with its lines, through the repository, due `dueInDays` from today.
+    Invoice invoice(const QString& number, QList<DraftLine> lines, qint64 discount = 0, int dueInDays = 14,
+                    InvoiceSource source = InvoiceSource::sale)
+    {
+        return onDatabase([=, this](AppDatabase& db) {
+            BillingRepository::NewInvoice request;
+            request.customerId = ann.id;
+            request.number = number;
+            request.discountCents = discount;
+            request.issueDate = Clock::now();
+            request.dueDate = Clock::now().addDays(dueInDays);
+            request.lines = lines;
+            request.source = source;
+            Transaction txn(db);
+            const Invoice made = BillingRepository(db).createInvoice(request, txn);
+            txn.commit();
+            return made;
+        });
+    }
+
+    void pay(const QString& invoiceId, qint64 cents, bool refund = false)
+    {
+        onDatabase([=](AppDatabase& db) {
+            Payment payment;
+            payment.invoiceId = invoiceId;
+            payment.amountCents = cents;
+            payment.paidAt = Clock::now();
+            payment.isRefund = refund;
+            BillingRepository(db).addPayment(payment);
+        });
+    }
+
+    Invoice stored(const QString& id)
+    {
+        return *onDatabase([id](AppDatabase& db) { return BillingRepository(db).byId(id); });
+    }
+
+    InvoiceDetailScreen* openDetail(const QString& id)
+    {
+        auto* detail = open<InvoiceDetailScreen>(QStringLiteral("/invoices/") + id);
+        EXPECT_TRUE(detail && spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
+        return detail;
+    }
+
+    // Waits for the page built after the latest change to show `expected` on `name`.
+    template <typename W, typename Read>
+    bool waitFor(InvoiceDetailScreen* detail, const char* name, Read read)
+    {
+        return spinUntil([&] {
+            W* widget = detail->findChild<W*>(QString::fromLatin1(name));
+            return widget && read(widget);
+        });
+    }
+
+    static void click(QWidget* in, const char* name)
+    {
+        auto* button = in->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    AppDialog* openDialog()
+    {
+        AppDialog* found = nullptr;
+        EXPECT_TRUE(spinUntil([&] {
+            for (AppDialog* dialog : window->findChildren<AppDialog*>()) {
+                if (!dialog->isFinished())
+                    found = dialog;
+            }
+            return found != nullptr;
+        }));
+        return found;
+    }
+
+    static QString amountText(AppDialog* dialog)
+    {
+        return dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->lineEdit()->text();
+    }
+
+    static void typeAmount(AppDialog* dialog, const QString& text)
+    {
+        QLineEdit* amount = dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->lineEdit();
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Delete);
+        QTest::keyClicks(amount, text);
+    }
+
+    static QStringList totals(InvoiceDetailScreen* detail)
+    {
+        QStringList rows;
+        auto* summary = detail->findChild<SummaryRows*>(QStringLiteral("invoiceTotals"));
+        for (int row = 0; summary && row < summary->rowCount(); ++row)
+            rows << summary->label(row) + QLatin1Char(' ') + summary->amountText(row);
+        return rows;
+    }
+
+    Customer ann;
+};
+
+TEST_F(InvoiceScreens, ChipsNarrowTheListToADerivedStatusAndAgainGoesBackToAll)
+{
+    const Invoice late = invoice(QStringLiteral("INV-1001"), {{QStringLiteral("Tent"), 1, 5000}}, 0, -3);
+    const Invoice paid = invoice(QStringLiteral("INV-1002"), {{QStringLiteral("Chair"), 2, 1000}});
+    pay(paid.id, 2000);
+    invoice(QStringLiteral("INV-1003"), {{QStringLiteral("Lamp"), 1, 700}});
+    ASSERT_EQ(stored(late.id).status, InvoiceStatus::sent);
+
+    auto* list = open<InvoiceListScreen>(QStringLiteral("/invoices"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->floatingButton(), nullptr);
+    auto* chips = list->findChild<FilterChips*>(QStringLiteral("statusFilter"));
+    ASSERT_TRUE(chips);
+    const auto numbers = [&] {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            shown << list->model()->index(row).data(kCardTileRole).value<CardTile>().title;
+        return shown;
+    };
+    const auto settled = [&] {
+        return list->model()->status() == PagedListModelBase::Status::Ready && !list->model()->isFetching();
+    };
+    const auto clickChip = [&](int index) {
+        QTest::mouseClick(chips->chip(index), Qt::LeftButton);
+        settle();
+    };
+    ASSERT_TRUE(spinUntil(settled));
+    EXPECT_EQ(numbers(), (QStringList{"INV-1003", "INV-1002", "INV-1001"}));
+
+    const int overdueChip = 1 + int(InvoiceStatus::overdue);
+    struct Step {
+        int chip;
+        std::optional<InvoiceStatus> filter;
+        QStringList shown;
+    };
+    const Step steps[] = {
+        {overdueChip, InvoiceStatus::overdue, {"INV-1001"}},
+        {overdueChip, std::nullopt, {"INV-1003", "INV-1002", "INV-1001"}},
+        {1 + int(InvoiceStatus::paid), InvoiceStatus::paid, {"INV-1002"}},
+        {0, std::nullopt, {"INV-1003", "INV-1002", "INV-1001"}},
+        {0, std::nullopt, {"INV-1003", "INV-1002", "INV-1001"}},
+        {1 + int(InvoiceStatus::refunded), InvoiceStatus::refunded, {}},
+    };
+    for (const Step& step : steps) {
+        clickChip(step.chip);
+        EXPECT_EQ(list->filter(), step.filter) << step.chip;
+        EXPECT_EQ(chips->selectedIndexes(), QList<int>{step.filter ? 1 + int(*step.filter) : 0});
+        ASSERT_TRUE(spinUntil([&] { return settled() && numbers() == step.shown; }))
+            << step.chip << ": " << numbers().join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(list->body()->face(), AsyncView::Face::Empty);
+
+    clickChip(0);
+    ASSERT_TRUE(spinUntil([&] { return settled() && numbers().size() == 3; }));
+    const CardTile card = list->model()->index(2).data(kCardTileRole).value<CardTile>();
+    EXPECT_TRUE(card.subtitle.startsWith(QStringLiteral("sale \u2022 due "))) << card.subtitle.toStdString();
+    EXPECT_EQ(card.amount, Money::format(5000));
+    EXPECT_EQ(card.trailingText, QStringLiteral("Overdue"));
+}
+
+TEST_F(InvoiceScreens, DetailShowsLinesTotalsAndPaymentsAsStored)
+{
+    const Invoice made = invoice(QStringLiteral("INV-2001"),
+                                 {{QStringLiteral("Canopy tent"), 3, 2000}, {QStringLiteral("Delivery"), 1, 1500, QStringLiteral("fee")}},
+                                 500);
+    pay(made.id, 3000);
+    pay(made.id, 1000, true);
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+
+    QStringList lines;
+    for (QLabel* text : detail->findChildren<QLabel*>(QStringLiteral("lineText")))
+        lines << text->text();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Canopy tent  \u00d73"), QStringLiteral("Delivery")}));
+    const QStringList expected{"Subtotal " + Money::format(7500), "Discount " + Money::format(-500),
+                               "Total " + Money::format(7000), "Paid " + Money::format(2000),
+                               "Balance due " + Money::format(5000)};
+    EXPECT_EQ(totals(detail), expected);
+
+    auto* payments = detail->findChild<SectionCard*>(QStringLiteral("paymentsSection"));
+    ASSERT_TRUE(payments);
+    EXPECT_EQ(payments->title(), QStringLiteral("Payments (2)"));
+    const QList<HistoryRow*> rows = detail->findChildren<HistoryRow*>(QStringLiteral("paymentRow"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->title(), QStringLiteral("Payment \u2022 Cash"));
+    EXPECT_EQ(rows[0]->leadingIcon(), QStringLiteral("north_east"));
+    EXPECT_EQ(rows[1]->title(), QStringLiteral("Refund \u2022 Cash"));
+    EXPECT_EQ(rows[1]->leadingIcon(), QStringLiteral("south_west"));
+    EXPECT_EQ(rows[1]->findChild<MoneyText*>(QStringLiteral("paymentAmount"))->text(), Money::format(-1000));
+    EXPECT_EQ(detail->findChild<StatusChip*>(QStringLiteral("invoiceStatus"))->label(), QStringLiteral("Partial"));
+    // Only sent and paid invoices have nothing to mark as sent.
+    EXPECT_TRUE(detail->findChild<QPushButton*>(QStringLiteral("markSent")));
+}
+
+TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesNothing)
+{
+    const Invoice made = invoice(QStringLiteral("INV-3001"), {{QStringLiteral("Tent"), 1, 12345, QStringLiteral("fee")}});
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    auto* record = detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->text(), QStringLiteral("Record payment"));
+
+    // Amounts that are not above zero store nothing, whatever was typed.
+    for (const char* typed : {"", "0", "-5", "abc"}) {
+        click(detail, "recordPayment");
+        AppDialog* dialog = openDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(amountText(dialog), QStringLiteral("123.45"));
+        typeAmount(dialog, QString::fromLatin1(typed));
+        click(dialog, "paymentSave");
+        ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Enter an amount greater than zero."); }))
+            << typed;
+        hideCurrentSnack(window.get());
+    }
+    EXPECT_EQ(stored(made.id).paidCents, 0);
+
+    click(detail, "recordPayment");
+    AppDialog* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"))->setChecked(true);
+    EXPECT_EQ(dialog->title(), QStringLiteral("Record refund"));
+    dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"))->setChecked(false);
+    EXPECT_EQ(dialog->title(), QStringLiteral("Record payment"));
+    dialog->findChild<FormField*>(QStringLiteral("paymentReference"))->setText(QStringLiteral("  chk 42 "));
+    click(dialog, "paymentSave");
+    ASSERT_TRUE(waitFor<StatusChip>(detail, "invoiceStatus", [](StatusChip* chip) { return chip->label() == QStringLiteral("Paid"); }));
+    const QList<HistoryRow*> rows = detail->findChildren<HistoryRow*>(QStringLiteral("paymentRow"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0]->subtitle().endsWith(QStringLiteral(" \u2022 chk 42"))) << rows[0]->subtitle().toStdString();
+
+    // Paid in full: payments or refunds can still be added, from an empty amount.
+    auto* more = detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), QStringLiteral("Add payment / refund"));
+    EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("markSent")));
+    click(detail, "recordPayment");
+    dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(amountText(dialog), QString());
+    click(dialog, "paymentCancel");
+
+    // Deleting the only payment, once confirmed, brings the balance back to the total.
+    click(detail, "deletePayment");
+    dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title(), QStringLiteral("Delete this payment?"));
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Delete"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ASSERT_TRUE(spinUntil([&] { return totals(detail).value(3) == QStringLiteral("Balance due ") + Money::format(12345); }))
+        << totals(detail).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(stored(made.id).paidCents, 0);
+}
+
+TEST_F(InvoiceScreens, MarkRefundedOverridesThePaymentsAndMarkSentHandsThemBack)
+{
+    const Invoice made = invoice(QStringLiteral("INV-4001"), {{QStringLiteral("Tent"), 1, 4000, QStringLiteral("fee")}});
+    pay(made.id, 1000);
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    const auto chipSays = [&](const QString& text) {
+        return waitFor<StatusChip>(detail, "invoiceStatus", [&](StatusChip* chip) { return chip->label() == text; });
+    };
+    ASSERT_TRUE(chipSays(QStringLiteral("Partial")));
+    click(detail, "markRefunded");
+    ASSERT_TRUE(chipSays(QStringLiteral("Refunded")));
+    EXPECT_EQ(stored(made.id).paidCents, 1000);
+    click(detail, "markSent");
+    ASSERT_TRUE(chipSays(QStringLiteral("Partial")));
+}
+
+TEST_F(InvoiceScreens, AnUnknownInvoiceSaysSo)
+{
+    auto* detail = open<InvoiceDetailScreen>(QStringLiteral("/invoices/no-such-invoice"));
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Empty; }));
+}
+
+} // namespace
+} // namespace tallimor::test
