@@ -372,6 +372,31 @@ TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
     EXPECT_EQ(chip->label(), QStringLiteral("Cancelled"));
 }
 
+TEST_F(RentalScreens, RecordPaymentIsOfferedForWhatIsStillOwed)
+{
+    for (const bool paidNow : {false, true}) {
+        const Rental rental = rentTent(2, paidNow);
+        auto* detail = open<RentalDetailScreen>(QStringLiteral("/rentals/") + rental.id);
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
+        auto* record = detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->isEnabled(), !paidNow);
+        if (paidNow)
+            continue;
+        click(detail, "recordPayment");
+        auto* dialog = window->findChild<AppDialog*>(QStringLiteral("recordPaymentDialog"));
+        ASSERT_TRUE(dialog);
+        const qint64 owed = onDatabase([id = *rental.invoiceId](AppDatabase& db) {
+            return BillingRepository(db).byId(id)->balanceCents();
+        });
+        EXPECT_GT(owed, 0);
+        EXPECT_EQ(dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->cents(), owed);
+        dialog->dismiss();
+        settle();
+    }
+}
+
 TEST_F(RentalScreens, AnUnknownRentalSaysSo)
 {
     auto* detail = open<RentalDetailScreen>(QStringLiteral("/rentals/no-such-rental"));

@@ -8,6 +8,7 @@
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_texts.h"
+#include "features/shared/record_payment_dialog.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
@@ -125,7 +126,13 @@ void RentalDetailScreen::render()
         openInvoice->setObjectName(QStringLiteral("openInvoice"));
         connect(openInvoice, &QPushButton::clicked, this,
                 [this, id = invoice->id] { open(locationOf(QStringLiteral("/invoices/"), id)); });
-        invoiceColumn->addWidget(makeActionRow({openInvoice}));
+        auto* recordPayment = makeButton(ButtonKind::Filled, QStringLiteral("Record payment"));
+        recordPayment->setObjectName(QStringLiteral("recordPayment"));
+        recordPayment->setEnabled(invoice->balanceCents() > 0);
+        connect(recordPayment, &QPushButton::clicked, this, [this, id = invoice->id, balance = invoice->balanceCents()] {
+            showRecordPaymentDialog(this, container(), balance, id);
+        });
+        invoiceColumn->addWidget(makeActionRow({openInvoice, recordPayment}));
         auto* section = new SectionCard(QStringLiteral("Invoice ") + invoice->number, content,
                                         new StatusChip(label(status), ColorRole::of(status)));
         section->setObjectName(QStringLiteral("invoiceSection"));
