@@ -202,6 +202,16 @@ void measure(const QString& path, const ShopSize& size, int runs)
         lines << againstRaw(*db, *raw, QStringLiteral("RentalRepository.page(%1), first 200").arg(tabName), runs, 20,
                             [&, tab = tab] { return std::any(repos.rentals.page(tab, QDate::currentDate(), std::nullopt, 200)); });
     }
+    // The first page of the invoice list under each chip: the derived status is part of the query.
+    QList<std::optional<InvoiceStatus>> chips{std::nullopt};
+    for (const InvoiceStatus status : enumValues<InvoiceStatus>())
+        chips << status;
+    for (const std::optional<InvoiceStatus>& chip : chips) {
+        lines << againstRaw(*db, *raw,
+                            QStringLiteral("BillingRepository.page(%1), first 200").arg(chip ? name(*chip) : QStringLiteral("all")),
+                            runs, 20,
+                            [&, chip] { return std::any(repos.billing.page(chip, QDate::currentDate(), std::nullopt, 200)); });
+    }
 
     out << "\n" << size.name << " shop: " << size.items << " items, " << size.customers << " customers, "
         << size.rentals << " rentals, " << size.sales << " sales\n";

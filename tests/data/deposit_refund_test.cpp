@@ -1,15 +1,8 @@
 // A refunded deposit leaves the bill with the money: the customer owes only what the
 // rental and its fees cost, and a refund the shop never held is refused.
-#include "core/clock.h"
-#include "data/app_database.h"
-#include "data/repositories/billing_repository.h"
-#include "data/repositories/inventory_repository.h"
 #include "data/repositories/refused_change.h"
-#include "data/repositories/rental_repository.h"
-#include "data/repositories/settings_repository.h"
 #include "data/table_snapshot.h"
-#include "support/repository_fixtures.h"
-#include "support/temp_home.h"
+#include "rental_shop.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +11,7 @@ using namespace tallimor::test;
 
 namespace {
 
-struct Shop {
-    TempDatabase temp;
-    AppDatabase& db = *temp.db;
-    InventoryRepository inventory{db};
-    BillingRepository billing{db};
-    SettingsRepository settings{db};
-    RentalRepository rentals{db, inventory, billing, settings};
-    ScopedFixedClock clock{localTime(2025, 5, 3, 10, 0)};
-    Customer customer = seedCustomer(db, QStringLiteral("Ann Lee"));
-    InventoryItem tent = seedItem(db, QStringLiteral("Tent"));
-
-    // The tent for three days at 1500 with a 5000 deposit: a total of 9500.
-    Rental rentTent(bool paidNow)
-    {
-        CheckoutRequest request;
-        request.customerId = customer.id;
-        request.lines = {{tent.id, tent.name, 1, 1500, RateUnit::day}};
-        request.startDate = Clock::now();
-        request.dueDate = Clock::now().addDays(3);
-        request.units = 3;
-        request.depositCents = 5000;
-        request.paidNow = paidNow;
-        return rentals.checkout(request);
-    }
-};
+using Shop = RentalShop;
 
 TEST(DepositRefund, TheRefundedDepositIsTakenOffTheBill)
 {

@@ -1,15 +1,8 @@
 // A rental ends once: returning or cancelling a rental that is no longer active is
 // refused before anything is written.
-#include "core/clock.h"
-#include "data/app_database.h"
-#include "data/repositories/billing_repository.h"
-#include "data/repositories/inventory_repository.h"
 #include "data/repositories/refused_change.h"
-#include "data/repositories/rental_repository.h"
-#include "data/repositories/settings_repository.h"
 #include "data/table_snapshot.h"
-#include "support/repository_fixtures.h"
-#include "support/temp_home.h"
+#include "rental_shop.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +11,8 @@ using namespace tallimor;
 using namespace tallimor::test;
 
 namespace {
+
+using Shop = RentalShop;
 
 // The message of the refusal, or empty text when the operation went through.
 std::string refusalOf(const std::function<void()>& operation)
@@ -30,34 +25,6 @@ std::string refusalOf(const std::function<void()>& operation)
     }
     return {};
 }
-
-struct Shop {
-    TempDatabase temp;
-    AppDatabase& db = *temp.db;
-    InventoryRepository inventory{db};
-    BillingRepository billing{db};
-    SettingsRepository settings{db};
-    RentalRepository rentals{db, inventory, billing, settings};
-    ScopedFixedClock clock{localTime(2025, 5, 3, 10, 0)};
-    Customer customer = seedCustomer(db, QStringLiteral("Ann Lee"));
-    InventoryItem tent = seedItem(db, QStringLiteral("Tent"));
-
-    // The tent for three days with a 5000 deposit, paid at once.
-    Rental rentTent()
-    {
-        CheckoutRequest request;
-        request.customerId = customer.id;
-        request.lines = {{tent.id, tent.name, 1, 1500, RateUnit::day}};
-        request.startDate = Clock::now();
-        request.dueDate = Clock::now().addDays(3);
-        request.units = 3;
-        request.depositCents = 5000;
-        request.paidNow = true;
-        return rentals.checkout(request);
-    }
-
-    ItemStatus tentStatus() { return inventory.byId(tent.id)->status; }
-};
 
 // Returned a day late with a late fee and the deposit paid back.
 ReturnRequest lateReturn(const Rental& rental)

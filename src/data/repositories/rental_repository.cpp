@@ -108,10 +108,10 @@ void requireSoundReturn(const ReturnRequest& request, const Rental& rental)
         throw RefusedChange(QStringLiteral("A fee cannot be negative."));
     if (request.depositRefundCents < 0)
         throw RefusedChange(QStringLiteral("The deposit refund cannot be negative."));
-    const qint64 held = std::max<qint64>(rental.depositCents - rental.depositRefundedCents, 0);
-    if (request.depositRefundCents > held)
-        throw RefusedChange(QStringLiteral("The deposit refund cannot be more than the deposit held (")
-                            + Money::format(held) + QStringLiteral(")."));
+    const QString refusal =
+        RentalRepository::refundRefusal(request.depositRefundCents, RentalRepository::depositHeldCents(rental));
+    if (!refusal.isEmpty())
+        throw RefusedChange(refusal);
 }
 
 // The refund goes out as a refund payment, and the deposit it gives back leaves the bill
@@ -250,6 +250,19 @@ QList<Rental> RentalRepository::all(const std::optional<RentalStatus>& status) c
     }
     options.orderBy = QStringLiteral("due_date ASC");
     return repo::records<Rental>(m_db, kRentals, options);
+}
+
+qint64 RentalRepository::depositHeldCents(const Rental& rental)
+{
+    return std::max<qint64>(rental.depositCents - rental.depositRefundedCents, 0);
+}
+
+QString RentalRepository::refundRefusal(qint64 refundCents, qint64 heldCents)
+{
+    if (refundCents <= heldCents)
+        return {};
+    return QStringLiteral("The deposit refund cannot be more than the deposit held (") + Money::format(heldCents)
+        + QStringLiteral(").");
 }
 
 QList<RentalListEntry> RentalRepository::page(RentalListTab tab, const QDate& today,

@@ -46,6 +46,10 @@ public:
     QList<RentalListEntry> page(RentalListTab tab, const QDate& today, const std::optional<PageCursor>& after,
                                 int limit) const;
     static PageCursor cursorOf(const RentalListEntry& entry) { return entry.cursor; }
+    // What of the rental's deposit is still held, never below 0.
+    static qint64 depositHeldCents(const Rental& rental);
+    // Why a return may not give back `refundCents` of `heldCents` held; empty when it may.
+    static QString refundRefusal(qint64 refundCents, qint64 heldCents);
     std::optional<RentalWithDetails> details(const QString& rentalId) const;
     // In check-out order.
     QList<RentalItem> itemsFor(const QString& rentalId) const;

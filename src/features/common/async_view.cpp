@@ -1,5 +1,6 @@
 #include "features/common/async_view.h"
 
+#include "features/common/detail_parts.h"
 #include "features/common/paged_list_model.h"
 #include "widgets/app_theme.h"
 #include "widgets/circular_progress.h"
@@ -11,28 +12,13 @@
 #include <QVBoxLayout>
 
 namespace tallimor {
-namespace {
-
-QWidget* centred(QWidget* child)
-{
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addStretch();
-    column->addWidget(child, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return holder;
-}
-
-} // namespace
-
 AsyncView::AsyncView(QWidget* content, EmptyState* empty, QWidget* parent)
     : QStackedWidget(parent), m_error(new QLabel), m_content(content), m_empty(empty)
 {
     setObjectName(QStringLiteral("asyncView"));
     auto* progress = new CircularProgress;
     progress->setObjectName(QStringLiteral("asyncViewProgress"));
-    m_loading = centred(progress);
+    m_loading = makeCentred(progress);
     m_error->setObjectName(QStringLiteral("asyncViewError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
@@ -41,7 +27,7 @@ AsyncView::AsyncView(QWidget* content, EmptyState* empty, QWidget* parent)
     bindToTheme(m_error, [label = m_error] { setForeground(label, scheme().error); });
 
     addWidget(m_loading);
-    addWidget(centred(m_error));
+    addWidget(makeCentred(m_error));
     addWidget(m_content);
     if (m_empty)
         addWidget(m_empty);

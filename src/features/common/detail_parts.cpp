@@ -61,6 +61,17 @@ QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, cons
     return block;
 }
 
+QWidget* makeCentred(QWidget* child)
+{
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addStretch();
+    column->addWidget(child, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return holder;
+}
+
 QWidget* makeActionRow(const QList<QWidget*>& buttons)
 {
     auto* row = new QWidget;

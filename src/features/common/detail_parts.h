@@ -28,6 +28,9 @@ struct NamedText {
 // subtitle in a quieter colour and a row of chips (a status, "Overdue") that wraps.
 QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips = {}, const NamedText& subtitle = {});
 
+// `child` in the middle of the space it is given, 24 pixels from every edge: a progress
+// indicator or a message standing alone.
+QWidget* makeCentred(QWidget* child);
 // A row of action buttons that wraps onto more rows when the page is narrow.
 QWidget* makeActionRow(const QList<QWidget*>& buttons);
 

@@ -2,6 +2,7 @@
 
 #include "navigation/router.h"
 #include "core/money.h"
+#include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/dashboard/rental_alert_list.h"
 #include "registry/provider_container.h"
@@ -57,17 +58,6 @@ const Metric kMetrics[] = {
      [](const DashboardSnapshot& s) { return Money::format(s.unpaidCents); }},
 };
 
-QWidget* centred(QWidget* child)
-{
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addStretch();
-    column->addWidget(child, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return holder;
-}
-
 } // namespace
 
 DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
@@ -75,7 +65,7 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
     , m_container(container)
     , m_appBar(new AppBar)
     , m_body(new QStackedWidget)
-    , m_loading(centred(new CircularProgress))
+    , m_loading(makeCentred(new CircularProgress))
     , m_scroll(new QScrollArea)
     , m_pull(new PullToRefresh(m_scroll))
 {

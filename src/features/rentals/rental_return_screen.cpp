@@ -87,7 +87,7 @@ void RentalReturnScreen::show(const RentalWithDetails& details)
 {
     m_customerName->setText(details.customerName);
     m_itemCount->setText(QString::number(details.items.size()) + QStringLiteral(" item(s)"));
-    m_heldCents = std::max<qint64>(details.rental.depositCents - details.rental.depositRefundedCents, 0);
+    m_heldCents = RentalRepository::depositHeldCents(details.rental);
     m_refund->setHelperText(QStringLiteral("Held: ") + Money::format(details.rental.depositCents)
                             + QStringLiteral(". Recorded as a refund on the invoice."));
     if (m_prefilled)
@@ -106,10 +106,11 @@ void RentalReturnScreen::_submit()
         return;
     bool passes = m_lateFee->check();
     passes = m_damageFee->check() && passes;
-    passes = m_refund->check() && passes;
-    if (m_refund->check() && m_refund->cents() > m_heldCents) {
-        m_refund->setError(QStringLiteral("The deposit refund cannot be more than the deposit held (")
-                           + Money::format(m_heldCents) + QStringLiteral(")."));
+    if (m_refund->check()) {
+        const QString refusal = RentalRepository::refundRefusal(m_refund->cents(), m_heldCents);
+        m_refund->setError(refusal);
+        passes = refusal.isEmpty() && passes;
+    } else {
         passes = false;
     }
     if (!passes) {
