@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -64,12 +65,16 @@ Q_SIGNALS:
 protected:
     // Places a widget (filter chips) between the search field and the rows.
     void addHeaderWidget(QWidget* widget);
+    // One empty face per tab, in the order of the tab labels, each shown while its tab is;
+    // the one given at construction goes.
+    void setTabEmptyStates(const QList<EmptyState*>& perTab);
     void setModel(PagedListModelBase* model);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void _showPageFailure();
+    void _showTabEmptyState();
 
     AppBar* m_appBar;
     QTabBar* m_tabs = nullptr;
@@ -80,6 +85,7 @@ private:
     AsyncView* m_body;
     FloatingActionButton* m_button;
     PagedListModelBase* m_model = nullptr;
+    QList<QPointer<EmptyState>> m_tabEmpty;
 };
 
 // A search field with a search icon and `hint`.
