@@ -5,6 +5,7 @@
 #include "features/dashboard/dashboard_routes.h"
 #include "features/inventory/inventory_routes.h"
 #include "features/rentals/rental_routes.h"
+#include "features/sales/sale_routes.h"
 
 namespace tallimor {
 namespace {
@@ -24,6 +25,7 @@ ScreenFactories appScreens(ProviderContainer& container)
     merge(screens, inventoryScreens(container));
     merge(screens, customerScreens(container));
     merge(screens, rentalScreens(container));
+    merge(screens, saleScreens(container));
     return screens;
 }
 
