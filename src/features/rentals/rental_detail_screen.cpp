@@ -47,7 +47,8 @@ QWidget* periodRows(const Rental& rental)
         rows.append({QStringLiteral("Condition out"), rental.conditionOut});
     if (!rental.conditionIn.isEmpty())
         rows.append({QStringLiteral("Condition in"), rental.conditionIn});
-    return makeDetailRows(rows);
+    // The invoice card below counts in the same column.
+    return makeDetailRows(rows, kInvoiceLabelWidth);
 }
 
 QWidget* mutedText(const QString& text)

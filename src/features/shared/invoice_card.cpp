@@ -18,8 +18,6 @@
 namespace tallimor {
 namespace {
 
-constexpr int kLabelWidth = 110;
-
 QList<std::pair<QString, QString>> figureRows(const Invoice& invoice, InvoiceFigures figures)
 {
     QList<std::pair<QString, QString>> rows;
@@ -45,7 +43,7 @@ SectionCard* makeInvoiceCard(QWidget* page, ProviderContainer& container, const 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* rows = makeDetailRows(figureRows(invoice, figures), kLabelWidth);
+    auto* rows = makeDetailRows(figureRows(invoice, figures), kInvoiceLabelWidth);
     rows->setObjectName(QStringLiteral("invoiceFigures"));
     column->addWidget(rows);
 

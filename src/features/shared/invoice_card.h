@@ -10,6 +10,9 @@ class ProviderContainer;
 class SectionCard;
 struct Invoice;
 
+// The width of the invoice card's label column, for other cards on the page to line up with.
+inline constexpr int kInvoiceLabelWidth = 110;
+
 // What an invoice's card counts out: Total, Paid and Balance; or, before them, the Subtotal
 // and the Discount and Tax when there are any.
 enum class InvoiceFigures { Totals, Breakdown };
