@@ -142,15 +142,13 @@ void ListScreen::addHeaderWidget(QWidget* widget) { m_header->addWidget(widget);
 
 void ListScreen::setTabEmptyStates(const QList<EmptyState*>& perTab)
 {
-    Q_ASSERT(m_tabs && perTab.size() == m_tabs->count());
-    const bool first = m_tabEmpty.isEmpty();
+    Q_ASSERT(m_tabs && perTab.size() == m_tabs->count() && m_tabEmpty.isEmpty());
     for (EmptyState* empty : perTab) {
         empty->hide();
         empty->setParent(this);
         m_tabEmpty.append(empty);
     }
-    if (first && m_tabs)
-        connect(m_tabs, &QTabBar::currentChanged, this, &ListScreen::_showTabEmptyState);
+    connect(m_tabs, &QTabBar::currentChanged, this, &ListScreen::_showTabEmptyState);
     _showTabEmptyState();
 }
 

@@ -65,8 +65,8 @@ Q_SIGNALS:
 protected:
     // Places a widget (filter chips) between the search field and the rows.
     void addHeaderWidget(QWidget* widget);
-    // One empty face per tab, in the order of the tab labels, each shown while its tab is;
-    // the one given at construction goes.
+    // Once, for a list with tabs: one empty face per tab, in the order of the tab labels,
+    // each shown while its tab is; the one given at construction goes.
     void setTabEmptyStates(const QList<EmptyState*>& perTab);
     void setModel(PagedListModelBase* model);
     bool eventFilter(QObject* watched, QEvent* event) override;
