@@ -6,6 +6,7 @@
 #include "features/inventory/inventory_routes.h"
 #include "features/invoices/invoice_routes.h"
 #include "features/rentals/rental_routes.h"
+#include "features/sales/sale_routes.h"
 
 namespace tallimor {
 namespace {
@@ -26,6 +27,7 @@ ScreenFactories appScreens(ProviderContainer& container)
     merge(screens, customerScreens(container));
     merge(screens, rentalScreens(container));
     merge(screens, invoiceScreens(container));
+    merge(screens, saleScreens(container));
     return screens;
 }
 

@@ -230,6 +230,8 @@ const QStringList& listingIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_listing ON rentals(due_date)"),
         // Each tab of the rental list is one status walked in due-date order, a page at a time.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_tab ON rentals(status, due_date)"),
+        // The completed sales, newest first, walked backwards a page at a time.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_listing ON sales(sale_date, id)"),
     };
     return statements;
 }

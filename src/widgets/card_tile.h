@@ -7,11 +7,11 @@
 namespace tallimor {
 
 // What one list tile shows: a card holding a leading badge, a title, a one-line subtitle
-// and a trailing column: an amount, a status chip, a pill or an action button, or an amount
-// above a chip. Models build it once per record (off the paint path, often on the database
+// and a trailing column: an amount, a status chip, a pill, an action button or a chevron
+// (the row opens a page), or an amount above one of them. Models build it once per record (off the paint path, often on the database
 // thread); colours are roles, resolved from the theme in force when the delegate draws it.
 struct CardTile {
-    enum class Trailing : quint8 { None, Chip, Pill, Action };
+    enum class Trailing : quint8 { None, Chip, Pill, Action, Chevron };
 
     QString id;
     QString title;

@@ -30,6 +30,7 @@ constexpr int kTrailingGap = 12;
 constexpr int kIconSize = 22;
 constexpr int kActionHeight = 32;
 constexpr int kActionPadding = 16;
+constexpr int kChevronSize = 24;
 // Compact rows: a smaller corner and less room above, below and at the sides.
 constexpr int kCompactPadding = 12;
 constexpr int kCompactVertical = 8;
@@ -100,6 +101,8 @@ struct Geometry {
 template <typename Look>
 QSize trailingSize(const Look& look, const CardTile& tile)
 {
+    if (tile.trailing == CardTile::Trailing::Chevron)
+        return {kChevronSize, kChevronSize};
     if (tile.trailingText.isEmpty())
         return {};
     switch (tile.trailing) {
@@ -109,6 +112,7 @@ QSize trailingSize(const Look& look, const CardTile& tile)
         return {look.pillMetrics.horizontalAdvance(tile.trailingText) + 16, look.pillMetrics.height() + 6};
     case CardTile::Trailing::Action:
         return {look.actionMetrics.horizontalAdvance(tile.trailingText) + 2 * kActionPadding, kActionHeight};
+    case CardTile::Trailing::Chevron: break;
     }
     return {};
 }
@@ -337,6 +341,11 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             paintAction(*painter, at.trailing, tile->trailingText, fonts.action, pressed ? 0.12 : over ? 0.08 : 0.0);
             break;
         }
+        case CardTile::Trailing::Chevron:
+            painter->drawPixmap(at.trailing.topLeft(), iconPixmap(QStringLiteral("chevron_right"), kChevronSize,
+                                                                  colors.onSurfaceVariant,
+                                                                  painter->device()->devicePixelRatioF()));
+            break;
         case CardTile::Trailing::None: break;
         }
     }

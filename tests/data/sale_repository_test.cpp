@@ -186,6 +186,46 @@ TEST_F(SaleRepositoryTest, AllListsNewestSaleDateFirst)
     EXPECT_EQ(ids, expected);
 }
 
+// Pages read in turn, small enough that their boundaries fall inside runs of equal dates,
+// against the order the list promises: newest stored date first, then highest id.
+TEST_F(SaleRepositoryTest, PagesTogetherAreEverySaleNewestFirst)
+{
+    EXPECT_TRUE(repo.page(std::nullopt, 10).isEmpty());
+    // Dates as another program may have written them: microseconds that a record drops.
+    const char* stored[] = {"2025-06-03T12:00:00.000", "2025-06-01T09:00:00.000456", "2025-06-03T12:00:00.000",
+                            "2025-06-05T08:00:00.000", "2025-06-01T09:00:00.000123", "2025-06-03T12:00:00.000",
+                            "2025-06-01T09:00:00.000"};
+    QList<std::pair<QString, QString>> expected; // (date, id)
+    for (const char* date : stored) {
+        const Sale sale = seedSale(db, customer.id);
+        db.update(QStringLiteral("sales"), {{QStringLiteral("sale_date"), QString::fromLatin1(date)}},
+                  QStringLiteral("id = ?"), {sale.id});
+        expected.append({QString::fromLatin1(date), sale.id});
+    }
+    std::sort(expected.begin(), expected.end(), std::greater<>());
+    QStringList expectedIds;
+    for (const auto& [date, id] : expected)
+        expectedIds << id;
+
+    for (const int pageSize : {1, 2, 3, 50}) {
+        QStringList ids;
+        std::optional<PageCursor> after;
+        for (int guard = 0; guard < 20; ++guard) {
+            const QList<SaleListEntry> page = repo.page(after, pageSize);
+            for (const SaleListEntry& entry : page)
+                ids << entry.sale.id;
+            if (page.size() < pageSize)
+                break;
+            after = SaleRepository::cursorOf(page.last());
+        }
+        EXPECT_EQ(ids, expectedIds) << "page size " << pageSize;
+    }
+    const QList<SaleListEntry> first = repo.page(std::nullopt, 1);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0].sale.saleDate, localTime(2025, 6, 5, 8, 0));
+    EXPECT_EQ(first[0].sale.customerId, customer.id);
+}
+
 TEST_F(SaleRepositoryTest, DetailsOfUnknownSaleAndOfOneWhoseCustomerIsGone)
 {
     EXPECT_FALSE(repo.details(QStringLiteral("no-such-sale")).has_value());

@@ -1,6 +1,7 @@
 #include "../widgets/widget_test_support.h"
 #include "core/clock.h"
 #include "data/app_database.h"
+#include "features/common/async_view.h"
 #include "features/common/list_query.h"
 #include "features/common/list_screen.h"
 #include "features/common/paged_list_model.h"
@@ -30,6 +31,7 @@ public:
     {
         setModel(model);
     }
+    using ListScreen::setTabEmptyStates;
 };
 
 // A list screen over a model of named rows, one page of a stack in a shown window, with
@@ -206,6 +208,33 @@ TEST_F(ListFrame, EachTabIsItsOwnQueryReadForTheDayItRuns)
     Clock::setFixed(std::nullopt);
     QMutexLocker lock(&mutex);
     EXPECT_EQ(reads, (QStringList{"active 2024-05-01", "done 2024-05-01", "done 2024-05-02"}));
+}
+
+TEST_F(ListFrame, EachTabShowsItsOwnEmptyFace)
+{
+    ListScreen::Texts tabbed{QStringLiteral("Sales"), {}, QStringLiteral("add"), QStringLiteral("New"),
+                             {QStringLiteral("Offered"), QStringLiteral("Done")}};
+    NamedListScreen* screen = showScreen(tabbed);
+    screen->setTabEmptyStates({new EmptyState(QStringLiteral("sell"), QStringLiteral("Nothing offered")),
+                               new EmptyState(QStringLiteral("sell"), QStringLiteral("Nothing done"))});
+    const auto none = QueryReader<Named>([](const ListQuery&, const std::optional<PageCursor>&, int) {
+        return QList<Named>{};
+    });
+    bindQueries<Named>(screen, model, {none, none});
+    ASSERT_TRUE(settled());
+    const auto shownTitle = [&] {
+        EXPECT_EQ(screen->body()->face(), AsyncView::Face::Empty);
+        EmptyState* empty = screen->body()->emptyState();
+        EXPECT_TRUE(empty && empty->isVisible());
+        return empty ? empty->title() : QString();
+    };
+    EXPECT_EQ(shownTitle(), QStringLiteral("Nothing offered"));
+    // Back and forth: the face of a tab left is kept for its return.
+    for (const char* expected : {"Nothing done", "Nothing offered", "Nothing done"}) {
+        ASSERT_TRUE(refreshed([&] { screen->tabBar()->setCurrentIndex(1 - screen->tabBar()->currentIndex()); }));
+        EXPECT_EQ(shownTitle(), QString::fromLatin1(expected));
+    }
+    EXPECT_EQ(screen->findChildren<EmptyState*>().size(), 2) << "the first empty face has gone";
 }
 
 } // namespace

@@ -348,6 +348,10 @@ TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
     ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
     for (const char* action : {"processReturn", "extendDueDate", "cancelRental", "openInvoice", "agreementAction"})
         EXPECT_TRUE(detail->findChild<QPushButton*>(QString::fromLatin1(action))) << action;
+    // Paid in full at check-out: nothing to record.
+    auto* recordPayment = detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
+    ASSERT_TRUE(recordPayment);
+    EXPECT_FALSE(recordPayment->isEnabled());
 
     click(detail, "cancelRental");
     auto* dialog = window->findChild<AppDialog*>();

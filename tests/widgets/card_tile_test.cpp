@@ -164,3 +164,41 @@ TEST(CardTile, ActionButtonEmitsItsRowsIdAndOnlyOnTheButton)
     QTest::keyClick(list.view, Qt::Key_Space);
     EXPECT_EQ(actions.size(), 2);
 }
+
+// A row that opens a page ends in a chevron, and its title stops short of it.
+TEST(CardTile, AChevronEndsTheRowAndTheTitleStopsShortOfIt)
+{
+    const QString longTitle = QStringLiteral("Sold to a customer with a very long name indeed, longer than any row");
+    CardTile opens{QStringLiteral("s1"), longTitle, QStringLiteral("Completed")};
+    opens.leadingIcon = QStringLiteral("sell");
+    opens.trailing = CardTile::Trailing::Chevron;
+    CardTile plain = opens;
+    plain.id = QStringLiteral("s2");
+    plain.trailing = CardTile::Trailing::None;
+    auto* model = new PointerModel({opens, plain});
+    TileList list(model);
+
+    const QImage image = list.view->viewport()->grab().toImage();
+    // Within the card's padding, where the chevron sits on its row.
+    const auto endOf = [&](int row) {
+        const QRect rect = list.view->visualRect(model->index(row, 0));
+        return QRect(rect.right() - 16 - 24, rect.top() + 4, 24, rect.height() - CardTileDelegate::kGap - 8);
+    };
+    const auto paintsNear = [&](const QRect& area, const QColor& color) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor shown = image.pixelColor(x, y);
+                if (std::abs(shown.red() - color.red()) + std::abs(shown.green() - color.green())
+                        + std::abs(shown.blue() - color.blue()) <= 12)
+                    return true;
+            }
+        return false;
+    };
+    const QColor chevron = scheme().onSurfaceVariant;
+    const QColor title = scheme().onSurface;
+    ASSERT_NE(chevron.rgb(), title.rgb());
+    // The chevron's edges blend towards the card, never towards the darker title colour.
+    EXPECT_TRUE(paintsNear(endOf(0), chevron));
+    EXPECT_FALSE(paintsNear(endOf(0), title)) << "the title runs under the chevron";
+    EXPECT_TRUE(paintsNear(endOf(1), title)) << "without a chevron the title takes the room";
+}

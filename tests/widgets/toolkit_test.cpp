@@ -255,7 +255,7 @@ TEST(Icons, NamesTheProgramUsesExistInTheInstalledFont)
     for (const char* name : {"dashboard", "inventory_2", "event_repeat", "sell", "people", "people_outline",
                              "receipt_long", "settings", "arrow_back", "check_circle", "outbound", "today",
                              "warning", "build", "request_quote", "schedule", "add", "point_of_sale", "add_box",
-                             "error_outline", "check", "flash_on", "flip_camera_android", "inbox"}) {
+                             "error_outline", "check", "flash_on", "flip_camera_android", "inbox", "chevron_right"}) {
         EXPECT_TRUE(icons::hasIcon(QString::fromLatin1(name))) << name;
     }
     EXPECT_FALSE(icons::hasIcon(QStringLiteral("dashboard_outlined"))) << "outlined variants are not in the classic font";

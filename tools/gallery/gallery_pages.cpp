@@ -444,7 +444,7 @@ CardTile tileOf(const QString& id, const QString& title, const QString& subtitle
 
 QWidget* tilesPage()
 {
-    auto* w = window(640, 520);
+    auto* w = window(640, 600);
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(0, 16, 0, 16);
     auto* list = new TileListView;
@@ -481,6 +481,10 @@ QWidget* tilesPage()
     invoice.trailingText = label(InvoiceStatus::partial);
     invoice.trailingTone = ColorRole::of(InvoiceStatus::partial);
     add(invoice);
+    CardTile sale = tileOf(QStringLiteral("s"), QStringLiteral("May 3, 2025"), QStringLiteral("Completed"));
+    sale.leadingIcon = QStringLiteral("sell");
+    sale.trailing = CardTile::Trailing::Chevron;
+    add(sale);
     list->setModel(model);
     column->addWidget(list);
     return w;

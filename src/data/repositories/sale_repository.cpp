@@ -19,6 +19,7 @@ namespace {
 
 const QString kSales = QStringLiteral("sales");
 const QString kSaleItems = QStringLiteral("sale_items");
+const repo::KeysetOrder kNewestFirst{QStringLiteral("sale_date"), QStringLiteral("id"), true};
 
 QList<DraftLine> saleInvoiceLines(const QList<SaleLine>& saleLines)
 {
@@ -79,6 +80,23 @@ QList<Sale> SaleRepository::all() const
     QueryOptions options;
     options.orderBy = QStringLiteral("sale_date DESC");
     return repo::records<Sale>(m_db, kSales, options);
+}
+
+QList<SaleListEntry> SaleRepository::page(const std::optional<PageCursor>& after, int limit) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QList<SaleListEntry> result;
+    result.reserve(limit);
+    RecordReader<Sale> sales;
+    int saleDate = -1;
+    m_db.forEach(kSales, repo::keysetPageOptions({}, kNewestFirst, after, limit), [&](const ResultRow& row) {
+        if (saleDate < 0)
+            saleDate = row.indexOf(QLatin1String("sale_date"));
+        Sale sale = sales(row);
+        PageCursor cursor{row.text(saleDate), sale.id};
+        result.append({std::move(sale), std::move(cursor)});
+    });
+    return result;
 }
 
 std::optional<SaleWithDetails> SaleRepository::details(const QString& saleId) const

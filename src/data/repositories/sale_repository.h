@@ -1,6 +1,7 @@
 #pragma once
 #include "data/models/composites.h"
 #include "data/models/sale.h"
+#include "data/models/sale_list_entry.h"
 #include "data/repositories/sale_requests.h"
 
 #include <QList>
@@ -26,6 +27,9 @@ public:
     Sale create(const SaleRequest& request) const;
     // Newest sale date first.
     QList<Sale> all() const;
+    // A keyset page of that order, ties broken by id (newest first, then highest id).
+    QList<SaleListEntry> page(const std::optional<PageCursor>& after, int limit) const;
+    static PageCursor cursorOf(const SaleListEntry& entry) { return entry.cursor; }
     std::optional<SaleWithDetails> details(const QString& saleId) const;
 
 private:

@@ -38,16 +38,27 @@ QString AsyncView::errorText() const { return m_face == Face::Error ? m_error->t
 
 void AsyncView::setEmptyState(EmptyState* empty)
 {
+    if (EmptyState* old = swapEmptyState(empty))
+        old->deleteLater();
+}
+
+EmptyState* AsyncView::swapEmptyState(EmptyState* empty)
+{
+    EmptyState* old = m_empty;
+    if (old == empty)
+        return nullptr;
     const bool shown = m_face == Face::Empty;
-    if (m_empty) {
-        removeWidget(m_empty);
-        m_empty->deleteLater();
+    if (old) {
+        removeWidget(old);
+        old->hide();
+        old->setParent(nullptr);
     }
     m_empty = empty;
     if (m_empty)
         addWidget(m_empty);
     if (shown)
         show(Face::Empty);
+    return old;
 }
 
 void AsyncView::showLoading() { show(Face::Loading); }

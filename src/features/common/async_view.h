@@ -30,6 +30,8 @@ public:
     EmptyState* emptyState() const { return m_empty; }
     // Swaps the empty state (e.g. "Item not found" after a deletion); the old one is deleted.
     void setEmptyState(EmptyState* empty);
+    // The same, but the old one is handed back, hidden and unparented: the caller's again.
+    EmptyState* swapEmptyState(EmptyState* empty);
 
     void showLoading();
     void showError(const QString& text);

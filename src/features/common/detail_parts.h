@@ -35,7 +35,7 @@ QWidget* makeCentred(QWidget* child);
 QWidget* makeActionRow(const QList<QWidget*>& buttons);
 
 // Label–value rows with the labels in medium weight in a fixed column.
-QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows);
+QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth = 120);
 
 // The scrolling body of a detail screen: a column of sections 16 pixels in, 12 apart, no
 // wider than a comfortable reading width. `column` receives the layout to fill.

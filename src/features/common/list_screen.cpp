@@ -142,6 +142,35 @@ void ListScreen::showEvent(QShowEvent* event)
 
 void ListScreen::addHeaderWidget(QWidget* widget) { m_header->addWidget(widget); }
 
+void ListScreen::setTabEmptyStates(const QList<EmptyState*>& perTab)
+{
+    Q_ASSERT(m_tabs && perTab.size() == m_tabs->count() && m_tabEmpty.isEmpty());
+    for (EmptyState* empty : perTab) {
+        empty->hide();
+        empty->setParent(this);
+        m_tabEmpty.append(empty);
+    }
+    connect(m_tabs, &QTabBar::currentChanged, this, &ListScreen::_showTabEmptyState);
+    _showTabEmptyState();
+}
+
+void ListScreen::_showTabEmptyState()
+{
+    EmptyState* wanted = m_tabEmpty.value(currentTab());
+    if (!wanted)
+        return;
+    EmptyState* old = m_body->swapEmptyState(wanted);
+    if (!old)
+        return;
+    // The other tabs' faces wait here; the one given at construction is not needed again.
+    if (m_tabEmpty.contains(old)) {
+        old->setParent(this);
+        old->hide();
+    } else {
+        old->deleteLater();
+    }
+}
+
 void ListScreen::setModel(PagedListModelBase* model)
 {
     m_model = model;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -66,6 +67,9 @@ Q_SIGNALS:
 protected:
     // Places a widget (filter chips) between the search field and the rows.
     void addHeaderWidget(QWidget* widget);
+    // Once, for a list with tabs: one empty face per tab, in the order of the tab labels,
+    // each shown while its tab is; the one given at construction goes.
+    void setTabEmptyStates(const QList<EmptyState*>& perTab);
     void setModel(PagedListModelBase* model);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -74,6 +78,7 @@ private:
     void _showPageFailure();
     // The room kept under the last tile, so the floating button covers none.
     int _buttonRoom() const;
+    void _showTabEmptyState();
 
     AppBar* m_appBar;
     QTabBar* m_tabs = nullptr;
@@ -84,6 +89,7 @@ private:
     AsyncView* m_body;
     FloatingActionButton* m_button = nullptr;
     PagedListModelBase* m_model = nullptr;
+    QList<QPointer<EmptyState>> m_tabEmpty;
 };
 
 // A search field with a search icon and `hint`.

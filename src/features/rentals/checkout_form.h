@@ -1,5 +1,6 @@
 #pragma once
 #include "data/models/inventory_item.h"
+#include "features/shared/form_lines.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,24 +12,20 @@ namespace tallimor {
 // with their quantities, the period and its billed units, and the estimate.
 class CheckoutForm {
 public:
-    struct Line {
-        InventoryItem item;
-        qint64 quantity = 1;
-        qint64 rateCents = 0; // the item's rental rate when it was added
-
-        bool operator==(const Line&) const = default;
-    };
+    // The unit amount of a line is the item's rental rate when it was added.
+    using Line = FormLines::Line;
 
     explicit CheckoutForm(const QDateTime& now);
 
-    const QList<Line>& lines() const { return m_lines; }
+    const QList<Line>& lines() const { return m_lines.lines(); }
+    FormLines& formLines() { return m_lines; }
     // Appends the item with quantity 1 at its rental rate; an item already on a line is not
     // added twice.
     bool addItem(const InventoryItem& item);
-    void removeLine(int index);
-    void increase(int index);
+    void removeLine(int index) { m_lines.remove(index); }
+    void increase(int index) { m_lines.increase(index); }
     // Never below 1: a line goes only through removeLine.
-    void decrease(int index);
+    void decrease(int index) { m_lines.decrease(index); }
     // The deposits of the lines' items times their quantities.
     qint64 itemsDepositCents() const;
     // Whether the item may still be offered: rentable, available and not on a line yet.
@@ -54,7 +51,7 @@ public:
 private:
     void unitsFromPeriod();
 
-    QList<Line> m_lines;
+    FormLines m_lines;
     QDateTime m_start;
     QDateTime m_due;
     QString m_unitsText = QStringLiteral("3");

@@ -7,7 +7,9 @@
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/checkout_submission.h"
-#include "features/shared/pickers.h"
+#include "features/shared/customer_choice_card.h"
+#include "features/shared/form_checks.h"
+#include "features/shared/item_lines_card.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_bar.h"
@@ -21,7 +23,6 @@
 #include "widgets/item_lines_editor.h"
 #include "widgets/money_field.h"
 #include "widgets/section_card.h"
-#include "widgets/snack_bar.h"
 #include "widgets/summary_rows.h"
 #include "widgets/switch_row.h"
 #include "widgets/theme_binding.h"
@@ -56,9 +57,14 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     : QWidget(parent)
     , m_container(container)
     , m_form(Clock::now())
-    , m_customerText(new QLabel)
-    , m_chooseCustomer(makeButton(ButtonKind::Text, QStringLiteral("Choose")))
-    , m_lines(new ItemLinesEditor(QStringLiteral("No items added")))
+    , m_customer(new CustomerChoiceCard(container, CustomerChoiceCard::Shows::NameAndContact))
+    , m_lines(new ItemLinesCard(container, ItemSheet::RentalCheckout, m_form.formLines(),
+                                [](const FormLines::Line& line) {
+                                    return ItemLineView{line.item.name,
+                                                        Money::format(line.unitCents) + QLatin1Char(' ')
+                                                            + label(line.item.rateUnit),
+                                                        line.quantity, std::nullopt};
+                                }))
     , m_start(new DateField(QString(), QStringLiteral("Start: ")))
     , m_due(new DateField(QString(), QStringLiteral("Due: ")))
     , m_units(new WholeNumberField(QStringLiteral("Billed units (days/weeks/etc. per item)"), 1))
@@ -72,10 +78,6 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     , m_runner(new ActionRunner(this, container))
 {
     setObjectName(QStringLiteral("rentalCheckoutScreen"));
-    m_chooseCustomer->setObjectName(QStringLiteral("chooseCustomer"));
-    m_customerText->setObjectName(QStringLiteral("customerText"));
-    m_customerText->setWordWrap(true);
-    m_lines->setObjectName(QStringLiteral("itemLines"));
     m_start->setObjectName(QStringLiteral("startDate"));
     m_due->setObjectName(QStringLiteral("dueDate"));
     m_units->setObjectName(QStringLiteral("units"));
@@ -93,15 +95,8 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     QVBoxLayout* content = nullptr;
     QScrollArea* scroll = makeScrollingColumn(&content);
 
-    m_customerCard = new SectionCard(QStringLiteral("Customer"), m_customerText, m_chooseCustomer);
-    m_customerCard->setObjectName(QStringLiteral("customerSection"));
-    content->addWidget(m_customerCard);
-
-    auto* addItem = makeButton(ButtonKind::Text, QStringLiteral("Add"), nullptr, QStringLiteral("add"));
-    addItem->setObjectName(QStringLiteral("addItem"));
-    auto* items = new SectionCard(QStringLiteral("Items"), m_lines, addItem);
-    items->setObjectName(QStringLiteral("itemsSection"));
-    content->addWidget(items);
+    content->addWidget(m_customer);
+    content->addWidget(m_lines);
 
     auto* dates = new QWidget;
     auto* dateRow = new QHBoxLayout(dates);
@@ -141,20 +136,7 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     page->addWidget(m_footer);
 
     m_runner->setControls({m_footer->button()});
-    connect(m_chooseCustomer, &QPushButton::clicked, this, &RentalCheckoutScreen::_chooseCustomer);
-    connect(addItem, &QPushButton::clicked, this, &RentalCheckoutScreen::_addItem);
-    connect(m_lines, &ItemLinesEditor::increaseRequested, this, [this](int index) {
-        m_form.increase(index);
-        _linesChanged();
-    });
-    connect(m_lines, &ItemLinesEditor::decreaseRequested, this, [this](int index) {
-        m_form.decrease(index);
-        _linesChanged();
-    });
-    connect(m_lines, &ItemLinesEditor::removeRequested, this, [this](int index) {
-        m_form.removeLine(index);
-        _linesChanged();
-    });
+    connect(m_lines, &ItemLinesCard::linesChanged, this, &RentalCheckoutScreen::_linesChanged);
     connect(m_start, &DateField::picked, this, [this](const QDateTime& day) {
         m_form.pickStart(day);
         _datesChanged();
@@ -168,55 +150,13 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
         connect(field, &FormField::edited, this, &RentalCheckoutScreen::_refreshFigures);
     connect(m_footer, &FormFooter::submitted, this, &RentalCheckoutScreen::_submit);
 
-    showCustomer();
     _linesChanged();
 }
 
-void RentalCheckoutScreen::showCustomer()
-{
-    if (!m_customer) {
-        m_customerText->setText(QStringLiteral("No customer selected"));
-        m_chooseCustomer->setText(QStringLiteral("Choose"));
-        return;
-    }
-    const QString contact = m_customer->phone.isEmpty() ? m_customer->email : m_customer->phone;
-    m_customerText->setText(QStringLiteral("<b>") + m_customer->name.toHtmlEscaped() + QStringLiteral("</b>")
-                            + (contact.isEmpty() ? QString() : QStringLiteral("<br>") + contact.toHtmlEscaped()));
-    m_customerText->setTextFormat(Qt::RichText);
-    m_chooseCustomer->setText(QStringLiteral("Change"));
-}
-
-void RentalCheckoutScreen::_chooseCustomer()
-{
-    pickCustomer(this, m_container, [self = QPointer<RentalCheckoutScreen>(this)](std::optional<Customer> chosen) {
-        if (!self || !chosen)
-            return;
-        self->m_customer = std::move(chosen);
-        self->showCustomer();
-    });
-}
-
-void RentalCheckoutScreen::_addItem()
-{
-    QStringList onForm;
-    for (const CheckoutForm::Line& line : m_form.lines())
-        onForm << line.item.id;
-    pickItem(this, m_container, ItemSheet::RentalCheckout, onForm,
-             [self = QPointer<RentalCheckoutScreen>(this)](std::optional<InventoryItem> chosen) {
-                 if (!self || !chosen)
-                     return;
-                 if (self->m_form.addItem(*chosen))
-                     self->_linesChanged();
-             });
-}
+std::optional<Customer> RentalCheckoutScreen::customer() const { return m_customer->customer(); }
 
 void RentalCheckoutScreen::_linesChanged()
 {
-    QList<ItemLineView> views;
-    for (const CheckoutForm::Line& line : m_form.lines())
-        views.append({line.item.name, Money::format(line.rateCents) + QLatin1Char(' ') + label(line.item.rateUnit),
-                      line.quantity, std::nullopt});
-    m_lines->setLines(views);
     // Every change of the lines sets the deposit to what the items ask, over anything typed.
     m_deposit->setCents(m_form.itemsDepositCents());
     _refreshFigures();
@@ -245,16 +185,8 @@ void RentalCheckoutScreen::_refreshFigures()
 
 void RentalCheckoutScreen::_submit()
 {
-    if (m_runner->isBusy())
+    if (m_runner->isBusy() || !hasCustomerAndLines(this, *m_customer, m_form.formLines()))
         return;
-    if (!m_customer) {
-        showSnack(this, QStringLiteral("Choose a customer."));
-        return;
-    }
-    if (m_form.lines().isEmpty()) {
-        showSnack(this, QStringLiteral("Add at least one item."));
-        return;
-    }
     const QList<FormField*> checked{m_units, m_deposit, m_discount, m_due};
     bool passes = m_units->check();
     passes = m_deposit->check() && passes;
@@ -269,9 +201,9 @@ void RentalCheckoutScreen::_submit()
     }
 
     CheckoutRequest request;
-    request.customerId = m_customer->id;
+    request.customerId = m_customer->customer()->id;
     for (const CheckoutForm::Line& line : m_form.lines())
-        request.lines.append({line.item.id, line.item.name, line.quantity, line.rateCents, line.item.rateUnit});
+        request.lines.append({line.item.id, line.item.name, line.quantity, line.unitCents, line.item.rateUnit});
     request.startDate = m_form.start();
     request.dueDate = m_form.due();
     request.units = m_form.billedUnits();
@@ -282,7 +214,7 @@ void RentalCheckoutScreen::_submit()
 
     Providers& providers = m_container.providers();
     m_runner->run<CheckoutOutcome>(
-        [&providers, request, customer = *m_customer, agreement = m_attachAgreement->isChecked()] {
+        [&providers, request, customer = *m_customer->customer(), agreement = m_attachAgreement->isChecked()] {
             return submitCheckout(providers, request, customer, agreement);
         },
         [self = QPointer<RentalCheckoutScreen>(this)](const CheckoutOutcome& outcome) {

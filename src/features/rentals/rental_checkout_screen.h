@@ -11,10 +11,11 @@ class QPushButton;
 namespace tallimor {
 
 class ActionRunner;
+class CustomerChoiceCard;
 class DateField;
 class FormField;
 class FormFooter;
-class ItemLinesEditor;
+class ItemLinesCard;
 class MoneyField;
 class ProviderContainer;
 class SectionCard;
@@ -31,25 +32,19 @@ public:
     explicit RentalCheckoutScreen(ProviderContainer& container, QWidget* parent = nullptr);
 
     const CheckoutForm& form() const { return m_form; }
-    std::optional<Customer> customer() const { return m_customer; }
+    std::optional<Customer> customer() const;
 
 private:
-    void _chooseCustomer();
-    void _addItem();
     void _linesChanged();
     void _datesChanged();
     void _refreshFigures();
     void _submit();
-    void showCustomer();
 
     ProviderContainer& m_container;
     CheckoutForm m_form;
-    std::optional<Customer> m_customer;
 
-    SectionCard* m_customerCard;
-    QLabel* m_customerText;
-    QPushButton* m_chooseCustomer;
-    ItemLinesEditor* m_lines;
+    CustomerChoiceCard* m_customer;
+    ItemLinesCard* m_lines;
     DateField* m_start;
     DateField* m_due;
     WholeNumberField* m_units;

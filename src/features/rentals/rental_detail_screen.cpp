@@ -8,7 +8,7 @@
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_texts.h"
-#include "features/shared/record_payment_dialog.h"
+#include "features/shared/invoice_card.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
@@ -47,16 +47,8 @@ QWidget* periodRows(const Rental& rental)
         rows.append({QStringLiteral("Condition out"), rental.conditionOut});
     if (!rental.conditionIn.isEmpty())
         rows.append({QStringLiteral("Condition in"), rental.conditionIn});
-    return makeDetailRows(rows);
-}
-
-QWidget* moneyRows(const Invoice& invoice)
-{
-    return makeDetailRows({
-        {QStringLiteral("Total"), Money::format(invoice.totalCents)},
-        {QStringLiteral("Paid"), Money::format(invoice.paidCents)},
-        {QStringLiteral("Balance"), Money::format(invoice.balanceCents())},
-    });
+    // The invoice card below counts in the same column.
+    return makeDetailRows(rows, kInvoiceLabelWidth);
 }
 
 QWidget* mutedText(const QString& text)
@@ -116,28 +108,9 @@ void RentalDetailScreen::render()
     items->setObjectName(QStringLiteral("itemsSection"));
     column->addWidget(items);
 
-    if (const std::optional<Invoice>& invoice = details.invoice) {
-        const InvoiceStatus status = invoice->deriveStatus();
-        auto* content = new QWidget;
-        auto* invoiceColumn = new QVBoxLayout(content);
-        invoiceColumn->setContentsMargins(0, 0, 0, 0);
-        invoiceColumn->addWidget(moneyRows(*invoice));
-        auto* openInvoice = makeButton(ButtonKind::Outlined, QStringLiteral("Open invoice"));
-        openInvoice->setObjectName(QStringLiteral("openInvoice"));
-        connect(openInvoice, &QPushButton::clicked, this,
-                [this, id = invoice->id] { open(locationOf(QStringLiteral("/invoices/"), id)); });
-        auto* recordPayment = makeButton(ButtonKind::Filled, QStringLiteral("Record payment"));
-        recordPayment->setObjectName(QStringLiteral("recordPayment"));
-        recordPayment->setEnabled(invoice->balanceCents() > 0);
-        connect(recordPayment, &QPushButton::clicked, this, [this, id = invoice->id, balance = invoice->balanceCents()] {
-            showRecordPaymentDialog(this, container(), balance, id);
-        });
-        invoiceColumn->addWidget(makeActionRow({openInvoice, recordPayment}));
-        auto* section = new SectionCard(QStringLiteral("Invoice ") + invoice->number, content,
-                                        new StatusChip(label(status), ColorRole::of(status)));
-        section->setObjectName(QStringLiteral("invoiceSection"));
-        column->addWidget(section);
-    }
+    if (const std::optional<Invoice>& invoice = details.invoice)
+        column->addWidget(makeInvoiceCard(this, container(), *invoice, InvoiceFigures::Totals,
+                                          [this](const QString& location) { open(location); }));
 
     auto* agreementContent = new QWidget;
     auto* agreementRow = new QHBoxLayout(agreementContent);

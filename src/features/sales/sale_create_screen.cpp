@@ -1,0 +1,134 @@
+#include "features/sales/sale_create_screen.h"
+
+#include "core/clock.h"
+#include "core/money.h"
+#include "data/repositories/sale_repository.h"
+#include "features/common/action_runner.h"
+#include "features/common/detail_parts.h"
+#include "features/common/route_parameters.h"
+#include "features/shared/customer_choice_card.h"
+#include "features/shared/form_checks.h"
+#include "features/shared/item_lines_card.h"
+#include "navigation/router.h"
+#include "registry/provider_container.h"
+#include "registry/providers.h"
+#include "widgets/app_bar.h"
+#include "widgets/busy_button.h"
+#include "widgets/button.h"
+#include "widgets/form_footer.h"
+#include "widgets/money_field.h"
+#include "widgets/payment_method_field.h"
+#include "widgets/section_card.h"
+#include "widgets/summary_rows.h"
+#include "widgets/switch_row.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tallimor {
+
+SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_saleDate(Clock::now())
+    , m_customer(new CustomerChoiceCard(container, CustomerChoiceCard::Shows::Name))
+    , m_items(new ItemLinesCard(container, ItemSheet::Sale, m_lines,
+                                [](const FormLines::Line& line) {
+                                    return ItemLineView{line.item.name, QString(), line.quantity, line.amountCents()};
+                                }))
+    , m_discount(new MoneyField(QStringLiteral("Discount")))
+    , m_paidNow(new SwitchRow(QStringLiteral("Paid now")))
+    , m_method(new PaymentMethodField)
+    , m_summary(new SummaryRows)
+    , m_footer(new FormFooter(QString()))
+    , m_runner(new ActionRunner(this, container))
+{
+    setObjectName(QStringLiteral("saleCreateScreen"));
+    m_discount->setObjectName(QStringLiteral("discount"));
+    m_discount->setText(QStringLiteral("0"));
+    m_paidNow->setObjectName(QStringLiteral("paidNow"));
+    m_paidNow->setChecked(true);
+    m_method->setObjectName(QStringLiteral("paymentMethod"));
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_totalRow = m_summary->addTotal(QStringLiteral("Estimated total"));
+    m_summary->addNote(QStringLiteral("Tax added on the invoice using your Settings rate."));
+    styleButton(m_footer->button(), ButtonKind::Filled, QStringLiteral("check"));
+
+    auto* appBar = new AppBar(QStringLiteral("Record sale"));
+    QVBoxLayout* content = nullptr;
+    QScrollArea* scroll = makeScrollingColumn(&content);
+    content->addWidget(m_customer);
+    content->addWidget(m_items);
+
+    auto* payment = new QWidget;
+    auto* paymentColumn = new QVBoxLayout(payment);
+    paymentColumn->setContentsMargins(0, 0, 0, 0);
+    paymentColumn->setSpacing(4);
+    for (QWidget* each : std::initializer_list<QWidget*>{m_discount, m_paidNow, m_method})
+        paymentColumn->addWidget(each);
+    paymentColumn->addSpacing(8);
+    paymentColumn->addWidget(m_summary);
+    auto* paymentCard = new SectionCard(QStringLiteral("Payment"), payment);
+    paymentCard->setObjectName(QStringLiteral("paymentSection"));
+    content->addWidget(paymentCard);
+    content->addStretch();
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(appBar);
+    page->addWidget(scroll, 1);
+    page->addWidget(m_footer);
+
+    m_runner->setControls({m_footer->button()});
+    connect(m_items, &ItemLinesCard::linesChanged, this, &SaleCreateScreen::_refreshFigures);
+    connect(m_discount, &FormField::edited, this, &SaleCreateScreen::_refreshFigures);
+    connect(m_paidNow, &SwitchRow::toggled, m_method, &QWidget::setVisible);
+    connect(m_footer, &FormFooter::submitted, this, &SaleCreateScreen::_submit);
+    _refreshFigures();
+}
+
+std::optional<Customer> SaleCreateScreen::customer() const { return m_customer->customer(); }
+
+qint64 SaleCreateScreen::estimatedTotalCents() const
+{
+    const __int128 total = static_cast<__int128>(m_lines.totalCents()) - Money::parse(m_discount->text());
+    return static_cast<qint64>(std::clamp<__int128>(total, 0, FormLines::kMaxEstimate));
+}
+
+void SaleCreateScreen::_refreshFigures()
+{
+    const qint64 total = estimatedTotalCents();
+    m_summary->setAmount(m_totalRow, total);
+    m_footer->setLabel(QStringLiteral("Complete sale \u2022 ") + Money::format(total));
+}
+
+void SaleCreateScreen::_submit()
+{
+    if (m_runner->isBusy() || !hasCustomerAndLines(this, *m_customer, m_lines))
+        return;
+    SaleRequest request;
+    request.customerId = m_customer->customer()->id;
+    for (const FormLines::Line& line : m_lines.lines())
+        request.lines.append({line.item.id, line.item.name, line.quantity, line.unitCents});
+    request.saleDate = m_saleDate;
+    request.discountCents = Money::parse(m_discount->text());
+    request.paidNow = m_paidNow->isChecked();
+    request.method = m_method->method();
+
+    Providers& providers = m_container.providers();
+    m_runner->run<Sale>(
+        [&providers, request] {
+            return providers.onDatabase(providers.saleRepoProvider,
+                                        [request](SaleRepository& repo) { return repo.create(request); });
+        },
+        [self = QPointer<SaleCreateScreen>(this)](const Sale& sale) {
+            // The form leaves the history: back from the new sale leads to the list.
+            if (Router* router = self ? Router::of(self) : nullptr)
+                router->go(locationOf(QStringLiteral("/sales/"), sale.id));
+        });
+}
+
+} // namespace tallimor

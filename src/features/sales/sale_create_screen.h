@@ -1,0 +1,55 @@
+#pragma once
+#include "data/models/customer.h"
+#include "features/shared/form_lines.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <optional>
+
+namespace tallimor {
+
+class ActionRunner;
+class CustomerChoiceCard;
+class FormFooter;
+class ItemLinesCard;
+class MoneyField;
+class PaymentMethodField;
+class ProviderContainer;
+class SummaryRows;
+class SwitchRow;
+
+// The form on which a sale is recorded: the customer, the items with their quantities, a
+// discount and whether it is paid now and how, and "Complete sale", which stores the sale
+// with its invoice and lands on it.
+class SaleCreateScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaleCreateScreen(ProviderContainer& container, QWidget* parent = nullptr);
+
+    const FormLines& lines() const { return m_lines; }
+    std::optional<Customer> customer() const;
+    // Taken when the screen opened, not when the sale is completed.
+    QDateTime saleDate() const { return m_saleDate; }
+    // The lines less the discount, never below 0; the invoice adds the tax.
+    qint64 estimatedTotalCents() const;
+
+private:
+    void _refreshFigures();
+    void _submit();
+
+    ProviderContainer& m_container;
+    const QDateTime m_saleDate;
+    FormLines m_lines;
+
+    CustomerChoiceCard* m_customer;
+    ItemLinesCard* m_items;
+    MoneyField* m_discount;
+    SwitchRow* m_paidNow;
+    PaymentMethodField* m_method;
+    SummaryRows* m_summary;
+    int m_totalRow;
+    FormFooter* m_footer;
+    ActionRunner* m_runner;
+};
+
+} // namespace tallimor

@@ -1,0 +1,60 @@
+#include "features/shared/customer_choice_card.h"
+
+#include "features/shared/pickers.h"
+#include "widgets/button.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace tallimor {
+
+CustomerChoiceCard::CustomerChoiceCard(ProviderContainer& container, Shows shows, QWidget* parent)
+    : SectionCard(QStringLiteral("Customer"), nullptr, nullptr, parent)
+    , m_container(container)
+    , m_shows(shows)
+    , m_text(new QLabel)
+    , m_choose(makeButton(ButtonKind::Text, QStringLiteral("Choose")))
+{
+    setObjectName(QStringLiteral("customerSection"));
+    m_text->setObjectName(QStringLiteral("customerText"));
+    m_text->setWordWrap(true);
+    m_choose->setObjectName(QStringLiteral("chooseCustomer"));
+    setChild(m_text);
+    setTrailing(m_choose);
+    connect(m_choose, &QPushButton::clicked, this, &CustomerChoiceCard::_choose);
+    showCustomer();
+}
+
+void CustomerChoiceCard::showCustomer()
+{
+    if (!m_customer) {
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setText(QStringLiteral("No customer selected"));
+        m_choose->setText(QStringLiteral("Choose"));
+        return;
+    }
+    m_choose->setText(QStringLiteral("Change"));
+    if (m_shows == Shows::Name) {
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setText(m_customer->name);
+        return;
+    }
+    const QString contact = m_customer->phone.isEmpty() ? m_customer->email : m_customer->phone;
+    m_text->setTextFormat(Qt::RichText);
+    m_text->setText(QStringLiteral("<b>") + m_customer->name.toHtmlEscaped() + QStringLiteral("</b>")
+                    + (contact.isEmpty() ? QString() : QStringLiteral("<br>") + contact.toHtmlEscaped()));
+}
+
+void CustomerChoiceCard::_choose()
+{
+    pickCustomer(this, m_container, [self = QPointer<CustomerChoiceCard>(this)](std::optional<Customer> chosen) {
+        if (!self || !chosen)
+            return;
+        self->m_customer = std::move(chosen);
+        self->showCustomer();
+        Q_EMIT self->customerChosen();
+    });
+}
+
+} // namespace tallimor

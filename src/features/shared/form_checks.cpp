@@ -1,0 +1,22 @@
+#include "features/shared/form_checks.h"
+
+#include "features/shared/customer_choice_card.h"
+#include "features/shared/form_lines.h"
+#include "widgets/snack_bar.h"
+
+namespace tallimor {
+
+bool hasCustomerAndLines(QWidget* screen, const CustomerChoiceCard& customer, const FormLines& lines)
+{
+    if (!customer.customer()) {
+        showSnack(screen, QStringLiteral("Choose a customer."));
+        return false;
+    }
+    if (lines.isEmpty()) {
+        showSnack(screen, QStringLiteral("Add at least one item."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tallimor

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace tallimor {
+
+class CustomerChoiceCard;
+class FormLines;
+
+// What a form that rents out or sells items checks before anything else, in this order: a
+// customer is chosen, and at least one item is on it. The first that fails is said in a
+// snack-bar message on `screen`.
+bool hasCustomerAndLines(QWidget* screen, const CustomerChoiceCard& customer, const FormLines& lines);
+
+} // namespace tallimor
