@@ -230,6 +230,11 @@ const QStringList& listingIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_listing ON rentals(due_date)"),
         // Each tab of the rental list is one status walked in due-date order, a page at a time.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_tab ON rentals(status, due_date)"),
+        // The invoice list's chips: a stored status walked in listing order (drafts and
+        // refunds are few and would otherwise be looked for through the whole list), and the
+        // unpaid invoices not yet due found by their due date.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_status_listing ON invoices(status, issue_date, number)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_due ON invoices(due_date, paid_cents)"),
         // The completed sales, newest first, walked backwards a page at a time.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_listing ON sales(sale_date, id)"),
     };

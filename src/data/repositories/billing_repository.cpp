@@ -181,6 +181,7 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
     Q_ASSERT(m_db.isOnDatabaseThread());
     QStringList conditions;
     QVariantList args;
+    bool sortWithoutIndex = false;
     if (derivedStatus) {
         // Invoice::deriveStatus, step for step, over the stored columns; stored dates are ISO
         // text, so "due day before today" is a text comparison with today's date.
@@ -192,6 +193,27 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
             "WHEN status = 'draft' THEN 'draft' "
             "ELSE 'sent' END) = ?");
         args << today.toString(Qt::ISODate) << name(*derivedStatus);
+        // What the status implies, said again so SQLite can find the rows through an index
+        // instead of testing the whole list when they are few.
+        switch (*derivedStatus) {
+        case InvoiceStatus::draft:
+        case InvoiceStatus::refunded:
+            conditions << QStringLiteral("status = ?");
+            args << name(*derivedStatus);
+            break;
+        case InvoiceStatus::sent:
+            conditions << QStringLiteral("due_date >= ? AND paid_cents <= 0");
+            args << today.toString(Qt::ISODate);
+            // Ordering by the listing index would walk every invoice; those not yet due are
+            // few, so they are found by due date and sorted.
+            sortWithoutIndex = true;
+            break;
+        case InvoiceStatus::partial:
+        case InvoiceStatus::paid:
+        case InvoiceStatus::overdue:
+            // Common enough that walking the list in order finds a page soon.
+            break;
+        }
     }
     if (after) {
         const QVariantList key = after->key.toList();
@@ -200,8 +222,9 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
     }
     args << limit;
     const QString sql = QStringLiteral("SELECT *, rowid AS entry_order FROM invoices %1 "
-                                       "ORDER BY issue_date DESC, number DESC, rowid DESC LIMIT ?")
-                            .arg(conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")));
+                                       "ORDER BY %2issue_date DESC, number DESC, rowid DESC LIMIT ?")
+                            .arg(conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")),
+                                 sortWithoutIndex ? QStringLiteral("+") : QString());
     QList<InvoiceListEntry> result;
     result.reserve(limit);
     RecordReader<Invoice> invoices;
