@@ -1,4 +1,5 @@
 #pragma once
+#include "support/future_wait.h"
 // An AuthService whose answers the test gives: each call is recorded and answers a future
 // that stays open until the test finishes it.
 #include "auth/auth_service.h"
@@ -43,12 +44,14 @@ public:
     {
         promise.addResult(std::move(value));
         promise.finish();
+        deliverPostedEvents();
     }
     template <typename T>
     static void fail(QPromise<T>& promise, std::exception_ptr error)
     {
         promise.setException(error);
         promise.finish();
+        deliverPostedEvents();
     }
 
     std::vector<SignInCall> signIns;

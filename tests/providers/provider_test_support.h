@@ -132,6 +132,7 @@ public:
         QPromise<T>& promise = *m_promises.at(call - 1);
         promise.addResult(std::move(value));
         promise.finish();
+        deliver();
     }
 
     void fail(int call, std::exception_ptr error)
@@ -139,9 +140,14 @@ public:
         QPromise<T>& promise = *m_promises.at(call - 1);
         promise.setException(error);
         promise.finish();
+        deliver();
     }
 
 private:
+    // A finished load reaches its provider through the event loop, as an answer from the
+    // database thread does.
+    static void deliver() { deliverPostedEvents(); }
+
     std::vector<std::shared_ptr<QPromise<T>>> m_promises;
 };
 

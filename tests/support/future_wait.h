@@ -29,6 +29,14 @@ inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000)
     return QTest::qWaitFor([reached] { return *reached; }, timeoutMs);
 }
 
+// Delivers what was posted to the UI thread, and what that posted in turn: a future answered
+// here reaches its waiters through the event queue, one posted event per step of a chain.
+inline void deliverPostedEvents()
+{
+    for (int pass = 0; pass < 16; ++pass)
+        QCoreApplication::sendPostedEvents();
+}
+
 // Runs the event loop until `future` has finished (test code only).
 template <typename T>
 [[nodiscard]] bool waitForFuture(const QFuture<T>& future, int timeoutMs = 30000)
