@@ -28,6 +28,7 @@ public:
     // The name the save dialog proposes: the file name made safe for any file system.
     QString proposedFileName() const;
     QPdfDocument* preview() const { return m_preview; }
+    const QByteArray& pdf() const { return m_pdf; }
     // What the sheet last said (a save or a failed open), or empty text.
     QString message() const;
 

@@ -2,7 +2,7 @@
 #include "data/models/business_profile.h"
 #include "data/models/signed_agreement.h"
 #include "documents/agreement_document.h"
-#include "pdf_probe.h"
+#include "support/pdf_probe.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "data/models/invoice.h"
 #include "data/models/invoice_line.h"
 #include "documents/invoice_document.h"
-#include "pdf_probe.h"
+#include "support/pdf_probe.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -5,7 +5,7 @@
 #include "data/models/invoice_line.h"
 #include "data/models/signed_agreement.h"
 #include "documents/pdf_service.h"
-#include "pdf_probe.h"
+#include "support/pdf_probe.h"
 
 #include <stdexcept>
 

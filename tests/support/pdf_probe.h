@@ -1,6 +1,6 @@
 #pragma once
 // Reads a PDF the way a person's tools do, through poppler's command-line programs
-// (header-only: the folder builds *_test.cpp files only). A missing program fails the test.
+// (header-only). A missing program fails the test.
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
