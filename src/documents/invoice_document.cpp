@@ -11,6 +11,7 @@
 #include "documents/pdf_page.h"
 #include "documents/text_formats.h"
 
+#include <QRectF>
 #include <QTextCursor>
 
 namespace tallimor {
@@ -74,17 +75,17 @@ QList<TextLine> invoiceFacts(const Invoice& invoice)
             {QStringLiteral("Status: ") + label(invoice.deriveStatus()), textFormat()}};
 }
 
-// Writes the whole invoice into `document`; `whole` writes the line table as one table,
-// for a draft, else one table per page.
+// Writes the whole invoice into `document`, as a draft with the line table's beginning only
+// or with one line table per page.
 void writeInvoice(QTextDocument& document, const BusinessProfile& profile, const Customer& customer,
-                  const Invoice& invoice, pdf::PagedTable& table, bool whole)
+                  const Invoice& invoice, pdf::PagedTable& table, bool draft)
 {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     pdf::insertHeader(cursor, profile, invoiceDocumentTitle(invoice), kBelowHeader);
     pdf::insertEdgeColumns(cursor, billTo(customer), invoiceFacts(invoice), kAboveLines);
-    if (whole)
-        table.insertWhole(cursor);
+    if (draft)
+        table.insertDraft(cursor);
     else
         table.insertPages(cursor);
     pdf::insertTotals(cursor, totalRows(invoice), kTotalsWidth, kAboveTotals);
@@ -112,13 +113,13 @@ QByteArray invoiceDocument(const BusinessProfile& profile, const Customer& custo
     pdf::PdfPage page(invoice.number);
     pdf::PagedTable table = lineTable(lines);
     {
-        // Written once with the line table whole, to learn where its pages break.
+        // Written once as a draft, to learn where the line table begins.
         const std::unique_ptr<QTextDocument> draft = page.draftDocument();
         writeInvoice(*draft, profile, customer, invoice, table, true);
         table.paginate();
     }
     writeInvoice(page.document(), profile, customer, invoice, table, false);
-    return page.finish();
+    return page.finish([&table](QPainter& painter, const QRectF& view) { table.drawGrids(painter, view); });
 }
 
 } // namespace tallimor

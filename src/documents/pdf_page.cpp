@@ -57,11 +57,11 @@ void PdfPage::keepBlocksOnTheirPages()
     // still there for a reader's search or copy. Each such paragraph is cut into two blocks
     // where the new page begins; the lines stay where they were.
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
-    QTextFrame* root = m_document->rootFrame();
     QList<int> cuts; // document positions, in order
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        if (QTextCursor(block).currentFrame() != root)
-            continue;
+    for (auto it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue; // a table: its rows were dealt out to pages already
         const qreal top = layout->blockBoundingRect(block).top(); // lines are placed from here
         const QTextLayout* lines = block.layout();
         int page = int(std::floor(top / kTextHeight));
@@ -89,7 +89,7 @@ void PdfPage::keepBlocksOnTheirPages()
     cursor.endEditBlock();
 }
 
-QByteArray PdfPage::finish()
+QByteArray PdfPage::finish(const Overlay& overlay)
 {
     keepBlocksOnTheirPages();
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
@@ -114,6 +114,8 @@ QByteArray PdfPage::finish()
         context.palette.setColor(QPalette::WindowText, Qt::black);
         context.palette.setColor(QPalette::Dark, Qt::black);
         layout->draw(&painter, context);
+        if (overlay)
+            overlay(painter, view);
         painter.restore();
     }
     if (!painter.end())

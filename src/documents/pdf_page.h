@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
+
+class QPainter;
 
 namespace tallimor::pdf {
 
@@ -26,9 +29,13 @@ public:
     // A document laid out exactly like this page's, for writing a draft to measure.
     std::unique_ptr<QTextDocument> draftDocument();
 
-    // Paints every page of the document and answers the PDF. Throws std::runtime_error
-    // when the writer fails.
-    QByteArray finish();
+    // Something drawn over each page's text: `draw` gets the painter in document coordinates
+    // and the stretch of the document the page shows.
+    using Overlay = std::function<void(QPainter& painter, const QRectF& view)>;
+
+    // Paints every page of the document and `overlay` over each, and answers the PDF.
+    // Throws std::runtime_error when the writer fails.
+    QByteArray finish(const Overlay& overlay = {});
 
 private:
     void setUp(QTextDocument& document);

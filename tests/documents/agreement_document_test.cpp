@@ -98,7 +98,7 @@ TEST(AgreementDocument, ALongBodyContinuesOnTheNextPagesWithinTheMargins)
         EXPECT_TRUE(QRectF(72 - 0.1, 72 - 0.1, 468 + 0.2, 648 + 0.2).contains(word.box))
             << word.text.toStdString() << " on page " << word.page;
     }
-    const PlacedWord* second = std::find_if(words.cbegin(), words.cend(), [](const PlacedWord& w) { return w.page == 2; });
+    const auto second = std::find_if(words.cbegin(), words.cend(), [](const PlacedWord& w) { return w.page == 2; });
     ASSERT_NE(second, words.cend());
     EXPECT_LT(second->box.top(), 86.0) << "page 2 starts at its top margin";
 }

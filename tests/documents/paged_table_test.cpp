@@ -39,7 +39,7 @@ void writeWithTable(pdf::PdfPage& page, pdf::PagedTable& table, int linesBefore)
         insert(cursor);
     };
     const std::unique_ptr<QTextDocument> draft = page.draftDocument();
-    write(*draft, [&table](QTextCursor& cursor) { table.insertWhole(cursor); });
+    write(*draft, [&table](QTextCursor& cursor) { table.insertDraft(cursor); });
     table.paginate();
     write(page.document(), [&table](QTextCursor& cursor) { table.insertPages(cursor); });
 }
@@ -90,8 +90,13 @@ TEST(PagedTable, ARowTallerThanAPageStaysWithTheHeader)
     pdf::PagedTable table({{QStringLiteral("Description")}, {QStringLiteral("Qty")}}, rows);
     writeWithTable(page, table, 0);
 
+    const QList<QTextFrame*> tables = page.document().rootFrame()->childFrames();
+    ASSERT_FALSE(tables.isEmpty());
+    const QTextBlock header = qobject_cast<QTextTable*>(tables.first())->cellAt(0, 0).firstCursorPosition().block();
+    EXPECT_EQ(pageOf(page.document().documentLayout()->blockBoundingRect(header).top()), 0)
+        << "a new page would not help it";
     int total = 0;
-    for (QTextFrame* frame : page.document().rootFrame()->childFrames()) {
+    for (QTextFrame* frame : tables) {
         auto* each = qobject_cast<QTextTable*>(frame);
         ASSERT_NE(each, nullptr);
         EXPECT_GE(each->rows(), 2) << "a table with its header alone";
