@@ -77,10 +77,11 @@ void insertRule(QTextCursor& cursor, qreal spaceAbove)
     cursor.insertBlock(rule, textFormat(1));
 }
 
-void insertTotals(QTextCursor& cursor, const QList<TotalRow>& rows, qreal width, qreal spaceAbove)
+void insertTotals(QTextCursor& cursor, const QList<TotalRow>& rows, qreal width, qreal spaceAbove, qreal spaceBelow)
 {
     QTextTableFormat format = plainTable();
     format.setTopMargin(spaceAbove);
+    format.setBottomMargin(spaceBelow);
     format.setWidth(QTextLength(QTextLength::FixedLength, width));
     format.setAlignment(Qt::AlignRight);
     QTextTable* table = cursor.insertTable(int(rows.size()), 2, format);

@@ -39,7 +39,8 @@ struct TotalRow {
     qint64 cents = 0;
     bool bold = false;
 };
-// The rows as one block `width` points wide against the right margin.
-void insertTotals(QTextCursor& cursor, const QList<TotalRow>& rows, qreal width, qreal spaceAbove);
+// The rows as one block `width` points wide against the right margin. (Qt drops the top
+// margin of a block that follows a table, so the space below is the table's.)
+void insertTotals(QTextCursor& cursor, const QList<TotalRow>& rows, qreal width, qreal spaceAbove, qreal spaceBelow);
 
 } // namespace tallimor::pdf

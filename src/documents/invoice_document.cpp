@@ -88,12 +88,10 @@ void writeInvoice(QTextDocument& document, const BusinessProfile& profile, const
         table.insertDraft(cursor);
     else
         table.insertPages(cursor);
-    pdf::insertTotals(cursor, totalRows(invoice), kTotalsWidth, kAboveTotals);
-    if (!invoice.notes.isEmpty()) {
-        QTextBlockFormat spaced;
-        spaced.setTopMargin(kAboveNotes);
-        pdf::insertParagraphs(cursor, invoice.notes, textFormat(pdf::kBodyPoints, false, kNotesGrey), spaced);
-    }
+    const bool notes = !invoice.notes.isEmpty();
+    pdf::insertTotals(cursor, totalRows(invoice), kTotalsWidth, kAboveTotals, notes ? kAboveNotes : 0);
+    if (notes)
+        pdf::insertParagraphs(cursor, invoice.notes, textFormat(pdf::kBodyPoints, false, kNotesGrey), QTextBlockFormat());
     cursor.endEditBlock();
 }
 

@@ -60,6 +60,10 @@ TEST(AgreementDocument, ReadsTopToBottomWithTheBodysLineBreaks)
     ASSERT_TRUE(terms && renter && late);
     const qreal line = late->box.top() - renter->box.top();
     EXPECT_NEAR(renter->box.top() - terms->box.top(), 2 * line, 1.0);
+    // 16 points below the header.
+    const PlacedWord* phone = findWord(words, QStringLiteral("014-2290"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_NEAR(terms->box.top() - phone->box.bottom(), 16, 1.0);
 }
 
 TEST(AgreementDocument, SaysWhenItWasSignedOnlyOnceSigned)

@@ -123,6 +123,27 @@ TEST(InvoiceDocument, ReadsTopToBottomWithTwoColumnsTheLinesTotalsAndNotes)
     EXPECT_EQ(pdf.info(QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
+// The space between the parts, from one part's last line of text to the next one's first:
+// a word's box is its line's, so each gap is the space between the parts plus the padding
+// on either side (6 inside the line table's rules, 2 around a total).
+TEST(InvoiceDocument, KeepsItsSpacesBetweenTheParts)
+{
+    const ScopedFixedClock clock(kToday);
+    const PdfProbe pdf(invoiceDocument(shop(), ada(), invoiceOf(twoLines(), 0, 0, 0, QStringLiteral("Keep dry.")),
+                                       twoLines()));
+    const QList<PlacedWord> words = pdf.words();
+    const auto gap = [&words](const QString& above, const QString& below) {
+        const PlacedWord* a = findWord(words, above);
+        const PlacedWord* b = findWord(words, below);
+        EXPECT_TRUE(a && b) << above.toStdString() << " " << below.toStdString();
+        return a && b ? b->box.top() - a->box.bottom() : -1.0;
+    };
+    EXPECT_NEAR(gap(QStringLiteral("014-2290"), QStringLiteral("Bill")), 16, 1);
+    EXPECT_NEAR(gap(QStringLiteral("123-4567"), QStringLiteral("Description")), 20 + 6, 1);
+    EXPECT_NEAR(gap(QStringLiteral("Folding"), QStringLiteral("Subtotal")), 6 + 12 + 2, 1);
+    EXPECT_NEAR(gap(QStringLiteral("Balance"), QStringLiteral("Keep")), 2 + 20, 1);
+}
+
 TEST(InvoiceDocument, IsAReceiptOnlyWhenSomethingWasBilledAndAllOfItPaid)
 {
     const ScopedFixedClock clock(kToday);
@@ -339,6 +360,57 @@ TEST(InvoiceDocument, ShadesTheHeaderRowAndGreysTheNotes)
     EXPECT_EQ(darkestIn(page, aboveQty, dpi), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(darkestIn(page, notes->box, dpi), QColor(0x61, 0x61, 0x61));
     EXPECT_EQ(darkestIn(page, canopy->box, dpi), QColor(Qt::black));
+}
+
+// Stretches of dark pixels along a line of a page rendered at `dpi`, in points.
+QList<QPair<qreal, qreal>> darkRuns(const QImage& page, int dpi, bool across, qreal at, qreal from, qreal to)
+{
+    const qreal scale = dpi / 72.0;
+    QList<QPair<qreal, qreal>> runs;
+    int start = -1;
+    const int fixed = qRound(at * scale);
+    const int last = qRound(to * scale);
+    for (int p = qRound(from * scale); p <= last + 1; ++p) {
+        const bool dark = p <= last && qGray((across ? page.pixel(p, fixed) : page.pixel(fixed, p))) < 128;
+        if (dark && start < 0)
+            start = p;
+        if (!dark && start >= 0) {
+            runs << qMakePair(start / scale, p / scale);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+TEST(InvoiceDocument, DrawsAOnePointGridAroundAndBetweenEveryCellFivePointsFromTheText)
+{
+    const ScopedFixedClock clock(kToday);
+    const PdfProbe pdf(invoiceDocument(shop(), ada(), invoiceOf(twoLines()), twoLines()));
+    const QList<PlacedWord> words = pdf.words();
+    const PlacedWord* description = findWord(words, QStringLiteral("Description"));
+    const PlacedWord* amount = findWord(words, QStringLiteral("Amount"));
+    const PlacedWord* folding = findWord(words, QStringLiteral("Folding"));
+    ASSERT_TRUE(description && amount && folding);
+    constexpr int dpi = 288;
+    const QImage page = pdf.render(1, dpi);
+    ASSERT_FALSE(page.isNull());
+
+    // Down the first column's left padding: the top rule, one under the header and each
+    // row, the bottom rule.
+    const auto rows = darkRuns(page, dpi, false, 74, description->box.top() - 12, folding->box.bottom() + 12);
+    ASSERT_EQ(rows.size(), 4);
+    // Across the last row, below its text: the left and right rules and three between.
+    const auto columns = darkRuns(page, dpi, true, folding->box.bottom() + 2, 60, 552);
+    ASSERT_EQ(columns.size(), 5);
+    for (const auto& rule : rows + columns)
+        EXPECT_NEAR(rule.second - rule.first, 1.0, 0.3) << rule.first;
+    EXPECT_NEAR(columns.first().first, 72, 0.3);
+    EXPECT_NEAR(columns.last().second, 540, 0.3);
+    EXPECT_EQ(darkestIn(page, QRectF(columns.first().first, rows.first().first, 1, 1), dpi), QColor(Qt::black));
+
+    // Five points of padding between a rule and the text it borders.
+    EXPECT_NEAR(description->box.left(), columns.at(0).second + 5, 0.5);
+    EXPECT_NEAR(amount->box.right(), columns.at(4).first - 5, 0.5);
 }
 
 TEST(InvoiceDocument, IsNamedAfterItsNumber)
