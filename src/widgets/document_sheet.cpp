@@ -103,7 +103,10 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
     });
     connect(open, &QPushButton::clicked, this, [this] { openCopy(); });
     connect(save, &QPushButton::clicked, this, &DocumentSheet::askWhereToSave);
-    bindToTheme(this, [title] { setForeground(title, scheme().onSurface); });
+    bindToTheme(this, [this, title] {
+        setForeground(title, scheme().onSurface);
+        setForeground(m_message, m_problem ? scheme().error : scheme().onSurfaceVariant);
+    });
 }
 
 QString DocumentSheet::proposedFileName() const { return safeFileName(m_fileName); }
@@ -113,6 +116,7 @@ QString DocumentSheet::message() const { return m_message->isHidden() ? QString(
 void DocumentSheet::say(const QString& text, bool problem)
 {
     m_message->setText(text);
+    m_problem = problem;
     setForeground(m_message, problem ? scheme().error : scheme().onSurfaceVariant);
     m_message->show();
 }

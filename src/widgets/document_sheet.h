@@ -49,6 +49,7 @@ private:
     QBuffer m_source; // what the preview reads
     QPdfDocument* m_preview;
     QLabel* m_message;
+    bool m_problem = false; // the message tells of a failure
     SavePathChooser m_chooseSavePath;
 };
 
