@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfWriter>
@@ -179,6 +180,31 @@ TEST_F(DocumentSheetTest, SaveProposesTheSafeNameInTheDocumentsFolderAndWritesTh
     EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QStringLiteral("INV_2026_7_.pdf")}) << "nothing else left";
     EXPECT_EQ(sheet->message(), QStringLiteral("Saved to %1.").arg(QDir::toNativeSeparators(expected)));
     EXPECT_TRUE(overlay) << "the sheet stays for another save or Open";
+}
+
+// Without a stand-in, Save… asks with the file dialog, in the documents folder, and what the
+// owner picks there is written.
+TEST_F(DocumentSheetTest, SaveAsksWithAFileDialog)
+{
+    const QByteArray pdf = samplePdf(1);
+    overlay = showDocument(window.get(), pdf, QStringLiteral("INV:7.pdf"));
+    auto* sheet = window->findChild<DocumentSheet*>(QStringLiteral("documentSheet"));
+    ASSERT_NE(sheet, nullptr);
+    click(sheet, "documentSave");
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        dialog = window->findChild<QFileDialog*>(QStringLiteral("documentSaveDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(documents).canonicalPath());
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("INV_7.pdf"));
+
+    const QString chosen = QDir(documents).filePath(QStringLiteral("Chosen.pdf"));
+    dialog->selectFile(chosen);
+    static_cast<QDialog*>(dialog)->accept(); // as the dialog's Save button does
+    EXPECT_EQ(readAll(chosen), pdf);
+    EXPECT_EQ(sheet->message(), QStringLiteral("Saved to %1.").arg(QDir::toNativeSeparators(chosen)));
 }
 
 TEST_F(DocumentSheetTest, SaveWritesNothingWhenTheDialogIsCancelled)
