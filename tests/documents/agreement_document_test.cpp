@@ -127,6 +127,10 @@ TEST(AgreementDocument, RulesOffTheSignatureBlockAndGreysTheTemplateLine)
     for (const qreal x : {73.0, 306.0, 539.0})
         EXPECT_EQ(darkestIn(page, QRectF(x, between.top(), 0.5, between.height()), dpi), QColor(Qt::black)) << x;
     EXPECT_EQ(darkestIn(page, tmpl->box, dpi), QColor(0x75, 0x75, 0x75));
+    EXPECT_NEAR(tmpl->box.height() / ada->box.height(), 10.0 / 11.0, 0.02) << "10 points against the body's 11";
+    const PlacedWord* title = findWord(words, QStringLiteral("AGREEMENT"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->box.height() / ada->box.height(), 20.0 / 11.0, 0.02);
     EXPECT_EQ(darkestIn(page, ada->box, dpi), QColor(Qt::black));
 }
 

@@ -144,6 +144,25 @@ TEST(InvoiceDocument, KeepsItsSpacesBetweenTheParts)
     EXPECT_NEAR(gap(QStringLiteral("Balance"), QStringLiteral("Keep")), 2 + 20, 1);
 }
 
+// A word's box is as tall as its font is large: each size against the 11-point body text.
+TEST(InvoiceDocument, SizesItsTextAsAHeaderBusinessNameNumberAndBody)
+{
+    const ScopedFixedClock clock(kToday);
+    const PdfProbe pdf(invoiceDocument(shop(), ada(), invoiceOf(twoLines()), twoLines()));
+    const QList<PlacedWord> words = pdf.words();
+    const PlacedWord* body = findWord(words, QStringLiteral("Canopy"));
+    ASSERT_NE(body, nullptr);
+    const struct {
+        const char* word;
+        qreal points;
+    } cases[] = {{"INVOICE", 20}, {"Maple", 18}, {"INV-1001", 14}, {"Issued", 11}, {"Description", 11}, {"Subtotal", 11}};
+    for (const auto& each : cases) {
+        const PlacedWord* word = findWord(words, QString::fromLatin1(each.word));
+        ASSERT_NE(word, nullptr) << each.word;
+        EXPECT_NEAR(word->box.height() / body->box.height(), each.points / 11.0, 0.02) << each.word;
+    }
+}
+
 TEST(InvoiceDocument, IsAReceiptOnlyWhenSomethingWasBilledAndAllOfItPaid)
 {
     const ScopedFixedClock clock(kToday);
