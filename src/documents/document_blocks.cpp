@@ -14,7 +14,6 @@ namespace {
 constexpr int kBusinessNamePoints = 18;
 constexpr int kTitlePoints = 20;
 constexpr qreal kTotalRowSpace = 2;
-constexpr qreal kRuleWidth = 1;
 
 QTextTableFormat plainTable()
 {

@@ -126,6 +126,9 @@ TEST(AgreementDocument, RulesOffTheSignatureBlockAndGreysTheTemplateLine)
     const QRectF between(72, rental->box.bottom() + 1, 468, signer->box.top() - rental->box.bottom() - 2);
     for (const qreal x : {73.0, 306.0, 539.0})
         EXPECT_EQ(darkestIn(page, QRectF(x, between.top(), 0.5, between.height()), dpi), QColor(Qt::black)) << x;
+    const auto rules = darkRuns(page, dpi, false, 306, between.top(), between.bottom());
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_NEAR(rules.first().second - rules.first().first, 1.0, 0.3) << "one point thick";
     EXPECT_EQ(darkestIn(page, tmpl->box, dpi), QColor(0x75, 0x75, 0x75));
     EXPECT_NEAR(tmpl->box.height() / ada->box.height(), 10.0 / 11.0, 0.02) << "10 points against the body's 11";
     const PlacedWord* title = findWord(words, QStringLiteral("AGREEMENT"));

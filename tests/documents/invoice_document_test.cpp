@@ -381,26 +381,6 @@ TEST(InvoiceDocument, ShadesTheHeaderRowAndGreysTheNotes)
     EXPECT_EQ(darkestIn(page, canopy->box, dpi), QColor(Qt::black));
 }
 
-// Stretches of dark pixels along a line of a page rendered at `dpi`, in points.
-QList<QPair<qreal, qreal>> darkRuns(const QImage& page, int dpi, bool across, qreal at, qreal from, qreal to)
-{
-    const qreal scale = dpi / 72.0;
-    QList<QPair<qreal, qreal>> runs;
-    int start = -1;
-    const int fixed = qRound(at * scale);
-    const int last = qRound(to * scale);
-    for (int p = qRound(from * scale); p <= last + 1; ++p) {
-        const bool dark = p <= last && qGray((across ? page.pixel(p, fixed) : page.pixel(fixed, p))) < 128;
-        if (dark && start < 0)
-            start = p;
-        if (!dark && start >= 0) {
-            runs << qMakePair(start / scale, p / scale);
-            start = -1;
-        }
-    }
-    return runs;
-}
-
 TEST(InvoiceDocument, DrawsAOnePointGridAroundAndBetweenEveryCellFivePointsFromTheText)
 {
     const ScopedFixedClock clock(kToday);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -137,6 +138,27 @@ inline QColor darkestIn(const QImage& page, const QRectF& box, int dpi)
         }
     }
     return darkest;
+}
+
+// Stretches of dark pixels, in points, along a row (`across`) or column of pixels at `at`,
+// from `from` to `to`, of a page rendered at `dpi`.
+inline QList<QPair<qreal, qreal>> darkRuns(const QImage& page, int dpi, bool across, qreal at, qreal from, qreal to)
+{
+    const qreal scale = dpi / 72.0;
+    QList<QPair<qreal, qreal>> runs;
+    int start = -1;
+    const int fixed = qRound(at * scale);
+    const int last = qRound(to * scale);
+    for (int p = qRound(from * scale); p <= last + 1; ++p) {
+        const bool dark = p <= last && qGray((across ? page.pixel(p, fixed) : page.pixel(fixed, p))) < 128;
+        if (dark && start < 0)
+            start = p;
+        if (!dark && start >= 0) {
+            runs << qMakePair(start / scale, p / scale);
+            start = -1;
+        }
+    }
+    return runs;
 }
 
 // The lines of `text` with their runs of spaces made single, blank lines left out.
