@@ -2,6 +2,7 @@
 #include "navigation/build_router.h"
 #include "data/app_database.h"
 #include "page_check.h"
+#include "support/pdf_probe.h"
 #include "support/future_wait.h"
 #include "tool_process.h"
 #include "widgets/circular_progress.h"
@@ -63,6 +64,11 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
             }
         }
     }
+    // The demo shop's documents, each beside a picture of its first page.
+    const QStringList documents{QStringLiteral("document-invoice"), QStringLiteral("document-receipt"),
+                                QStringLiteral("document-long-invoice"), QStringLiteral("document-agreement")};
+    for (const QString& document : documents)
+        expected << document + QStringLiteral(".png");
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("login_dark_600x900.png")));
     ASSERT_FALSE(expected.contains(QStringLiteral("login_pushed_dark_600x900.png")));
@@ -77,10 +83,49 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
         EXPECT_TRUE(expected.contains(QFileInfo(line).fileName())) << line.toStdString();
 
     for (const QString& file : written) {
+        if (file.startsWith(QStringLiteral("document-")))
+            continue;
         const QImage image(out.filePath(file));
         const QSize size = file.contains(QStringLiteral("1280x800")) ? QSize(1280, 800) : QSize(600, 900);
         EXPECT_EQ(image.size(), size) << file.toStdString();
     }
+
+    const QStringList pdfs = QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QStringList expectedPdfs;
+    for (const QString& document : documents)
+        expectedPdfs << document + QStringLiteral(".pdf");
+    EXPECT_EQ(QSet<QString>(pdfs.cbegin(), pdfs.cend()), QSet<QString>(expectedPdfs.cbegin(), expectedPdfs.cend()));
+    const QStringList pdfLines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral(".pdf"));
+    EXPECT_EQ(pdfLines.size(), expectedPdfs.size()) << "every document is named on the output";
+    const struct {
+        const char* stem;
+        const char* title;
+        int minPages;
+    } kinds[] = {{"document-invoice", "INVOICE", 1}, {"document-receipt", "RECEIPT", 1},
+                 {"document-long-invoice", "INVOICE", 5}, {"document-agreement", "RENTAL AGREEMENT", 1}};
+    for (const auto& kind : kinds) {
+        QFile file(out.filePath(QString::fromLatin1(kind.stem) + QStringLiteral(".pdf")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kind.stem;
+        const PdfProbe pdf(file.readAll());
+        const QStringList pages = pdf.pages();
+        EXPECT_GE(pages.size(), kind.minPages) << kind.stem;
+        EXPECT_TRUE(pages.value(0).contains(QString::fromLatin1(kind.title))) << kind.stem;
+        // The picture is of a Letter page, portrait, and not blank.
+        const QImage picture(out.filePath(QString::fromLatin1(kind.stem) + QStringLiteral(".png")));
+        ASSERT_FALSE(picture.isNull()) << kind.stem;
+        EXPECT_NEAR(double(picture.height()) / picture.width(), 792.0 / 612.0, 0.01) << kind.stem;
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qGray(picture.pixel(x, y)) < 160 ? 1 : 0;
+        }
+        EXPECT_GT(inked, picture.width() * picture.height() / 200) << kind.stem;
+    }
+    QFile invoice(out.filePath(QStringLiteral("document-invoice.pdf")));
+    ASSERT_TRUE(invoice.open(QIODevice::ReadOnly));
+    const QString invoiceText = PdfProbe(invoice.readAll()).layoutText();
+    EXPECT_TRUE(invoiceText.contains(QStringLiteral("Discount"))) << invoiceText.toStdString();
+    EXPECT_TRUE(invoiceText.contains(QStringLiteral("Tax"))) << invoiceText.toStdString();
     const QImage light(out.filePath(QStringLiteral("dashboard_light_1280x800.png")));
     const QImage dark(out.filePath(QStringLiteral("dashboard_dark_1280x800.png")));
     EXPECT_NE(light.pixel(640, 400), dark.pixel(640, 400)) << "the dark theme is applied";
@@ -95,6 +140,7 @@ TEST(ScreensToolTest, RendersOnlyTheRoutesAskedFor)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     EXPECT_EQ(written.size(), 8);
+    EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty()) << "documents come with the whole run";
     EXPECT_TRUE(written.contains(QStringLiteral("rentals-id-return_pushed_dark_600x900.png")));
 
     const ToolRun unknown = runTool(kTool, {QStringLiteral("--route"), QStringLiteral("/nowhere"), out.path()}, 5 * 60 * 1000);

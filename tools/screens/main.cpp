@@ -1,5 +1,6 @@
 // Pictures of every route of the program on a freshly built demo shop, light and dark, wide
-// and narrow, written as PNG files:
+// and narrow, written as PNG files, and (when no route is named) the shop's documents as the
+// program makes them, as PDF beside a picture of each one's first page:
 //     tallimor_screens [--route PATTERN]... <output folder>
 // Each route is shown as a go to its location and once more pushed from the dashboard, so
 // the pages above the shell show their back button. The session routes (splash, login,
@@ -14,6 +15,7 @@
 #include "auth/supabase_client.h"
 #include "core/dates.h"
 #include "data/app_database.h"
+#include "document_shots.h"
 #include "page_check.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
@@ -273,6 +275,14 @@ int main(int argc, char* argv[])
         photographer.shootAll(app, shots);
         written = photographer.written();
         problems << photographer.problems();
+        if (!parser.isSet(routeOption)) {
+            const QStringList documents = screens::writeDocumentShots(*database, showcase->rentalId, out, problems);
+            for (const QString& file : documents) {
+                QTextStream(stdout) << QDir::toNativeSeparators(file) << "\n";
+                if (file.endsWith(QStringLiteral(".png")))
+                    ++written;
+            }
+        }
     } catch (const std::exception& error) {
         QTextStream(stderr) << error.what() << "\n";
         return 1;

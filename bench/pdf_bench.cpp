@@ -1,0 +1,135 @@
+// Times the invoice PDF as the document sheet gets it: a typical invoice of one page and a
+// long one of at least ten pages (the goal: under 200 ms). Usage:
+//     tallimor_pdf_bench [--lines N] [--runs N] [--write FILE]
+// --write keeps the long invoice in FILE, to look at.
+// Median and slowest of the runs, after one run that warms the font caches.
+#include "data/models/business_profile.h"
+#include "data/models/customer.h"
+#include "data/models/invoice.h"
+#include "data/models/invoice_line.h"
+#include "documents/invoice_document.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+using namespace tallimor;
+
+namespace {
+
+struct Sample {
+    BusinessProfile profile;
+    Customer customer;
+    Invoice invoice;
+    QList<InvoiceLine> lines;
+};
+
+Sample sample(int lineCount)
+{
+    Sample s;
+    s.profile.businessName = QStringLiteral("Maple & Main Rentals");
+    s.profile.address = QStringLiteral("218 Main Street, Cedar Falls, IA 50613");
+    s.profile.email = QStringLiteral("hello@maplemain.example");
+    s.profile.phone = QStringLiteral("(555) 014-2290");
+    s.customer.name = QStringLiteral("Sofia Alvarez");
+    s.customer.email = QStringLiteral("sofia@example.com");
+    s.invoice.number = QStringLiteral("MM-1042");
+    s.invoice.issueDate = QDateTime(QDate(2026, 12, 15), QTime(9, 0));
+    s.invoice.dueDate = s.invoice.issueDate.addDays(14);
+    for (int i = 0; i < lineCount; ++i) {
+        InvoiceLine line;
+        line.description = QStringLiteral("Folding chair, white, event set %1").arg(i + 1);
+        if (i % 10 == 9)
+            line.description += QStringLiteral(" — delivered, set up and collected by the shop on the day agreed");
+        line.quantity = 1 + i % 12;
+        line.unitPriceCents = 250 + 5 * i;
+        s.invoice.subtotalCents += line.quantity * line.unitPriceCents;
+        s.lines << line;
+    }
+    s.invoice.discountCents = 1000;
+    s.invoice.taxCents = 700;
+    s.invoice.totalCents = s.invoice.subtotalCents - 1000 + 700;
+    s.invoice.paidCents = 5000;
+    s.invoice.notes = QStringLiteral("Thank you for renting with us.");
+    return s;
+}
+
+int pageCount(const QByteArray& pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    return document.pageCount();
+}
+
+struct Timing {
+    double median = 0;
+    double slowest = 0;
+    int pages = 0;
+};
+
+Timing measure(const Sample& s, int runs)
+{
+    const QByteArray warm = invoiceDocument(s.profile, s.customer, s.invoice, s.lines);
+    std::vector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray pdf = invoiceDocument(s.profile, s.customer, s.invoice, s.lines);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back(), pageCount(warm)};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption linesOption(QStringLiteral("lines"), QStringLiteral("Lines of the long invoice."),
+                                         QStringLiteral("n"), QStringLiteral("280"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each."),
+                                        QStringLiteral("n"), QStringLiteral("11"));
+    const QCommandLineOption writeOption(QStringLiteral("write"), QStringLiteral("Write the long invoice here."),
+                                         QStringLiteral("file"));
+    parser.addOption(writeOption);
+    parser.addOption(linesOption);
+    parser.addOption(runsOption);
+    parser.process(app);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    QTextStream out(stdout);
+    const Timing typical = measure(sample(5), runs);
+    out << "Invoice of 5 lines, " << typical.pages << " page: median " << QString::number(typical.median, 'f', 1)
+        << " ms, slowest " << QString::number(typical.slowest, 'f', 1) << " ms\n";
+    const int lines = parser.value(linesOption).toInt();
+    const Timing longOne = measure(sample(lines), runs);
+    out << "Invoice of " << lines << " lines, " << longOne.pages << " pages: median "
+        << QString::number(longOne.median, 'f', 1) << " ms, slowest " << QString::number(longOne.slowest, 'f', 1)
+        << " ms (goal 200 ms)\n";
+    if (parser.isSet(writeOption)) {
+        const Sample s = sample(lines);
+        QFile file(parser.value(writeOption));
+        if (!file.open(QIODevice::WriteOnly) || file.write(invoiceDocument(s.profile, s.customer, s.invoice, s.lines)) < 0) {
+            QTextStream(stderr) << "cannot write " << file.fileName() << "\n";
+            return 1;
+        }
+    }
+    if (longOne.pages < 10) {
+        QTextStream(stderr) << "the long invoice has fewer than 10 pages: give more --lines\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace tallimor {
+
+struct BusinessProfile;
+struct SignedAgreement;
+
+// "agreement-<id>.pdf".
+QString agreementDocumentFileName(const SignedAgreement& agreement);
+
+// The rental agreement as a PDF: the business, the agreement's own text with its line
+// breaks, then under a rule who signs, when they signed (once signed) and which template
+// version it came from. No signature image. Throws std::runtime_error when the PDF
+// cannot be written.
+QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessProfile& profile);
+
+} // namespace tallimor

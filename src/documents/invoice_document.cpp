@@ -1,0 +1,123 @@
+#include "documents/invoice_document.h"
+
+#include "core/dates.h"
+#include "core/money.h"
+#include "data/models/business_profile.h"
+#include "data/models/customer.h"
+#include "data/models/invoice.h"
+#include "data/models/invoice_line.h"
+#include "documents/document_blocks.h"
+#include "documents/paged_table.h"
+#include "documents/pdf_page.h"
+#include "documents/text_formats.h"
+
+#include <QRectF>
+#include <QTextCursor>
+
+namespace tallimor {
+namespace {
+
+using pdf::TextLine;
+using pdf::textFormat;
+
+constexpr int kNumberPoints = 14;
+constexpr qreal kTotalsWidth = 220;
+constexpr qreal kBelowHeader = 16;
+constexpr qreal kAboveLines = 20;
+constexpr qreal kAboveTotals = 12;
+constexpr qreal kAboveNotes = 20;
+const QColor kNotesGrey(0x61, 0x61, 0x61);
+
+pdf::PagedTable lineTable(const QList<InvoiceLine>& lines)
+{
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
+    for (const InvoiceLine& line : lines) {
+        rows << QStringList{line.description, QString::number(line.quantity), Money::format(line.unitPriceCents),
+                            Money::format(line.quantity * line.unitPriceCents)};
+    }
+    return pdf::PagedTable({{QStringLiteral("Description"), Qt::AlignLeft},
+                            {QStringLiteral("Qty"), Qt::AlignHCenter},
+                            {QStringLiteral("Unit"), Qt::AlignRight},
+                            {QStringLiteral("Amount"), Qt::AlignRight}},
+                           std::move(rows));
+}
+
+QList<pdf::TotalRow> totalRows(const Invoice& invoice)
+{
+    QList<pdf::TotalRow> rows{{QStringLiteral("Subtotal"), invoice.subtotalCents}};
+    if (invoice.discountCents > 0)
+        rows << pdf::TotalRow{QStringLiteral("Discount"), -invoice.discountCents};
+    if (invoice.taxCents > 0)
+        rows << pdf::TotalRow{QStringLiteral("Tax"), invoice.taxCents};
+    rows << pdf::TotalRow{QStringLiteral("Total"), invoice.totalCents, true}
+         << pdf::TotalRow{QStringLiteral("Paid"), invoice.paidCents}
+         << pdf::TotalRow{QStringLiteral("Balance due"), invoice.balanceCents(), true};
+    return rows;
+}
+
+QList<TextLine> billTo(const Customer& customer)
+{
+    QList<TextLine> lines{{QStringLiteral("Bill to"), textFormat(pdf::kBodyPoints, true)},
+                          {customer.name, textFormat()}};
+    for (const QString& detail : {customer.businessName, customer.email, customer.phone}) {
+        if (!detail.isEmpty())
+            lines << TextLine{detail, textFormat()};
+    }
+    return lines;
+}
+
+QList<TextLine> invoiceFacts(const Invoice& invoice)
+{
+    return {{invoice.number, textFormat(kNumberPoints, true)},
+            {QStringLiteral("Issued ") + dates::formatDate(invoice.issueDate), textFormat()},
+            {QStringLiteral("Due ") + dates::formatDate(invoice.dueDate), textFormat()},
+            {QStringLiteral("Status: ") + label(invoice.deriveStatus()), textFormat()}};
+}
+
+// Writes the whole invoice into `document`, as a draft with the line table's beginning only
+// or with one line table per page.
+void writeInvoice(QTextDocument& document, const BusinessProfile& profile, const Customer& customer,
+                  const Invoice& invoice, pdf::PagedTable& table, bool draft)
+{
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    pdf::insertHeader(cursor, profile, invoiceDocumentTitle(invoice), kBelowHeader);
+    pdf::insertEdgeColumns(cursor, billTo(customer), invoiceFacts(invoice), kAboveLines);
+    if (draft)
+        table.insertDraft(cursor);
+    else
+        table.insertPages(cursor);
+    const bool notes = !invoice.notes.isEmpty();
+    pdf::insertTotals(cursor, totalRows(invoice), kTotalsWidth, kAboveTotals, notes ? kAboveNotes : 0);
+    if (notes)
+        pdf::insertParagraphs(cursor, invoice.notes, textFormat(pdf::kBodyPoints, false, kNotesGrey), QTextBlockFormat());
+    cursor.endEditBlock();
+}
+
+} // namespace
+
+QString invoiceDocumentTitle(const Invoice& invoice)
+{
+    const bool settled = invoice.totalCents >= 1 && invoice.paidCents >= invoice.totalCents;
+    return settled ? QStringLiteral("RECEIPT") : QStringLiteral("INVOICE");
+}
+
+QString invoiceDocumentFileName(const Invoice& invoice) { return invoice.number + QStringLiteral(".pdf"); }
+
+QByteArray invoiceDocument(const BusinessProfile& profile, const Customer& customer, const Invoice& invoice,
+                           const QList<InvoiceLine>& lines)
+{
+    pdf::PdfPage page(invoice.number);
+    pdf::PagedTable table = lineTable(lines);
+    {
+        // Written once as a draft, to learn where the line table begins.
+        const std::unique_ptr<QTextDocument> draft = page.draftDocument();
+        writeInvoice(*draft, profile, customer, invoice, table, true);
+        table.paginate();
+    }
+    writeInvoice(page.document(), profile, customer, invoice, table, false);
+    return page.finish([&table](QPainter& painter, const QRectF& view) { table.drawGrids(painter, view); });
+}
+
+} // namespace tallimor

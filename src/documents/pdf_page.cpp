@@ -1,0 +1,127 @@
+#include "documents/pdf_page.h"
+
+#include "documents/text_formats.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <cmath>
+#include <stdexcept>
+
+namespace tallimor::pdf {
+
+PdfPage::PdfPage(const QString& title)
+    : m_buffer(&m_bytes)
+    , m_writer(&m_buffer)
+    , m_document(std::make_unique<QTextDocument>())
+{
+    m_buffer.open(QIODevice::WriteOnly);
+    m_writer.setResolution(72);
+    m_writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                       QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point));
+    m_writer.setTitle(title);
+    m_writer.setCreator(QStringLiteral("Tallimor"));
+    setUp(*m_document);
+}
+
+void PdfPage::setUp(QTextDocument& document)
+{
+    document.setUndoRedoEnabled(false);
+    // No paint device: the layout then scales no length by a screen's resolution, and with
+    // fonts sized in pixels one unit of it is one point on the 72-dpi writer.
+    document.setUseDesignMetrics(true);
+    document.setDefaultFont(bodyFont());
+    document.setDocumentMargin(0);
+    // A word wider than the page still breaks inside the margins.
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPageSize(QSizeF(kTextWidth, kTextHeight));
+}
+
+std::unique_ptr<QTextDocument> PdfPage::draftDocument()
+{
+    auto document = std::make_unique<QTextDocument>();
+    setUp(*document);
+    return document;
+}
+
+void PdfPage::keepBlocksOnTheirPages()
+{
+    // Qt draws every line of a block it draws, so a paragraph running over a page break
+    // would be written whole onto both pages, the other page's part cut off by the clip but
+    // still there for a reader's search or copy. Each such paragraph is cut into two blocks
+    // where the new page begins; the lines stay where they were.
+    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+    QList<int> cuts; // document positions, in order
+    for (auto it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue; // a table: its rows were dealt out to pages already
+        const qreal top = layout->blockBoundingRect(block).top(); // lines are placed from here
+        const QTextLayout* lines = block.layout();
+        int page = int(std::floor(top / kTextHeight));
+        for (int line = 0; line < lines->lineCount(); ++line) {
+            const int linePage = int(std::floor((top + lines->lineAt(line).y()) / kTextHeight));
+            if (linePage != page && line > 0)
+                cuts << block.position() + lines->lineAt(line).textStart();
+            page = linePage;
+        }
+    }
+    if (cuts.isEmpty())
+        return;
+    QTextCursor cursor(m_document.get());
+    cursor.beginEditBlock();
+    // From the end, so the positions before stay valid.
+    for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
+        cursor.setPosition(*it);
+        QTextBlockFormat before = cursor.blockFormat();
+        QTextBlockFormat after = before;
+        before.setBottomMargin(0);
+        cursor.setBlockFormat(before);
+        after.setTopMargin(0);
+        cursor.insertBlock(after, cursor.charFormat());
+    }
+    cursor.endEditBlock();
+}
+
+QByteArray PdfPage::finish(const Overlay& overlay)
+{
+    keepBlocksOnTheirPages();
+    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+    const int pages = m_document->pageCount();
+    QPainter painter;
+    if (!painter.begin(&m_writer))
+        throw std::runtime_error("The PDF document could not be started.");
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !m_writer.newPage())
+            throw std::runtime_error("The PDF document could not get another page.");
+        // The layout is one long strip of pages; each page shows its own stretch of it.
+        const QRectF view(0, page * kTextHeight, kTextWidth, kTextHeight);
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        // The layout draws every line touching the clip: a line that begins right at the foot
+        // would also be written, cut off, onto the page before, where a reader still finds it.
+        context.clip = view.adjusted(0, 0.01, 0, -0.01);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        // Horizontal rules take one of these, depending on the Qt version.
+        context.palette.setColor(QPalette::WindowText, Qt::black);
+        context.palette.setColor(QPalette::Dark, Qt::black);
+        layout->draw(&painter, context);
+        if (overlay)
+            overlay(painter, view);
+        painter.restore();
+    }
+    if (!painter.end())
+        throw std::runtime_error("The PDF document could not be finished.");
+    m_buffer.close();
+    return m_bytes;
+}
+
+} // namespace tallimor::pdf

@@ -1,0 +1,50 @@
+#pragma once
+#include <QBuffer>
+#include <QByteArray>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+namespace tallimor::pdf {
+
+// Every document is printed on US Letter, portrait, with one-inch margins, measured in points.
+inline constexpr qreal kPageWidth = 612;
+inline constexpr qreal kPageHeight = 792;
+inline constexpr qreal kMargin = 72;
+inline constexpr qreal kTextWidth = kPageWidth - 2 * kMargin;
+inline constexpr qreal kTextHeight = kPageHeight - 2 * kMargin;
+
+// One PDF being made: a text document laid out on the text area of the page, in points (the
+// writer works at 72 dpi, so one unit of the layout is one point on paper).
+class PdfPage {
+public:
+    explicit PdfPage(const QString& title);
+    PdfPage(const PdfPage&) = delete;
+    PdfPage& operator=(const PdfPage&) = delete;
+
+    QTextDocument& document() { return *m_document; }
+    // A document laid out exactly like this page's, for writing a draft to measure.
+    std::unique_ptr<QTextDocument> draftDocument();
+
+    // Something drawn over each page's text: `draw` gets the painter in document coordinates
+    // and the stretch of the document the page shows.
+    using Overlay = std::function<void(QPainter& painter, const QRectF& view)>;
+
+    // Paints every page of the document and `overlay` over each, and answers the PDF.
+    // Throws std::runtime_error when the writer fails.
+    QByteArray finish(const Overlay& overlay = {});
+
+private:
+    void setUp(QTextDocument& document);
+    void keepBlocksOnTheirPages();
+
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QPdfWriter m_writer;
+    std::unique_ptr<QTextDocument> m_document;
+};
+
+} // namespace tallimor::pdf

@@ -1,0 +1,171 @@
+#include "widgets/document_sheet.h"
+
+#include "documents/safe_file_name.h"
+#include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/button.h"
+#include "widgets/theme_binding.h"
+#include "widgets/typography.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tallimor {
+namespace {
+
+void chooseWithFileDialog(QWidget* parent, const QString& proposedPath, std::function<void(const QString&)> answer)
+{
+    auto* dialog = new QFileDialog(parent->window(), QStringLiteral("Save document"), proposedPath,
+                                   QStringLiteral("PDF documents (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("documentSaveDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, parent, std::move(answer));
+    dialog->open();
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWidget* parent)
+    : QWidget(parent)
+    , m_pdf(pdf)
+    , m_fileName(fileName)
+    , m_preview(new QPdfDocument(this))
+    , m_message(new QLabel(this))
+    , m_chooseSavePath(chooseWithFileDialog)
+{
+    setObjectName(QStringLiteral("documentSheet"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 0, 24, 16);
+    column->setSpacing(12);
+
+    auto* title = new QLabel(fileName, this);
+    title->setObjectName(QStringLiteral("documentTitle"));
+    title->setFont(textFont(TextRole::TitleLarge));
+    title->setTextFormat(Qt::PlainText);
+    column->addWidget(title);
+
+    m_source.setData(m_pdf);
+    m_source.open(QIODevice::ReadOnly);
+    m_preview->load(&m_source);
+    auto* view = new QPdfView(this);
+    view->setObjectName(QStringLiteral("documentPreview"));
+    view->setDocument(m_preview);
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    view->setPageSpacing(12);
+    column->addWidget(view, 1);
+
+    m_message->setObjectName(QStringLiteral("documentMessage"));
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setFont(textFont(TextRole::BodyMedium));
+    m_message->hide();
+    column->addWidget(m_message);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* close = makeButton(ButtonKind::Text, QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("documentClose"));
+    auto* open = makeButton(ButtonKind::Outlined, QStringLiteral("Open"), this, QStringLiteral("open_in_new"));
+    open->setObjectName(QStringLiteral("documentOpen"));
+    auto* save = makeButton(ButtonKind::Filled, QStringLiteral("Save…"), this, QStringLiteral("file_download"));
+    save->setObjectName(QStringLiteral("documentSave"));
+    buttons->addWidget(close);
+    buttons->addWidget(open);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (ModalOverlay* overlay = ModalOverlay::enclosing(this))
+            overlay->dismiss();
+    });
+    connect(open, &QPushButton::clicked, this, [this] { openCopy(); });
+    connect(save, &QPushButton::clicked, this, &DocumentSheet::askWhereToSave);
+    bindToTheme(this, [this, title] {
+        setForeground(title, scheme().onSurface);
+        setForeground(m_message, m_problem ? scheme().error : scheme().onSurfaceVariant);
+    });
+}
+
+QString DocumentSheet::proposedFileName() const { return safeFileName(m_fileName); }
+
+QString DocumentSheet::message() const { return m_message->isHidden() ? QString() : m_message->text(); }
+
+void DocumentSheet::say(const QString& text, bool problem)
+{
+    m_message->setText(text);
+    m_problem = problem;
+    setForeground(m_message, problem ? scheme().error : scheme().onSurfaceVariant);
+    m_message->show();
+}
+
+void DocumentSheet::askWhereToSave()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_chooseSavePath(this, QDir(folder).filePath(proposedFileName()), [this](const QString& path) {
+        if (!path.isEmpty())
+            saveTo(path);
+    });
+}
+
+bool DocumentSheet::saveTo(const QString& path)
+{
+    const QFileInfo target(path);
+    if (!writeWhole(path, m_pdf)) {
+        say(QStringLiteral("The document could not be saved to %1. Choose another folder.")
+                .arg(QDir::toNativeSeparators(target.absolutePath())),
+            true);
+        return false;
+    }
+    say(QStringLiteral("Saved to %1.").arg(QDir::toNativeSeparators(target.absoluteFilePath())), false);
+    return true;
+}
+
+bool DocumentSheet::openCopy()
+{
+    // A folder of its own for each copy, never one of the program's: the viewer may still
+    // be reading the file long after this sheet is gone, so it stays.
+    QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("tallimor-document-XXXXXX")));
+    const QString path = folder.filePath(proposedFileName());
+    if (!folder.isValid() || !writeWhole(path, m_pdf)) {
+        say(QStringLiteral("The document could not be opened. Use Save… instead."), true);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        say(QStringLiteral("No program to open PDF files was found. Use Save… instead."), true);
+        return false; // nothing opened the copy: the folder goes with it
+    }
+    folder.setAutoRemove(false);
+    m_message->hide();
+    return true;
+}
+
+BottomSheet* showDocument(QWidget* context, const QByteArray& pdf, const QString& fileName)
+{
+    auto* sheet = new DocumentSheet(pdf, fileName);
+    return showBottomSheet(context, sheet, {}, BottomSheet::Height::Tall);
+}
+
+} // namespace tallimor

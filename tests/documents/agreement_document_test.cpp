@@ -1,0 +1,143 @@
+// The rental agreement PDF as its reader sees it.
+#include "data/models/business_profile.h"
+#include "data/models/signed_agreement.h"
+#include "documents/agreement_document.h"
+#include "support/pdf_probe.h"
+
+#include <algorithm>
+
+using namespace tallimor;
+using namespace tallimor::test;
+
+namespace {
+
+BusinessProfile shop()
+{
+    BusinessProfile profile;
+    profile.businessName = QStringLiteral("Maple & Main Rentals");
+    profile.phone = QStringLiteral("(555) 014-2290");
+    return profile;
+}
+
+SignedAgreement agreement(const QString& body, bool signedOnScreen)
+{
+    SignedAgreement agreement;
+    agreement.id = QStringLiteral("7d1c0a52");
+    agreement.templateName = QStringLiteral("Standard rental");
+    agreement.templateVersion = 3;
+    agreement.filledBody = body;
+    agreement.signerName = QStringLiteral("Ada Lovelace");
+    if (signedOnScreen) {
+        agreement.signedAt = LocalDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 5)));
+        agreement.signaturePngPath = QStringLiteral("sig-7d1c0a52.png");
+    }
+    return agreement;
+}
+
+const PlacedWord* findWord(const QList<PlacedWord>& words, const QString& text)
+{
+    const auto found = std::find_if(words.cbegin(), words.cend(), [&](const PlacedWord& w) { return w.text == text; });
+    return found == words.cend() ? nullptr : &*found;
+}
+
+} // namespace
+
+TEST(AgreementDocument, ReadsTopToBottomWithTheBodysLineBreaks)
+{
+    const QString body = QStringLiteral("RENTAL TERMS\n\nThe renter returns every item clean.\r\nLate days are billed.");
+    const PdfProbe pdf(agreementDocument(agreement(body, true), shop()));
+    EXPECT_EQ(compactLines(pdf.layoutText()),
+              (QStringList{QStringLiteral("Maple & Main Rentals RENTAL AGREEMENT"), QStringLiteral("(555) 014-2290"),
+                           QStringLiteral("RENTAL TERMS"), QStringLiteral("The renter returns every item clean."),
+                           QStringLiteral("Late days are billed."), QStringLiteral("Signer: Ada Lovelace"),
+                           QStringLiteral("Signed: Dec 15, 2026"), QStringLiteral("Template: Standard rental v3")}));
+
+    // The empty line of the body stays: two lines' distance between its neighbours.
+    const QList<PlacedWord> words = pdf.words();
+    const PlacedWord* terms = findWord(words, QStringLiteral("TERMS"));
+    const PlacedWord* renter = findWord(words, QStringLiteral("renter"));
+    const PlacedWord* late = findWord(words, QStringLiteral("Late"));
+    ASSERT_TRUE(terms && renter && late);
+    const qreal line = late->box.top() - renter->box.top();
+    EXPECT_NEAR(renter->box.top() - terms->box.top(), 2 * line, 1.0);
+    // 16 points below the header.
+    const PlacedWord* phone = findWord(words, QStringLiteral("014-2290"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_NEAR(terms->box.top() - phone->box.bottom(), 16, 1.0);
+}
+
+TEST(AgreementDocument, SaysWhenItWasSignedOnlyOnceSigned)
+{
+    for (const bool signedOnScreen : {false, true}) {
+        const QString text = PdfProbe(agreementDocument(agreement(QStringLiteral("Terms."), signedOnScreen), shop())).layoutText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Signer: Ada Lovelace"))) << signedOnScreen;
+        EXPECT_EQ(text.contains(QStringLiteral("Signed: ")), signedOnScreen);
+    }
+    // A signing time without a signature image is not signed.
+    SignedAgreement halfway = agreement(QStringLiteral("Terms."), true);
+    halfway.signaturePngPath.clear();
+    EXPECT_FALSE(PdfProbe(agreementDocument(halfway, shop())).layoutText().contains(QStringLiteral("Signed: ")));
+}
+
+TEST(AgreementDocument, ALongBodyContinuesOnTheNextPagesWithinTheMargins)
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 80; ++i) {
+        paragraphs << QStringLiteral("Clause-%1 The renter agrees to return every item clean and on time, and to pay "
+                                     "for damage beyond normal wear.").arg(i);
+    }
+    const PdfProbe pdf(agreementDocument(agreement(paragraphs.join(u'\n'), true), shop()));
+    const QStringList pages = pdf.pages();
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages.at(1).contains(QStringLiteral("Clause-"))) << "the body goes on on page 2";
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Template: Standard rental v3")));
+
+    const QList<PlacedWord> words = pdf.words();
+    for (int i = 1; i <= 80; ++i) {
+        const QString clause = QStringLiteral("Clause-%1").arg(i);
+        EXPECT_EQ(std::count_if(words.cbegin(), words.cend(), [&](const PlacedWord& w) { return w.text == clause; }), 1)
+            << clause.toStdString();
+    }
+    for (const PlacedWord& word : words) {
+        EXPECT_TRUE(QRectF(72 - 0.1, 72 - 0.1, 468 + 0.2, 648 + 0.2).contains(word.box))
+            << word.text.toStdString() << " on page " << word.page;
+    }
+    const auto second = std::find_if(words.cbegin(), words.cend(), [](const PlacedWord& w) { return w.page == 2; });
+    ASSERT_NE(second, words.cend());
+    EXPECT_LT(second->box.top(), 86.0) << "page 2 starts at its top margin";
+}
+
+// A black line across the text width between the body and the signer, and the template
+// line in grey.
+TEST(AgreementDocument, RulesOffTheSignatureBlockAndGreysTheTemplateLine)
+{
+    const PdfProbe pdf(agreementDocument(agreement(QStringLiteral("Terms of the rental."), true), shop()));
+    const QList<PlacedWord> words = pdf.words();
+    const PlacedWord* rental = findWord(words, QStringLiteral("rental."));
+    const PlacedWord* signer = findWord(words, QStringLiteral("Signer:"));
+    const PlacedWord* tmpl = findWord(words, QStringLiteral("Template:"));
+    const PlacedWord* ada = findWord(words, QStringLiteral("Ada"));
+    ASSERT_TRUE(rental && signer && tmpl && ada);
+    EXPECT_GE(signer->box.top() - rental->box.bottom(), 40.0);
+
+    constexpr int dpi = 288;
+    const QImage page = pdf.render(1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const QRectF between(72, rental->box.bottom() + 1, 468, signer->box.top() - rental->box.bottom() - 2);
+    for (const qreal x : {73.0, 306.0, 539.0})
+        EXPECT_EQ(darkestIn(page, QRectF(x, between.top(), 0.5, between.height()), dpi), QColor(Qt::black)) << x;
+    const auto rules = darkRuns(page, dpi, false, 306, between.top(), between.bottom());
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_NEAR(rules.first().second - rules.first().first, 1.0, 0.3) << "one point thick";
+    EXPECT_EQ(darkestIn(page, tmpl->box, dpi), QColor(0x75, 0x75, 0x75));
+    EXPECT_NEAR(tmpl->box.height() / ada->box.height(), 10.0 / 11.0, 0.02) << "10 points against the body's 11";
+    const PlacedWord* title = findWord(words, QStringLiteral("AGREEMENT"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->box.height() / ada->box.height(), 20.0 / 11.0, 0.02);
+    EXPECT_EQ(darkestIn(page, ada->box, dpi), QColor(Qt::black));
+}
+
+TEST(AgreementDocument, IsNamedAfterItsId)
+{
+    EXPECT_EQ(agreementDocumentFileName(agreement(QString(), false)), QStringLiteral("agreement-7d1c0a52.pdf"));
+}
