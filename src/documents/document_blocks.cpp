@@ -76,7 +76,7 @@ void insertRule(QTextCursor& cursor, qreal spaceAbove)
     cursor.insertBlock(rule, textFormat(1));
 }
 
-void insertTotals(QTextCursor& cursor, const QList<TotalRow>& rows, qreal width, qreal spaceAbove, qreal spaceBelow)
+void insertTotals(QTextCursor& cursor, const QList<InvoiceTotalRow>& rows, qreal width, qreal spaceAbove, qreal spaceBelow)
 {
     QTextTableFormat format = plainTable();
     format.setTopMargin(spaceAbove);
@@ -85,7 +85,7 @@ void insertTotals(QTextCursor& cursor, const QList<TotalRow>& rows, qreal width,
     format.setAlignment(Qt::AlignRight);
     QTextTable* table = cursor.insertTable(int(rows.size()), 2, format);
     for (int row = 0; row < rows.size(); ++row) {
-        const TotalRow& total = rows.at(row);
+        const InvoiceTotalRow& total = rows.at(row);
         const QTextCharFormat text = textFormat(kBodyPoints, total.bold);
         for (int column = 0; column < 2; ++column) {
             QTextTableCell cell = table->cellAt(row, column);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/models/invoice_totals.h"
 #include <QList>
 #include <QString>
 #include <QTextCharFormat>
@@ -33,14 +34,9 @@ void insertHeader(QTextCursor& cursor, const BusinessProfile& profile, const QSt
 // A 1-pt line across the text area, `spaceAbove` below the cursor's block, in a block of its own.
 void insertRule(QTextCursor& cursor, qreal spaceAbove);
 
-// A label and an amount pushed to the edges of a block, with 2 pt above and below.
-struct TotalRow {
-    QString label;
-    qint64 cents = 0;
-    bool bold = false;
-};
-// The rows as one block `width` points wide against the right margin. (Qt drops the top
+// The rows as one block, each a label and an amount pushed to the edges with 2 pt above
+// and below, bold when the row is; `width` points wide against the right margin. (Qt drops the top
 // margin of a block that follows a table, so the space below is the table's.)
-void insertTotals(QTextCursor& cursor, const QList<TotalRow>& rows, qreal width, qreal spaceAbove, qreal spaceBelow);
+void insertTotals(QTextCursor& cursor, const QList<InvoiceTotalRow>& rows, qreal width, qreal spaceAbove, qreal spaceBelow);
 
 } // namespace tallimor::pdf

@@ -43,19 +43,6 @@ pdf::PagedTable lineTable(const QList<InvoiceLine>& lines)
                            std::move(rows));
 }
 
-QList<pdf::TotalRow> totalRows(const Invoice& invoice)
-{
-    QList<pdf::TotalRow> rows{{QStringLiteral("Subtotal"), invoice.subtotalCents}};
-    if (invoice.discountCents > 0)
-        rows << pdf::TotalRow{QStringLiteral("Discount"), -invoice.discountCents};
-    if (invoice.taxCents > 0)
-        rows << pdf::TotalRow{QStringLiteral("Tax"), invoice.taxCents};
-    rows << pdf::TotalRow{QStringLiteral("Total"), invoice.totalCents, true}
-         << pdf::TotalRow{QStringLiteral("Paid"), invoice.paidCents}
-         << pdf::TotalRow{QStringLiteral("Balance due"), invoice.balanceCents(), true};
-    return rows;
-}
-
 QList<TextLine> billTo(const Customer& customer)
 {
     QList<TextLine> lines{{QStringLiteral("Bill to"), textFormat(pdf::kBodyPoints, true)},
@@ -89,7 +76,7 @@ void writeInvoice(QTextDocument& document, const BusinessProfile& profile, const
     else
         table.insertPages(cursor);
     const bool notes = !invoice.notes.isEmpty();
-    pdf::insertTotals(cursor, totalRows(invoice), kTotalsWidth, kAboveTotals, notes ? kAboveNotes : 0);
+    pdf::insertTotals(cursor, invoiceTotalRows(invoice), kTotalsWidth, kAboveTotals, notes ? kAboveNotes : 0);
     if (notes)
         pdf::insertParagraphs(cursor, invoice.notes, textFormat(pdf::kBodyPoints, false, kNotesGrey), QTextBlockFormat());
     cursor.endEditBlock();

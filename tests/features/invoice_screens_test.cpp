@@ -11,6 +11,7 @@
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 #include "widgets/chip.h"
+#include "widgets/document_sheet.h"
 #include "widgets/filter_chips.h"
 #include "widgets/history_row.h"
 #include "widgets/money_field.h"
@@ -309,6 +310,17 @@ TEST_F(InvoiceScreens, MarkRefundedOverridesThePaymentsAndMarkSentHandsThemBack)
     EXPECT_EQ(stored(made.id).paidCents, 1000);
     click(detail, "markSent");
     ASSERT_TRUE(chipSays(QStringLiteral("Partial")));
+}
+
+TEST_F(InvoiceScreens, ThePdfActionShowsTheInvoiceDocument)
+{
+    const Invoice made = invoice(QStringLiteral("INV-5001"), {{QStringLiteral("Tent"), 1, 4000, QStringLiteral("fee")}});
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    click(detail, "exportPdf");
+    DocumentSheet* sheet = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (sheet = window->findChild<DocumentSheet*>()) != nullptr; }));
+    EXPECT_EQ(sheet->fileName(), QStringLiteral("INV-5001.pdf"));
 }
 
 TEST_F(InvoiceScreens, AnUnknownInvoiceSaysSo)

@@ -18,6 +18,7 @@
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 #include "widgets/busy_button.h"
+#include "widgets/document_sheet.h"
 #include "widgets/card_tile_delegate.h"
 #include "widgets/form_field.h"
 #include "widgets/form_footer.h"
@@ -346,7 +347,8 @@ TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
     auto* detail = shownScreen<RentalDetailScreen>();
     ASSERT_TRUE(detail);
     ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
-    for (const char* action : {"processReturn", "extendDueDate", "cancelRental", "openInvoice", "agreementAction"})
+    for (const char* action : {"processReturn", "extendDueDate", "cancelRental", "openInvoice", "agreementAction",
+                               "exportInvoicePdf"})
         EXPECT_TRUE(detail->findChild<QPushButton*>(QString::fromLatin1(action))) << action;
     // Paid in full at check-out: nothing to record.
     auto* recordPayment = detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
@@ -371,6 +373,9 @@ TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
     ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
     for (const char* action : {"processReturn", "extendDueDate", "cancelRental"})
         EXPECT_FALSE(detail->findChild<QPushButton*>(QString::fromLatin1(action))) << action;
+    // A finished rental still offers its invoice as a document.
+    click(detail, "exportInvoicePdf");
+    ASSERT_TRUE(spinUntil([&] { return window->findChild<DocumentSheet*>() != nullptr; }));
     auto* chip = detail->findChild<StatusChip*>(QStringLiteral("rentalStatus"));
     ASSERT_TRUE(chip);
     EXPECT_EQ(chip->label(), QStringLiteral("Cancelled"));

@@ -6,6 +6,7 @@
 #include "data/repositories/billing_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
+#include "features/shared/invoice_export.h"
 #include "features/shared/record_payment_dialog.h"
 #include "registry/providers.h"
 #include "widgets/app_bar.h"
@@ -225,7 +226,7 @@ void InvoiceDetailScreen::_setStatus(InvoiceStatus status)
 
 void InvoiceDetailScreen::_exportPdf()
 {
-    // MERGE: exportInvoicePdf(this, container(), m_invoiceId);
+    exportInvoicePdf(this, container(), m_invoiceId);
 }
 
 } // namespace tallimor

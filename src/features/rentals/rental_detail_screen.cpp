@@ -9,6 +9,7 @@
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_texts.h"
 #include "features/shared/invoice_card.h"
+#include "features/shared/invoice_export.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
@@ -158,7 +159,16 @@ void RentalDetailScreen::render()
         connect(extend, &QPushButton::clicked, this, &RentalDetailScreen::_extendDueDate);
         column->addWidget(makeActionRow({processReturn, extend}));
         controls << processReturn << extend;
-
+    }
+    if (const std::optional<Invoice>& invoice = details.invoice) {
+        auto* exportPdf = makeButton(ButtonKind::Outlined, QStringLiteral("Export invoice PDF"), nullptr,
+                                     QStringLiteral("picture_as_pdf"));
+        exportPdf->setObjectName(QStringLiteral("exportInvoicePdf"));
+        connect(exportPdf, &QPushButton::clicked, this,
+                [this, id = invoice->id] { exportInvoicePdf(this, container(), id); });
+        column->addWidget(exportPdf, 0, Qt::AlignLeft);
+    }
+    if (active) {
         auto* cancel = makeButton(ButtonKind::Text, QStringLiteral("Cancel rental"), nullptr, QStringLiteral("cancel"));
         cancel->setObjectName(QStringLiteral("cancelRental"));
         bindToTheme(cancel, [cancel] { setForeground(cancel, roleColor(ColorRole::of(ColorRole::Kind::Danger))); });
