@@ -83,14 +83,14 @@ QWidget* makeActionRow(const QList<QWidget*>& buttons)
     return row;
 }
 
-QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows)
+QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth)
 {
     auto* holder = new QWidget;
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(10);
-    grid->setColumnMinimumWidth(0, 120);
+    grid->setColumnMinimumWidth(0, labelWidth);
     grid->setColumnStretch(1, 1);
     int row = 0;
     for (const auto& [label, value] : rows) {
