@@ -147,7 +147,11 @@ void AgreementSignScreen::render()
     QVBoxLayout* column = startPage();
     QList<QWidget*> controls;
 
-    auto* text = new QLabel(agreement.filledBody);
+    // A body ends in a line break; shown, it would only be an empty last line.
+    QString filled = agreement.filledBody;
+    while (filled.endsWith(QLatin1Char('\n')))
+        filled.chop(1);
+    auto* text = new QLabel(filled);
     text->setObjectName(QStringLiteral("agreementText"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
