@@ -62,9 +62,16 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
                     expected << file;
             }
         }
+        // The agreement signed (the main rental's) and not yet signed.
+        if (route.pattern == QStringLiteral("/rentals/:id/agreement")) {
+            for (const QString& file : expectedFiles(route, QStringLiteral("unsigned")))
+                expected << file;
+        }
     }
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("login_dark_600x900.png")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-agreement-unsigned_pushed_dark_1280x800.png")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("settings-agreements_light_600x900.png")));
     ASSERT_FALSE(expected.contains(QStringLiteral("login_pushed_dark_600x900.png")));
     const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     EXPECT_EQ(QSet<QString>(written.cbegin(), written.cend()), expected);
