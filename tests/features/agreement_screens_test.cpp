@@ -621,6 +621,41 @@ TEST_F(AgreementScreens, WithoutARentalOrAnyTemplateNoAgreementIsMade)
     }
 }
 
+// Pages of terms: the whole text is there to read (scrolling in its card), and it signs
+// like any other.
+TEST_F(AgreementScreens, AnAgreementOf100000CharactersShowsWholeAndSigns)
+{
+    QString body;
+    for (int clause = 1; body.size() < 100000; ++clause)
+        body += QStringLiteral("%1. {{customer_name}} keeps the gear dry, clean and away from open flame.\n").arg(clause);
+    body = body.left(100000);
+    onDatabase([body](AppDatabase& db) {
+        AgreementTemplate terms;
+        terms.name = QStringLiteral("Long terms");
+        terms.body = body;
+        terms.isDefault = true;
+        AgreementRepository(db).saveTemplate(terms);
+    });
+    const Rental rental = rentTent();
+    AgreementSignScreen* screen = openAgreement(rental.id);
+    ASSERT_TRUE(screen);
+    const std::optional<SignedAgreement> agreement = agreementOf(rental.id);
+    ASSERT_TRUE(agreement);
+    ASSERT_GT(agreement->filledBody.size(), 80000); // "Ann Lee" is shorter than its placeholder
+    auto* text = screen->findChild<QPlainTextEdit*>(QStringLiteral("agreementText"));
+    ASSERT_TRUE(text);
+    QString whole = agreement->filledBody;
+    while (whole.endsWith(QLatin1Char('\n')))
+        whole.chop(1);
+    EXPECT_TRUE(text->toPlainText() == whole) << "the text shown is not the whole agreement";
+    EXPECT_TRUE(text->isReadOnly());
+
+    sign(screen->findChild<SignaturePad*>());
+    pressSave(screen);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<AgreementSignScreen>() == nullptr; }));
+    EXPECT_TRUE(agreementOf(rental.id)->isSigned());
+}
+
 // An agreement keeps its own text, name and version when its template changes or goes.
 TEST_F(AgreementScreens, AnAgreementOutlivesChangesToItsTemplate)
 {

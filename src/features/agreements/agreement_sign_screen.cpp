@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@ namespace tallimor {
 namespace {
 
 constexpr int kSignatureHeight = 120;
+constexpr qsizetype kLongAgreement = 8000; // about three pages
+constexpr int kLongAgreementHeight = 480;
 
 QLabel* smallPrint(const QString& text)
 {
@@ -41,6 +44,32 @@ QLabel* smallPrint(const QString& text)
     label->setFont(textFont(TextRole::BodySmall));
     bindToTheme(label, [label] { setForeground(label, scheme().outline); });
     return label;
+}
+
+// The filled text, selectable. A body ends in a line break, which would only show as an
+// empty last line. A long one (pages of terms) scrolls inside its card: laid out whole as
+// one label, it would stall the window for most of a second on every resize.
+QWidget* agreementText(QString filled)
+{
+    while (filled.endsWith(QLatin1Char('\n')))
+        filled.chop(1);
+    if (filled.size() > kLongAgreement) {
+        auto* text = new QPlainTextEdit(filled);
+        text->setObjectName(QStringLiteral("agreementText"));
+        text->setReadOnly(true);
+        text->setFrameShape(QFrame::NoFrame);
+        text->setFont(textFont(TextRole::BodyMedium));
+        text->setFixedHeight(kLongAgreementHeight);
+        text->viewport()->setAutoFillBackground(false);
+        return text;
+    }
+    auto* text = new QLabel(filled);
+    text->setObjectName(QStringLiteral("agreementText"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(textFont(TextRole::BodyMedium));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return text;
 }
 
 // Who signed and when, on a light green card, then the signature as it was drawn (on
@@ -147,18 +176,9 @@ void AgreementSignScreen::render()
     QVBoxLayout* column = startPage();
     QList<QWidget*> controls;
 
-    // A body ends in a line break; shown, it would only be an empty last line.
-    QString filled = agreement.filledBody;
-    while (filled.endsWith(QLatin1Char('\n')))
-        filled.chop(1);
-    auto* text = new QLabel(filled);
-    text->setObjectName(QStringLiteral("agreementText"));
-    text->setWordWrap(true);
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(textFont(TextRole::BodyMedium));
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* section = new SectionCard(
-        agreement.templateName + QStringLiteral(" (v") + QString::number(agreement.templateVersion) + QLatin1Char(')'), text);
+        agreement.templateName + QStringLiteral(" (v") + QString::number(agreement.templateVersion) + QLatin1Char(')'),
+        agreementText(agreement.filledBody));
     section->setObjectName(QStringLiteral("agreementSection"));
     column->addWidget(section);
 
