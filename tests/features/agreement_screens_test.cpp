@@ -301,6 +301,8 @@ TEST_F(AgreementScreens, OnlyANonDefaultTemplateIsDeletedAndOnlyAfterConfirming)
 
     editor = openEditor(QStringLiteral("Lease"));
     ASSERT_TRUE(editor && deleteButton(editor));
+    EXPECT_LT(deleteButton(editor)->x(), editor->findChild<QPushButton*>(QStringLiteral("saveAction"))->x())
+        << "delete comes before Save";
     QTest::mouseClick(deleteButton(editor), Qt::LeftButton);
     AppDialog* dialog = openDialog();
     ASSERT_TRUE(dialog);
