@@ -1,6 +1,8 @@
 #include "app/app_screens.h"
 
 #include "app/session_routes.h"
+#include "features/account/account_routes.h"
+#include "features/agreements/agreement_routes.h"
 #include "features/customers/customer_routes.h"
 #include "features/dashboard/dashboard_routes.h"
 #include "features/inventory/inventory_routes.h"
@@ -28,6 +30,8 @@ ScreenFactories appScreens(ProviderContainer& container)
     merge(screens, rentalScreens(container));
     merge(screens, invoiceScreens(container));
     merge(screens, saleScreens(container));
+    merge(screens, accountScreens(container));
+    merge(screens, agreementScreens(container));
     return screens;
 }
 

@@ -43,10 +43,10 @@ const AuthUser* AuthController::user() const
 QFuture<void> AuthController::signIn(const QString& email, const QString& password)
 {
     auto promise = startedPromise<void>();
-    whenFinished(m_service->signIn(email, password), this, [this, promise](QFuture<AuthUser> answer) {
+    whenFinished(m_service->signIn(email, password), this, [this, promise, signOuts = m_signOuts](QFuture<AuthUser> answer) {
         try {
             const AuthUser user = takeValue(answer);
-            forwardOutcome(adopt(user), this, promise);
+            forwardOutcome(adopt(user, signOuts), this, promise);
         } catch (const AuthConnectivityException&) {
             // Accepted, but the profile is out of reach: offline, like a failed refresh.
             setState(AsyncValue<Session>::withError(std::current_exception()));
@@ -60,6 +60,7 @@ QFuture<void> AuthController::signIn(const QString& email, const QString& passwo
 
 QFuture<void> AuthController::signOut()
 {
+    ++m_signOuts;
     auto promise = startedPromise<void>();
     whenFinished(m_service->signOut(), this, [this, promise](QFuture<void> ended) {
         try {
@@ -86,7 +87,12 @@ QFuture<void> AuthController::refresh()
     if (!current || !current->has_value())
         return done();
     auto promise = startedPromise<void>();
-    whenFinished(m_service->refresh(), this, [this, promise](QFuture<Session> answer) {
+    whenFinished(m_service->refresh(), this, [this, promise, signOuts = m_signOuts](QFuture<Session> answer) {
+        // Signed out while the account was being read: that sign-out has the last word.
+        if (m_signOuts != signOuts) {
+            promise->finish();
+            return;
+        }
         try {
             const Session user = takeValue(answer);
             if (!user) {
@@ -94,7 +100,7 @@ QFuture<void> AuthController::refresh()
                 return;
             }
             // A failed mirror changes nothing here: the account stays as it was.
-            whenFinished(adopt(*user), this, [promise](QFuture<void>) { promise->finish(); });
+            whenFinished(adopt(*user, signOuts), this, [promise](QFuture<void>) { promise->finish(); });
         } catch (const AuthConnectivityException&) {
             setState(AsyncValue<Session>::withError(std::current_exception()));
             promise->finish();
@@ -115,7 +121,7 @@ QFuture<void> AuthController::restoreSession()
         setState(AsyncValue<Session>::withError(error));
         promise->finish();
     };
-    whenFinished(m_service->restore(), this, [this, promise, fail](QFuture<Session> answer) {
+    whenFinished(m_service->restore(), this, [this, promise, fail, signOuts = m_signOuts](QFuture<Session> answer) {
         Session user;
         try {
             user = takeValue(answer);
@@ -128,7 +134,7 @@ QFuture<void> AuthController::restoreSession()
             promise->finish();
             return;
         }
-        whenFinished(adopt(*user), this, [promise, fail](QFuture<void> adopted) {
+        whenFinished(adopt(*user, signOuts), this, [promise, fail](QFuture<void> adopted) {
             try {
                 takeValue(adopted);
                 promise->finish();
@@ -140,17 +146,18 @@ QFuture<void> AuthController::restoreSession()
     return promise->future();
 }
 
-QFuture<void> AuthController::adopt(const AuthUser& user)
+QFuture<void> AuthController::adopt(const AuthUser& user, quint64 signOutsAtStart)
 {
     auto promise = startedPromise<void>();
-    whenFinished(mirror(user), this, [this, promise, user](QFuture<void> mirrored) {
+    whenFinished(mirror(user), this, [this, promise, user, signOutsAtStart](QFuture<void> mirrored) {
         try {
             takeValue(mirrored);
         } catch (...) {
             failPromise(*promise, std::current_exception());
             return;
         }
-        setState(AsyncValue<Session>::withData(user));
+        if (m_signOuts == signOutsAtStart)
+            setState(AsyncValue<Session>::withData(user));
         promise->finish();
     });
     return promise->future();

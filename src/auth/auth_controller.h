@@ -52,13 +52,16 @@ private:
     QFuture<void> restoreSession();
     // Copies the account into business_profile, then raises the refresh tick.
     QFuture<void> mirror(const AuthUser& user);
-    // Mirrors `user`, then makes it the state. A failed mirror fails the answer and leaves
-    // the state as it was.
-    QFuture<void> adopt(const AuthUser& user);
+    // Mirrors `user`, then makes it the state, unless the owner has signed out since
+    // `signOutsAtStart` was read. A failed mirror fails the answer and leaves the state as
+    // it was.
+    QFuture<void> adopt(const AuthUser& user, quint64 signOutsAtStart);
 
     std::shared_ptr<AuthService> m_service;
     std::shared_ptr<AppDatabase> m_database;
     std::function<void()> m_raiseRefreshTick;
+    // Sign-outs begun so far: an account read before one must not bring the session back.
+    quint64 m_signOuts = 0;
 };
 
 } // namespace tallimor

@@ -120,6 +120,7 @@ QFuture<std::optional<AuthUser>> SupabaseAuthService::refresh()
 
 QFuture<void> SupabaseAuthService::signOut()
 {
+    ++m_signOuts;
     auto promise = startedPromise<void>();
     whenFinished(deleteCache(), this, [this, promise](QFuture<void> deleted) {
         try {
@@ -142,7 +143,16 @@ QFuture<AuthUser> SupabaseAuthService::load(const SupabaseUser& user)
     if (!m_client)
         return QtFuture::makeExceptionalFuture<AuthUser>(clientGone());
     auto promise = startedPromise<AuthUser>();
-    whenFinished(m_client->fetchAccountRow(user.id), this, [this, promise, user](QFuture<std::optional<QJsonObject>> done) {
+    const quint64 signOuts = m_signOuts;
+    whenFinished(m_client->fetchAccountRow(user.id), this,
+                 [this, promise, user, signOuts](QFuture<std::optional<QJsonObject>> done) {
+        // The row of a session signed out meanwhile: caching it would bring the account back
+        // after the cache was cleared. The sign-out queued its deletion before any write
+        // made after this check, so the cache ends empty either way.
+        if (m_signOuts != signOuts) {
+            failPromise(*promise, std::make_exception_ptr(SessionEndedError()));
+            return;
+        }
         std::optional<QJsonObject> row;
         try {
             row = takeValue(done);
@@ -160,11 +170,15 @@ QFuture<AuthUser> SupabaseAuthService::load(const SupabaseUser& user)
         auto written = m_database->run([json](AppDatabase& db) {
             db.insert(kCacheTable, {{QStringLiteral("id"), 1}, {QStringLiteral("user_json"), json}}, ConflictRule::Replace);
         });
-        whenFinished(written, this, [promise, account](QFuture<void> stored) {
+        whenFinished(written, this, [this, promise, account, signOuts](QFuture<void> stored) {
             try {
                 takeValue(stored);
             } catch (...) {
                 failPromise(*promise, std::current_exception());
+                return;
+            }
+            if (m_signOuts != signOuts) {
+                failPromise(*promise, std::make_exception_ptr(SessionEndedError()));
                 return;
             }
             promise->addResult(account);

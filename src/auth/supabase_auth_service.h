@@ -33,13 +33,15 @@ public:
     QFuture<void> signOut() override;
 
 private:
-    // Reads the profile row, builds the account and writes the cache.
+    // Reads the profile row, builds the account and writes the cache. A sign-out begun
+    // meanwhile ends it with SessionEndedError, and the cache stays deleted.
     QFuture<AuthUser> load(const SupabaseUser& user);
     QFuture<void> deleteCache();
     QFuture<std::optional<AuthUser>> signedOut();
 
     QPointer<SupabaseClient> m_client;
     std::shared_ptr<AppDatabase> m_database;
+    quint64 m_signOuts = 0;
 };
 
 // The service's sign-in messages in the program's words: "invalid login" (any case) is

@@ -134,4 +134,12 @@ QString formatDayMonth(const QDateTime& value)
     return usLocale().toString(value.date(), QStringLiteral("ddd, MMM d"));
 }
 
+QString formatTimestamp(const LocalDateTime& value)
+{
+    QString text = toIso(value);
+    if (!text.isEmpty())
+        text[10] = u' ';
+    return text;
+}
+
 } // namespace tallimor::dates

@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "core/network_support.h"
+#include "core/vendor_site.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -126,10 +127,7 @@ private:
 
 QUrl UpdateCheckOptions::updateManifestUrl()
 {
-    QString base = QString::fromUtf8(config::kVendorSiteUrl);
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    return QUrl(base + QStringLiteral("/downloads/latest.json"));
+    return QUrl(vendorPageUrl(QStringLiteral("/downloads/latest.json")));
 }
 
 QFuture<std::optional<AppUpdate>> checkForUpdate(const UpdateCheckOptions& options)

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace tallimor {
@@ -20,6 +21,15 @@ public:
         if (!m_value)
             m_value.emplace(m_compute());
         return *m_value;
+    }
+
+    // Gives the value instead of computing it, before its first use (a tool running without
+    // the account service gives its own). Throws std::logic_error once the value is in use.
+    void overrideWith(T value)
+    {
+        if (m_value)
+            throw std::logic_error("A provider cannot be overridden once it is in use");
+        m_value.emplace(std::move(value));
     }
 
 private:

@@ -50,16 +50,19 @@ void AppBar::setLeading(QWidget* widget)
     m_title->setContentsMargins(widget ? 8 : 0, 0, 0, 0);
 }
 
-void AppBar::addActionWidget(QWidget* widget)
+void AppBar::addActionWidget(QWidget* widget, int at)
 {
-    m_row->addWidget(widget, 0, Qt::AlignVCenter);
+    const int firstAction = m_row->indexOf(m_title) + 1;
+    const int actions = m_row->count() - firstAction;
+    const int index = at < 0 || at > actions ? -1 : firstAction + at;
+    m_row->insertWidget(index, widget, 0, Qt::AlignVCenter);
 }
 
-QToolButton* AppBar::addIconAction(const QString& iconName, const QString& toolTip, const QString& objectName)
+QToolButton* AppBar::addIconAction(const QString& iconName, const QString& toolTip, const QString& objectName, int at)
 {
     QToolButton* button = makeIconButton(iconName, toolTip, this);
     button->setObjectName(objectName);
-    addActionWidget(button);
+    addActionWidget(button, at);
     return button;
 }
 

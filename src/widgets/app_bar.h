@@ -22,9 +22,10 @@ public:
     QToolButton* backButton() const { return m_back; }
     // A widget before the title (the dashboard's logo).
     void setLeading(QWidget* widget);
-    // Appends an action at the right end.
-    void addActionWidget(QWidget* widget);
-    QToolButton* addIconAction(const QString& iconName, const QString& toolTip, const QString& objectName);
+    // Adds an action: at the right end, or at position `at` among the actions (0: first).
+    void addActionWidget(QWidget* widget, int at = -1);
+    QToolButton* addIconAction(const QString& iconName, const QString& toolTip, const QString& objectName,
+                               int at = -1);
 
 Q_SIGNALS:
     void backRequested();

@@ -21,6 +21,9 @@ void BusyButton::setBusy(bool busy)
     m_busy = busy;
     if (busy) {
         m_label = text();
+        // The indicator stands where the icon was.
+        m_icon = icon();
+        setIcon(QIcon());
         setMinimumWidth(width());
         setText(m_busyText);
         m_progress->setColor(withOpacity(scheme().onSurface, 0.38));
@@ -28,6 +31,7 @@ void BusyButton::setBusy(bool busy)
         m_progress->show();
     } else {
         m_progress->hide();
+        setIcon(m_icon);
         setText(m_label);
         setMinimumWidth(0);
     }

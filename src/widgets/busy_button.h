@@ -8,7 +8,8 @@ namespace tallimor {
 class CircularProgress;
 
 // A submit button with a busy state: while busy it is disabled and shows a small progress
-// indicator in place of its label (beside the busy text, when one is set), keeping its width.
+// indicator in place of its icon and label (beside the busy text, when one is set), keeping
+// its width.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ private:
 
     CircularProgress* m_progress;
     QString m_label;
+    QIcon m_icon;
     QString m_busyText;
     bool m_busy = false;
 };

@@ -81,8 +81,20 @@ void HistoryRow::addTrailing(QWidget* widget)
     m_row->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
+void HistoryRow::addTrailingIcon(const QString& iconName)
+{
+    auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("historyRowTrailingIcon"));
+    icon->setFixedSize(kIconSize, kIconSize);
+    m_trailingIcons.append({icon, iconName});
+    addTrailing(icon);
+    restyle();
+}
+
 void HistoryRow::restyle()
 {
+    for (const auto& [label, name] : std::as_const(m_trailingIcons))
+        label->setPixmap(icons::pixmap(name, kIconSize, scheme().onSurfaceVariant));
     if (!m_iconName.isEmpty())
         m_icon->setPixmap(
             icons::pixmap(m_iconName, kIconSize, m_iconColor.isValid() ? m_iconColor : scheme().onSurfaceVariant));

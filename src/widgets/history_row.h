@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractButton>
 #include <QColor>
+#include <QList>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -25,6 +27,8 @@ public:
     void setLeadingIcon(const QString& iconName, const QColor& color = {});
     QString leadingIcon() const { return m_iconName; }
     void addTrailing(QWidget* widget);
+    // An icon at the end (a chevron, a pencil) in the on-surface-variant colour.
+    void addTrailingIcon(const QString& iconName);
 
     QSize sizeHint() const override;
 
@@ -44,6 +48,7 @@ private:
     ElidedLabel* m_title;
     ElidedLabel* m_subtitle;
     QString m_iconName;
+    QList<std::pair<QLabel*, QString>> m_trailingIcons;
     QColor m_iconColor;
     QColor m_subtitleColor;
     bool m_hovered = false;

@@ -205,6 +205,28 @@ TEST_F(AuthControllerTest, SigningOutWhileOfflineEndsTheSessionHere)
     EXPECT_FALSE(QFile::exists(sessionPath())) << "the next start is signed out too";
 }
 
+// The account screen refreshes as it opens; signing out before the account has been read
+// must not let that read sign the owner back in or cache the account again.
+TEST_F(AuthControllerTest, ASignOutDuringARefreshHasTheLastWord)
+{
+    startRunAndSettle();
+    signIn(AccountServiceProcess::kOwner);
+    ASSERT_TRUE(m_service.setSimulation(2000, false)); // the profile read answers late
+    auto refreshing = controller().refresh();
+    m_states.clear();
+
+    ASSERT_FALSE(await(controller().signOut()));
+    ASSERT_FALSE(refreshing.isFinished()) << "the machine was too slow to sign out during the refresh";
+    ASSERT_FALSE(await(refreshing));
+    // Anything the late answer set off has run by now.
+    ASSERT_FALSE(await(m_database->run([](AppDatabase&) {})));
+
+    EXPECT_EQ(m_states, std::vector<Kind>{Kind::SignedOut});
+    EXPECT_FALSE(cachedJson()) << "the late answer cached the account again";
+    EXPECT_FALSE(SupabaseClient::instance()->currentSession());
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+}
+
 TEST_F(AuthControllerTest, RefreshUpdatesTheProfileWithoutALoadingStep)
 {
     startRunAndSettle();

@@ -15,6 +15,9 @@ TEST(Dates, DisplayPatternsAreUsEnglishWhateverTheSystemLocale)
     EXPECT_EQ(dates::formatDayDate(may3), QStringLiteral("Sat, May 3, 2025"));
     EXPECT_EQ(dates::formatDayMonth(may3), QStringLiteral("Sat, May 3"));
     EXPECT_EQ(dates::formatDate(QDateTime(QDate(2024, 12, 25), QTime(0, 0))), QStringLiteral("Dec 25, 2024"));
+    EXPECT_EQ(dates::formatTimestamp(LocalDateTime(QDate(2025, 5, 3), QTime(9, 5, 7, 40))),
+              QStringLiteral("2025-05-03 09:05:07.040"));
+    EXPECT_EQ(dates::formatTimestamp(LocalDateTime()), QString());
     QLocale::setDefault(previous);
 }
 

@@ -131,6 +131,24 @@ TEST_F(AgreementFillingTest, ReplacesEachPlaceholderAndKeepsOtherText)
         EXPECT_EQ(fill(QString::fromUtf8(c.body), acme, 12345), QString::fromUtf8(c.expected)) << c.body;
 }
 
+// The editor offers agreementPlaceholders(); every one of them is filled, and what the
+// editor warns about is exactly what filling leaves as written.
+TEST_F(AgreementFillingTest, EveryOfferedPlaceholderIsFilledAndOnlyUnknownOnesStay)
+{
+    QString body;
+    for (const AgreementPlaceholder& placeholder : agreementPlaceholders())
+        body += QString(placeholder.token) + QLatin1Char('|');
+    EXPECT_TRUE(unknownPlaceholders(body).isEmpty());
+    EXPECT_FALSE(fill(body).contains(QStringLiteral("{{"))) << fill(body).toStdString();
+
+    const QString odd = QStringLiteral("{{customer}} {{ item_name }} {{Customer_Name}} {{customer}} {single} {{}}");
+    const QStringList unknown = unknownPlaceholders(odd + QStringLiteral(" {{customer_name}}"));
+    EXPECT_EQ(unknown, (QStringList{QStringLiteral("{{customer}}"), QStringLiteral("{{ item_name }}"),
+                                    QStringLiteral("{{Customer_Name}}"), QStringLiteral("{{}}")}));
+    for (const QString& token : unknown)
+        EXPECT_TRUE(fill(odd).contains(token)) << token.toStdString();
+}
+
 TEST_F(AgreementFillingTest, FallsBackForEmptyBusinessNameAndMissingInvoice)
 {
     EXPECT_EQ(fill(QStringLiteral("{{business_name}} / {{invoice_total}}")), QStringLiteral("Your business / USD0.00"));
@@ -201,6 +219,8 @@ TEST_F(AgreementFillingTest, AttachSignatureSignsTheAgreement)
     EXPECT_EQ(signedOne->signedAt, localTime(2025, 5, 3, 11, 0));
     EXPECT_TRUE(signedOne->isSigned());
     EXPECT_EQ(signedOne->filledBody, made.filledBody);
+    EXPECT_EQ(repo.agreementById(made.id), signedOne);
+    EXPECT_FALSE(repo.agreementById(QStringLiteral("no-such-agreement")).has_value());
 }
 
 } // namespace

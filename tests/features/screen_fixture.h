@@ -1,9 +1,12 @@
 #pragma once
 // A signed-in program around a real database file: the provider container, the router over
 // every screen, and a themed window holding it (header-only: the folder builds *_test.cpp
-// files only). Screens are driven through the router as a user reaches them.
+// files only). Screens are driven through the router as a user reaches them. The session is
+// an account service that answers at once with one owner; the account screen's own tests
+// run against the real local account service instead.
 #include "../widgets/widget_test_support.h"
 #include "app/app_screens.h"
+#include "auth/auth_service.h"
 #include "navigation/build_router.h"
 #include "navigation/redirect.h"
 #include "navigation/router.h"
@@ -21,6 +24,19 @@
 
 namespace tallimor::test {
 
+// Signed in as one owner, at once and for good.
+class SignedInAuthService : public AuthService {
+public:
+    static AuthUser owner()
+    {
+        return AuthUser::fromAccount(QStringLiteral("owner-1"), QStringLiteral("sam@shop.test"), std::nullopt);
+    }
+    QFuture<AuthUser> signIn(const QString&, const QString&) override { return QtFuture::makeReadyFuture(owner()); }
+    QFuture<std::optional<AuthUser>> restore() override { return QtFuture::makeReadyFuture(std::optional(owner())); }
+    QFuture<std::optional<AuthUser>> refresh() override { return QtFuture::makeReadyFuture(std::optional(owner())); }
+    QFuture<void> signOut() override { return QtFuture::makeReadyFuture(); }
+};
+
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,6 +44,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         container = std::make_unique<ProviderContainer>(
             std::shared_ptr<AppDatabase>(AppDatabase::openAt(folder.filePath(QStringLiteral("tallimor.db")))));
+        container->providers().authServiceProvider.overrideWith(std::make_shared<SignedInAuthService>());
         window = themedWindow(1280, 800);
         router.reset(buildRouter([] { return SessionStatus::signedIn; }, &session, appScreens(*container)));
         auto* column = new QVBoxLayout(window.get());

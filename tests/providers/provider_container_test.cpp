@@ -39,3 +39,19 @@ TEST(ProviderContainer, RefreshAllRaisesTheTickFromZeroByOne)
     EXPECT_EQ(container.refreshTick().value(), 2);
     EXPECT_EQ(notices, 3); // the immediate call and one per refresh
 }
+
+// A tool without the account service gives the session its own service; once the
+// controller was built over the real one, swapping it would split the session.
+TEST(ProviderContainer, APlainProviderTakesAGivenValueOnlyBeforeItsFirstUse)
+{
+    int computed = 0;
+    PlainProvider<int> provider([&computed] { return ++computed; });
+    provider.overrideWith(7);
+    EXPECT_EQ(provider.get(), 7);
+    EXPECT_EQ(computed, 0);
+
+    PlainProvider<int> used([&computed] { return ++computed; });
+    EXPECT_EQ(used.get(), 1);
+    EXPECT_THROW(used.overrideWith(9), std::logic_error);
+    EXPECT_EQ(used.get(), 1);
+}

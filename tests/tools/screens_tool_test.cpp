@@ -63,6 +63,11 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
                     expected << file;
             }
         }
+        // The agreement signed (the main rental's) and not yet signed.
+        if (route.pattern == QStringLiteral("/rentals/:id/agreement")) {
+            for (const QString& file : expectedFiles(route, QStringLiteral("unsigned")))
+                expected << file;
+        }
     }
     // The demo shop's documents, each beside a picture of its first page.
     const QStringList documents{QStringLiteral("document-invoice"), QStringLiteral("document-receipt"),
@@ -71,6 +76,8 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
         expected << document + QStringLiteral(".png");
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("login_dark_600x900.png")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-agreement-unsigned_pushed_dark_1280x800.png")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("settings-agreements_light_600x900.png")));
     ASSERT_FALSE(expected.contains(QStringLiteral("login_pushed_dark_600x900.png")));
     const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     EXPECT_EQ(QSet<QString>(written.cbegin(), written.cend()), expected);

@@ -1,5 +1,6 @@
 #include "core/money.h"
 #include "widgets/empty_state.h"
+#include "widgets/history_row.h"
 #include "widgets/metric_card.h"
 #include "widgets/money_text.h"
 #include "widgets/section_card.h"
@@ -8,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -175,4 +177,28 @@ TEST(EmptyState, ShowsOnlyWhatItIsGiven)
     EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme().outline);
     EXPECT_TRUE(retry->isVisible());
     EXPECT_GT(retry->y(), message->y());
+}
+
+// A chevron or pencil at the row's end: drawn in the quiet icon colour of the theme in
+// force, and a click on it is a click on the row.
+TEST(HistoryRow, TrailingIconsFollowTheThemeAndPassClicksToTheRow)
+{
+    const auto window = test::themedWindow();
+    auto* row = new HistoryRow(QStringLiteral("Agreement templates"), QStringLiteral("Stored on this device"), window.get());
+    row->addTrailingIcon(QStringLiteral("chevron_right"));
+    row->resize(400, 56);
+    row->show();
+    QCoreApplication::processEvents();
+    auto* icon = row->findChild<QLabel*>(QStringLiteral("historyRowTrailingIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_GT(icon->x(), row->width() / 2);
+    EXPECT_TRUE(test::draws(icon, scheme().onSurfaceVariant));
+
+    QSignalSpy clicks(row, &QAbstractButton::clicked);
+    QTest::mouseClick(icon, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+
+    AppTheme::instance().apply(*qApp, Brightness::Dark);
+    EXPECT_TRUE(test::draws(icon, scheme().onSurfaceVariant)) << "the icon kept the light theme's colour";
+    AppTheme::instance().apply(*qApp, Brightness::Light);
 }

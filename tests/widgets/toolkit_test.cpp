@@ -131,6 +131,16 @@ TEST(BusyButton, DisablesAndShowsProgressWhileBusy)
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(button->text(), QStringLiteral("Save"));
+
+    // With an icon and a busy text ("Saving…"), the indicator takes the icon's place.
+    styleButton(button, ButtonKind::Filled, QStringLiteral("check"));
+    button->setBusyText(QStringLiteral("Saving\u2026"));
+    button->setBusy(true);
+    EXPECT_TRUE(button->icon().isNull());
+    EXPECT_EQ(button->text(), QStringLiteral("Saving\u2026"));
+    button->setBusy(false);
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->text(), QStringLiteral("Save"));
 }
 
 TEST(CircularProgress, TakesItsSizeAndStroke)
@@ -183,6 +193,14 @@ TEST(AppBar, BackButtonAndActions)
     QCoreApplication::processEvents();
     EXPECT_EQ(settings->toolTip(), QStringLiteral("Settings"));
     EXPECT_GT(settings->x(), bar->findChild<QWidget*>(QStringLiteral("appBarTitle"))->x());
+
+    // An action added later may go before the others (a delete before "Save").
+    QToolButton* remove = bar->addIconAction(QStringLiteral("delete"), QStringLiteral("Delete"), QStringLiteral("deleteAction"), 0);
+    QToolButton* share = bar->addIconAction(QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("shareAction"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(remove->x(), bar->findChild<QWidget*>(QStringLiteral("appBarTitle"))->x());
+    EXPECT_LT(remove->x(), settings->x());
+    EXPECT_GT(share->x(), settings->x());
 }
 
 TEST(ChipGroup, ReportsClicksAndLeavesSelectionToItsOwner)

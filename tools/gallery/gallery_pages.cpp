@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "data/models/enums.h"
 #include "widgets/app_bar.h"
+#include "widgets/avatar.h"
 #include "widgets/bottom_navigation_bar.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_button.h"
@@ -16,12 +17,14 @@
 #include "widgets/date_picker.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
+#include "widgets/history_row.h"
 #include "widgets/form_field.h"
 #include "widgets/metric_card.h"
 #include "widgets/money_text.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/pull_to_refresh.h"
 #include "widgets/section_card.h"
+#include "widgets/signature_pad.h"
 #include "widgets/snack_bar.h"
 #include "widgets/status_chip.h"
 #include "widgets/switch_row.h"
@@ -29,11 +32,13 @@
 #include "widgets/typography.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -43,6 +48,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace tallimor::gallery {
 namespace {
@@ -431,6 +437,45 @@ QWidget* refreshPage()
     return w;
 }
 
+// The signing pieces: letter avatars, a row with a trailing icon, and the pad with a
+// signature drawn as a mouse would.
+QWidget* signaturePage()
+{
+    QWidget* w = window(480, 440);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(12);
+    auto* avatars = new QHBoxLayout;
+    for (const char* name : {"Dana Whitfield", "\u00e9mile", ""})
+        avatars->addWidget(new Avatar(QString::fromUtf8(name), 48));
+    avatars->addStretch();
+    column->addLayout(avatars);
+    auto* row = new HistoryRow(QStringLiteral("Agreement templates"), QStringLiteral("Stored on this device"));
+    row->setLeadingIcon(QStringLiteral("description"));
+    row->addTrailingIcon(QStringLiteral("chevron_right"));
+    column->addWidget(new SectionCard(QStringLiteral("Documents"), row));
+    auto* pad = new SignaturePad;
+    pad->setFixedWidth(432);
+    column->addWidget(pad);
+    column->addStretch();
+    const auto send = [pad](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pad, &event);
+    };
+    send(QEvent::MouseButtonPress, QPointF(40, 140));
+    for (int step = 1; step <= 60; ++step) {
+        const qreal t = step / 60.0;
+        send(QEvent::MouseMove, QPointF(40 + 340 * t, 140 - 60 * std::sin(t * 9.0) * (1 - t * 0.5)));
+    }
+    send(QEvent::MouseButtonRelease, QPointF(380, 140));
+    send(QEvent::MouseButtonPress, QPointF(60, 175));
+    send(QEvent::MouseMove, QPointF(200, 165));
+    send(QEvent::MouseMove, QPointF(360, 172));
+    send(QEvent::MouseButtonRelease, QPointF(360, 172));
+    return w;
+}
+
 // Every kind of tile the lists show: status chips, the owed pill, the action button with an
 // overdue subtitle, and an amount over a chip.
 CardTile tileOf(const QString& id, const QString& title, const QString& subtitle)
@@ -503,7 +548,8 @@ QList<Page> pages()
             {QStringLiteral("date-picker"), datePickerPage},
             {QStringLiteral("snack-bar"), snackPage},
             {QStringLiteral("pull-to-refresh"), refreshPage},
-            {QStringLiteral("tiles"), tilesPage}};
+            {QStringLiteral("tiles"), tilesPage},
+            {QStringLiteral("signature"), signaturePage}};
 }
 
 } // namespace tallimor::gallery

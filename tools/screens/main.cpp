@@ -4,17 +4,19 @@
 //     tallimor_screens [--route PATTERN]... <output folder>
 // Each route is shown as a go to its location and once more pushed from the dashboard, so
 // the pages above the shell show their back button. The session routes (splash, login,
-// offline) are shown under the session that shows them, with a signed-out account client
-// that never reaches the network.
+// offline) are shown under the session that shows them. The account is the demo shop's
+// owner, signed in without any service, so nothing reaches the network.
 //
 // Also a check: the exit code is 1 when a route fails to build, a page shows an error or
 // never settles, or a picture cannot be written.
 #include "app/app_screens.h"
 #include "navigation/build_router.h"
 #include "auth/auth_controller.h"
-#include "auth/supabase_client.h"
 #include "core/dates.h"
 #include "data/app_database.h"
+#include "data/models/business_profile.h"
+#include "data/repositories/settings_repository.h"
+#include "demo_account.h"
 #include "document_shots.h"
 #include "page_check.h"
 #include "registry/provider_container.h"
@@ -178,15 +180,14 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
         g_defaultHandler(type, context, message);
 }
 
-// The account client of the session routes: no session on file, and an address where
-// nothing listens, so it never reaches a real service.
-void startSignedOutAccountClient(ProviderContainer& container, const QString& home)
+// The session of every picture: the demo shop's owner, signed in by a service that never
+// reaches the network. The session routes still show under the session each needs, which
+// the router is told separately.
+void signInDemoOwner(ProviderContainer& container)
 {
-    SupabaseClient::Options options;
-    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
-    options.publishableKey = QStringLiteral("screens-tool");
-    options.sessionFilePath = home + QStringLiteral("/config/no-session.json");
-    SupabaseClient::initialize(options);
+    const std::shared_ptr<SettingsRepository> settings = container.providers().settingsRepoProvider.get();
+    QFuture<BusinessProfile> profile = container.appDatabase().run([settings](AppDatabase&) { return settings->get(); });
+    container.providers().authServiceProvider.overrideWith(std::make_shared<screens::DemoAuthService>(profile.result()));
     AuthController& controller = *container.providers().authControllerProvider.get();
     const QDeadlineTimer deadline(kSettleLimit);
     while (controller.state().isLoading() && !deadline.hasExpired())
@@ -250,7 +251,7 @@ int main(int argc, char* argv[])
     try {
         const std::shared_ptr<AppDatabase> database = AppDatabase::openAt(shop::demoDatabasePath(documents));
         ProviderContainer container(database);
-        startSignedOutAccountClient(container, home.path());
+        signInDemoOwner(container);
 
         const RouteTable table = buildRouteTable(appScreens(container));
         std::vector<Route> routes = table.routes();
@@ -262,11 +263,13 @@ int main(int argc, char* argv[])
         }
         QStringList planning;
         const QHash<QString, QList<screens::ExtraRecord>> extras{
-            {QStringLiteral("rentals"),
+            {QStringLiteral("/rentals/:id"),
              {{QStringLiteral("due-today"), showcase->rentalDueTodayId},
               {QStringLiteral("on-time"), showcase->rentalOnTimeId},
               {QStringLiteral("returned"), showcase->rentalReturnedId},
               {QStringLiteral("cancelled"), showcase->rentalCancelledId}}},
+            // The main rental's agreement is signed.
+            {QStringLiteral("/rentals/:id/agreement"), {{QStringLiteral("unsigned"), showcase->rentalUnsignedAgreementId}}},
         };
         const QList<screens::Shot> shots = screens::plannedShots(routes, idsByArea, planning)
             + screens::extraShots(routes, extras, planning);

@@ -2,7 +2,6 @@
 
 #include "navigation/route_table.h"
 
-#include <algorithm>
 
 namespace tallimor::screens {
 namespace {
@@ -74,19 +73,19 @@ QList<Shot> extraShots(const std::vector<Route>& routes, const QHash<QString, QL
                        QStringList& problems)
 {
     QList<Shot> shots;
-    for (auto area = extras.cbegin(); area != extras.cend(); ++area) {
-        const QString pattern = QLatin1Char('/') + area.key() + QStringLiteral("/:id");
-        const bool routed = std::any_of(routes.cbegin(), routes.cend(),
-                                        [&pattern](const Route& route) { return route.pattern == pattern; });
-        if (!routed)
+    for (const Route& route : routes) {
+        const auto records = extras.constFind(route.pattern);
+        if (records == extras.constEnd())
             continue;
-        for (const ExtraRecord& record : area.value()) {
+        for (const ExtraRecord& record : *records) {
             if (record.id.isEmpty()) {
-                problems << QStringLiteral("%1: no demo record is %2").arg(pattern, record.label);
+                problems << QStringLiteral("%1: no demo record is %2").arg(route.pattern, record.label);
                 continue;
             }
-            shots << Shot{pattern, QLatin1Char('/') + area.key() + QLatin1Char('/') + record.id,
-                          fileStem(pattern) + QLatin1Char('-') + record.label, SessionStatus::signedIn};
+            QString location = route.pattern;
+            location.replace(QStringLiteral(":id"), record.id);
+            shots << Shot{route.pattern, location, fileStem(route.pattern) + QLatin1Char('-') + record.label,
+                          SessionStatus::signedIn};
         }
     }
     return shots;

@@ -27,13 +27,14 @@ struct Shot {
 // parameter no record fills is left out and named in `problems`.
 QList<Shot> plannedShots(const std::vector<Route>& routes, const QHash<QString, QString>& idsByArea, QStringList& problems);
 
-// A further record of an area shown on its record's page ("/rentals/:id"), in a state the
-// main one is not in: its files are named with `label` ("rentals-id-cancelled").
+// A further record shown on a record's page ("/rentals/:id", "/rentals/:id/agreement"), in a
+// state the main one is not in: its files are named with `label` ("rentals-id-cancelled").
 struct ExtraRecord {
     QString label;
     QString id;
 };
-// The shots of the record pages of `extras`' areas, one per extra record.
+// The shots of `extras`, by route pattern: one per extra record of each pattern the routes
+// hold.
 QList<Shot> extraShots(const std::vector<Route>& routes, const QHash<QString, QList<ExtraRecord>>& extras,
                        QStringList& problems);
 

@@ -107,6 +107,20 @@ void Story::openShop()
         .invoiceTerms = QStringLiteral("Payment due on receipt. Late returns are billed per day at the item's rate."),
         .onboardingComplete = true,
     }));
+
+    // The shop's own terms for event gear beside the standard text, revised once since.
+    AgreementTemplate events;
+    events.name = QStringLiteral("Event equipment terms");
+    events.body = QStringLiteral(
+        "EVENT EQUIPMENT RENTAL\n\n"
+        "{{business_name}} rents to {{customer_name}}: {{item_name}}.\n"
+        "Delivery on {{rental_start}}; collection on {{return_date}}.\n\n"
+        "Tents stay staked and weighted as delivered. Chairs and tables are returned stacked.\n"
+        "The deposit of {{deposit_amount}} is refunded once everything is back and checked.\n\n"
+        "Total due: {{invoice_total}}. Signed on {{date_today}}.\n");
+    events = m_agreements.saveTemplate(events);
+    events.body.replace(QStringLiteral("stacked."), QStringLiteral("stacked and wiped down."));
+    m_agreements.saveTemplate(events);
 }
 
 void Story::stock(const QDateTime& when)
@@ -490,6 +504,7 @@ DemoShowcase recentWeeks(Story& s)
         .rentalOnTimeId = s.rentalId(QStringLiteral("tiller")),
         .rentalReturnedId = s.rentalId(QStringLiteral("tile-job")),
         .rentalCancelledId = s.rentalId(QStringLiteral("carpet")),
+        .rentalUnsignedAgreementId = s.rentalId(QStringLiteral("garden-party")),
     };
 }
 

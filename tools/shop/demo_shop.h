@@ -20,6 +20,8 @@ struct DemoShowcase {
     QString rentalOnTimeId;
     QString rentalReturnedId;
     QString rentalCancelledId;
+    // A rental whose agreement is prepared but not signed yet.
+    QString rentalUnsignedAgreementId;
 };
 
 // Fills an empty shop database with the demo shop: its business profile, its stock and

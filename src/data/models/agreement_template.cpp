@@ -2,6 +2,9 @@
 
 #include "data/models/row_reader.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace tallimor {
@@ -21,7 +24,37 @@ constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
     QLatin1String("updated_at"),
 };
 
+constexpr std::array<AgreementPlaceholder, 8> kPlaceholders{{
+    {QLatin1StringView("{{customer_name}}"), QLatin1StringView("Customer full name")},
+    {QLatin1StringView("{{business_name}}"), QLatin1StringView("Your business name")},
+    {QLatin1StringView("{{item_name}}"), QLatin1StringView("Item or list of items")},
+    {QLatin1StringView("{{rental_start}}"), QLatin1StringView("Rental start date")},
+    {QLatin1StringView("{{return_date}}"), QLatin1StringView("Expected return date")},
+    {QLatin1StringView("{{deposit_amount}}"), QLatin1StringView("Deposit amount")},
+    {QLatin1StringView("{{invoice_total}}"), QLatin1StringView("Invoice total")},
+    {QLatin1StringView("{{date_today}}"), QLatin1StringView("Today's date")},
+}};
+
 } // namespace
+
+std::span<const AgreementPlaceholder> agreementPlaceholders()
+{
+    return kPlaceholders;
+}
+
+QStringList unknownPlaceholders(const QString& body)
+{
+    static const QRegularExpression token(QStringLiteral("\\{\\{[^{}]*\\}\\}"));
+    QStringList unknown;
+    for (const QRegularExpressionMatch& match : token.globalMatch(body)) {
+        const QString text = match.captured();
+        const bool known = std::any_of(kPlaceholders.cbegin(), kPlaceholders.cend(),
+                                       [&text](const AgreementPlaceholder& p) { return text == p.token; });
+        if (!known && !unknown.contains(text))
+            unknown << text;
+    }
+    return unknown;
+}
 
 AgreementTemplate AgreementTemplate::fromMap(const Row& row)
 {

@@ -26,4 +26,15 @@ struct AgreementTemplate {
     bool operator==(const AgreementTemplate&) const = default;
 };
 
+// A placeholder a template body may hold: what is written, and what it stands for.
+struct AgreementPlaceholder {
+    QLatin1StringView token;       // "{{customer_name}}"
+    QLatin1StringView description; // "Customer full name"
+};
+// Every placeholder filled for a rental, in the order they are filled and offered.
+std::span<const AgreementPlaceholder> agreementPlaceholders();
+// The double-brace tokens of `body` that are no placeholder ("{{customer}}", "{{ item_name }}"),
+// each once, in order of appearance: filling leaves them as written.
+QStringList unknownPlaceholders(const QString& body);
+
 } // namespace tallimor

@@ -134,6 +134,19 @@ std::optional<SignedAgreement> AgreementRepository::forRental(const QString& ren
     return SignedAgreement::fromMap(rows.first());
 }
 
+std::optional<SignedAgreement> AgreementRepository::agreementById(const QString& agreementId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    QueryOptions options;
+    options.where = QStringLiteral("id = ?");
+    options.whereArgs = {agreementId};
+    options.limit = 1;
+    const Rows rows = m_db.query(kAgreements, options);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return SignedAgreement::fromMap(rows.first());
+}
+
 void AgreementRepository::attachSignature(const QString& agreementId, const QString& signaturePath,
                                           const QString& signerName) const
 {

@@ -35,6 +35,8 @@ public:
                                       const Rental& rental, const AgreementTemplate& tmpl) const;
     // The newest agreement of the rental.
     std::optional<SignedAgreement> forRental(const QString& rentalId) const;
+    // One agreement by its id; absent once its rental was deleted.
+    std::optional<SignedAgreement> agreementById(const QString& agreementId) const;
     void attachSignature(const QString& agreementId, const QString& signaturePath, const QString& signerName) const;
 
 private:

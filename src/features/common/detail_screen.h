@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -52,12 +53,14 @@ protected:
     // The pencil of the app bar, pushing `location`.
     void addEditAction(const QString& objectName, const QString& location);
 
-    // An entry the page is built from; add every one before showWhenLoaded().
-    template <typename T>
-    void need(AsyncProvider<T>* entry)
+    // An entry the page is built from: a provider entry, or any watchable with an
+    // AsyncValue state (the session). Add every one before showWhenLoaded().
+    template <typename Entry>
+    void need(Entry* entry)
     {
+        static_assert(std::is_base_of_v<Watchable, Entry>, "a page follows what it can watch");
         m_needs.append({entry, [entry] {
-                            const AsyncValue<T>& state = entry->state();
+                            const auto& state = entry->state();
                             return Readiness{state.hasData() && !state.hasError(), state.error()};
                         }});
     }

@@ -12,6 +12,7 @@
 #include "widgets/form_field.h"
 #include "widgets/form_footer.h"
 #include "widgets/form_order.h"
+#include "widgets/switch_row.h"
 #include "widgets/typography.h"
 #include "widgets/unhandled_error.h"
 #include "widgets/wheel_guard.h"
@@ -186,6 +187,9 @@ QString EditorScreen::formState() const
     QStringList values;
     for (const FormField* field : formFieldsOf(m_form))
         values << field->text();
+    // A switch is part of what the form says, too.
+    for (const SwitchRow* row : m_scroll->widget()->findChildren<SwitchRow*>())
+        values << (row->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
     return values.join(QChar(0x1f));
 }
 

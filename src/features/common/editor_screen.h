@@ -44,7 +44,8 @@ public:
     AsyncView* body() const { return m_body; }
     // Whether the form shows (loaded, or new) and may be saved.
     bool isFormReady() const { return m_ready; }
-    // Whether the form differs from what it showed when ready or last saved.
+    // Whether the form differs from what it showed when ready or last saved: its fields'
+    // text and its switches.
     bool hasChanges() const;
 
     // Runs `leave` at once without changes; with changes, only once the owner has chosen

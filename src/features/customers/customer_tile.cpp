@@ -4,18 +4,8 @@
 #include "data/repositories/customer_repository.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 namespace tallimor {
-
-QString avatarLetter(const QString& name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = graphemes.toNextBoundary();
-    return name.left(end > 0 ? end : name.size()).toUpper();
-}
 
 QString customerSubtitle(const Customer& customer)
 {

@@ -1,15 +1,11 @@
 #pragma once
+#include "widgets/avatar.h"
 #include "widgets/card_tile.h"
 
 namespace tallimor {
 
 struct Customer;
 struct CustomerWithBalance;
-
-// The avatar's letter: the first user-perceived character of the name (a whole grapheme
-// cluster, so an accented letter or an emoji stays in one piece), upper-cased; "?" for an
-// empty name.
-QString avatarLetter(const QString& name);
 
 // Business name, phone and e-mail, each only when present, joined by "  •  ".
 QString customerSubtitle(const Customer& customer);

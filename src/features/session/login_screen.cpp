@@ -1,7 +1,7 @@
 #include "features/session/login_screen.h"
 
 #include "auth/auth_controller.h"
-#include "config.h"
+#include "core/vendor_site.h"
 #include "providers/finished_future.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_button.h"
@@ -217,10 +217,7 @@ void LoginScreen::_showPasswordState()
 
 void LoginScreen::_openVendorPage(const QString& path)
 {
-    QString base = QString::fromUtf8(config::kVendorSiteUrl);
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    openExternalUrl(this, base + path);
+    openExternalUrl(this, vendorPageUrl(path));
 }
 
 } // namespace tallimor
