@@ -1,6 +1,7 @@
 // The agreement templates, their editor and the signing page, driven as the owner uses them,
 // over a real database file and a documents folder of each test's own.
 #include "screen_fixture.h"
+#include "widgets/document_sheet.h"
 
 #include "core/dates.h"
 #include "core/file_store.h"
@@ -463,6 +464,19 @@ TEST_F(AgreementScreens, OpeningTwiceMakesOneAgreementFromTheDefaultTemplate)
     ASSERT_TRUE(screen);
     EXPECT_EQ(labelText(screen, "agreementText"), text);
     EXPECT_EQ(agreementCount(), 1);
+}
+
+TEST_F(AgreementScreens, ThePdfActionShowsTheAgreementDocument)
+{
+    const Rental rental = rentTent();
+    AgreementSignScreen* screen = openAgreement(rental.id);
+    ASSERT_TRUE(screen);
+    auto* share = screen->findChild<QToolButton*>(QStringLiteral("shareAgreementPdf"));
+    ASSERT_TRUE(share);
+    QTest::mouseClick(share, Qt::LeftButton);
+    DocumentSheet* sheet = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (sheet = window->findChild<DocumentSheet*>()) != nullptr; }));
+    EXPECT_TRUE(sheet->fileName().startsWith(QStringLiteral("agreement-"))) << sheet->fileName().toStdString();
 }
 
 // The signature goes to the files folder as "sig-<id>.png", the agreement is signed with
