@@ -8,15 +8,14 @@
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_texts.h"
+#include "features/shared/billed_items_card.h"
 #include "features/shared/invoice_card.h"
 #include "features/shared/invoice_export.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/date_picker.h"
-#include "widgets/history_row.h"
 #include "widgets/icons.h"
-#include "widgets/money_text.h"
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
 #include "widgets/status_colors.h"
@@ -93,21 +92,11 @@ void RentalDetailScreen::render()
     period->setObjectName(QStringLiteral("periodSection"));
     column->addWidget(period);
 
-    auto* lines = new QWidget;
-    auto* lineColumn = new QVBoxLayout(lines);
-    lineColumn->setContentsMargins(0, 0, 0, 0);
-    lineColumn->setSpacing(0);
-    for (const RentalItem& item : details.items) {
-        auto* row = new HistoryRow(item.itemName, rentalLineText(item));
-        row->setObjectName(QStringLiteral("rentalLine"));
-        row->addTrailing(new MoneyText(rentalLineAmountCents(item)));
-        connect(row, &QAbstractButton::clicked, this,
-                [this, id = item.itemId] { open(locationOf(QStringLiteral("/inventory/"), id)); });
-        lineColumn->addWidget(row);
-    }
-    auto* items = new SectionCard(QStringLiteral("Items"), lines);
-    items->setObjectName(QStringLiteral("itemsSection"));
-    column->addWidget(items);
+    QList<BilledItemRow> rows;
+    for (const RentalItem& item : details.items)
+        rows.append({item.itemId, item.itemName, rentalLineText(item), rentalLineAmountCents(item)});
+    column->addWidget(makeBilledItemsCard(rows, QStringLiteral("rentalLine"),
+                                          [this](const QString& location) { open(location); }));
 
     if (const std::optional<Invoice>& invoice = details.invoice)
         column->addWidget(makeInvoiceCard(this, container(), *invoice, InvoiceFigures::Totals,

@@ -4,12 +4,10 @@
 #include "core/money.h"
 #include "core/money_bounds.h"
 #include "features/common/detail_parts.h"
-#include "features/common/route_parameters.h"
+#include "features/shared/billed_items_card.h"
 #include "features/shared/invoice_card.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/history_row.h"
-#include "widgets/money_text.h"
 #include "widgets/section_card.h"
 #include "widgets/typography.h"
 
@@ -47,21 +45,12 @@ void SaleDetailScreen::render()
     column->addWidget(makeHeadline({details.customerName, QStringLiteral("customerName")}, {},
                                    {dates::formatDayDate(sale.saleDate), QStringLiteral("saleDate")}));
 
-    auto* lines = new QWidget;
-    auto* lineColumn = new QVBoxLayout(lines);
-    lineColumn->setContentsMargins(0, 0, 0, 0);
-    lineColumn->setSpacing(0);
-    for (const SaleItem& item : details.items) {
-        auto* row = new HistoryRow(item.itemName, QStringLiteral("Qty ") + QString::number(item.quantity));
-        row->setObjectName(QStringLiteral("saleLine"));
-        row->addTrailing(new MoneyText(lineAmountCents(item)));
-        connect(row, &QAbstractButton::clicked, this,
-                [this, id = item.itemId] { open(locationOf(QStringLiteral("/inventory/"), id)); });
-        lineColumn->addWidget(row);
-    }
-    auto* items = new SectionCard(QStringLiteral("Items"), lines);
-    items->setObjectName(QStringLiteral("itemsSection"));
-    column->addWidget(items);
+    QList<BilledItemRow> rows;
+    for (const SaleItem& item : details.items)
+        rows.append({item.itemId, item.itemName, QStringLiteral("Qty ") + QString::number(item.quantity),
+                     lineAmountCents(item)});
+    column->addWidget(makeBilledItemsCard(rows, QStringLiteral("saleLine"),
+                                          [this](const QString& location) { open(location); }));
 
     if (const std::optional<Invoice>& invoice = details.invoice)
         column->addWidget(makeInvoiceCard(this, container(), *invoice, InvoiceFigures::Breakdown,
