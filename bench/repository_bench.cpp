@@ -193,6 +193,8 @@ void measure(const QString& path, const ShopSize& size, int runs)
         repos.sales.create(sale);
     }), 5, 15);
     lines << againstRaw(*db, *raw, QStringLiteral("DashboardRepository.load"), runs, 25, [&] { return std::any(repos.dashboard.load()); });
+    lines << againstRaw(*db, *raw, QStringLiteral("BillingRepository.monthlyRevenue (12 months)"), runs, 50,
+                        [&] { return std::any(repos.billing.monthlyRevenue(QDate::currentDate(), 12)); });
     // The first page of each tab of the rental list, as it opens.
     const std::pair<RentalListTab, QString> tabs[] = {{RentalListTab::active, QStringLiteral("active")},
                                                       {RentalListTab::dueSoon, QStringLiteral("due soon")},

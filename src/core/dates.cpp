@@ -134,6 +134,10 @@ QString formatDayMonth(const QDateTime& value)
     return usLocale().toString(value.date(), QStringLiteral("ddd, MMM d"));
 }
 
+QString formatShortMonth(const QDate& month) { return usLocale().toString(month, QStringLiteral("MMM")); }
+
+QString formatMonthYear(const QDate& month) { return usLocale().toString(month, QStringLiteral("MMMM yyyy")); }
+
 QString formatTimestamp(const LocalDateTime& value)
 {
     QString text = toIso(value);

@@ -34,6 +34,8 @@ QDateTime endOfDay(const QDateTime& value);
 QString formatDate(const QDateTime& value);         // "MMM d, y"       May 3, 2025
 QString formatDayDate(const QDateTime& value);      // "EEE, MMM d, y"  Sat, May 3, 2025
 QString formatDayMonth(const QDateTime& value);     // "EEE, MMM d"     Sat, May 3
+QString formatShortMonth(const QDate& month);       // "MMM"            May
+QString formatMonthYear(const QDate& month);        // "MMMM y"         May 2025
 // The plain timestamp form, "2025-05-03 09:00:00.250": a blank between date and time, three
 // digits of milliseconds (microseconds never occur, times hold milliseconds).
 QString formatTimestamp(const LocalDateTime& value);

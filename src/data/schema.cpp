@@ -237,6 +237,12 @@ const QStringList& listingIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_due ON invoices(due_date, paid_cents)"),
         // The completed sales, newest first, walked backwards a page at a time.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_listing ON sales(sale_date, id)"),
+        // The dashboard's revenue by month: a month's payments by their date, and the
+        // payments of the sale and hand-written invoices found from those invoices.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payments_paid ON payments(paid_at, amount_cents, is_refund)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_source ON invoices(source, id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payments_invoice_paid "
+                       "ON payments(invoice_id, paid_at, amount_cents, is_refund)"),
     };
     return statements;
 }

@@ -3,6 +3,7 @@
 #include "auth/auth_controller.h"
 #include "auth/supabase_auth_service.h"
 #include "auth/supabase_client.h"
+#include "core/clock.h"
 #include "providers/change_counter.h"
 
 #include "data/repositories/agreement_repository.h"
@@ -92,6 +93,11 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
       }),
       dashboardProvider(refreshTick, [this] {
           return onDatabase(dashboardRepoProvider, [](DashboardRepository& repo) { return repo.load(); });
+      }),
+      revenueProvider(refreshTick, [this] {
+          return onDatabase(billingRepoProvider, [](BillingRepository& repo) {
+              return repo.monthlyRevenue(Clock::now().date(), kRevenueChartMonths);
+          });
       }),
       authServiceProvider([this]() -> std::shared_ptr<AuthService> {
           SupabaseClient* client = SupabaseClient::instance();

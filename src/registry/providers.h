@@ -6,6 +6,7 @@
 #include "data/models/customer.h"
 #include "data/models/inventory_filter.h"
 #include "data/models/inventory_item.h"
+#include "data/models/monthly_revenue.h"
 #include "data/models/signed_agreement.h"
 #include "providers/async_family.h"
 #include "providers/async_provider.h"
@@ -112,6 +113,8 @@ public:
     AsyncProvider<QList<AgreementTemplate>> agreementTemplatesProvider;
     AsyncFamily<QString, std::optional<SignedAgreement>> rentalAgreementProvider;
     AsyncProvider<DashboardSnapshot> dashboardProvider;
+    // Apart from the snapshot, so that the figures never wait for the year's payments.
+    AsyncProvider<QList<MonthlyRevenue>> revenueProvider;
 
     // The session. Each is built on first use, so a container that never touches the
     // session needs no account service client. The service runs over the client made at

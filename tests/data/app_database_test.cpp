@@ -70,7 +70,8 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "index:idx_inventory_items_listing", "index:idx_customers_name", "index:idx_invoices_customer",
         "index:idx_inventory_items_status", "index:idx_invoices_unpaid", "index:idx_invoices_listing",
         "index:idx_rentals_listing", "index:idx_rentals_tab", "index:idx_invoices_status_listing", "index:idx_invoices_due",
-        "index:idx_sales_listing"}));
+        "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",
+        "index:idx_payments_invoice_paid"}));
 
     const Rows profile = db->rawQuery(QStringLiteral("SELECT * FROM business_profile"));
     ASSERT_EQ(profile.size(), 1);

@@ -10,6 +10,7 @@
 #include "widgets/empty_state.h"
 #include "widgets/metric_card.h"
 #include "widgets/pull_to_refresh.h"
+#include "widgets/revenue_chart.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -135,6 +136,13 @@ TEST_F(DashboardScreenTest, ShowsTheShopsFiguresAndTheAlertRowsWithTheirCustomer
         const Customer ada = seedCustomer(db, QStringLiteral("Ada Lovelace"));
         seedInvoice(db, ada.id, {.totalCents = 10000, .paidCents = 2500, .status = InvoiceStatus::partial});
         seedInvoice(db, ada.id, {.totalCents = 123456, .paidCents = 0, .status = InvoiceStatus::sent});
+        Payment payment;
+        payment.id = QStringLiteral("pay-1");
+        payment.invoiceId = seedInvoice(db, ada.id, {.totalCents = 5000, .paidCents = 5000, .status = InvoiceStatus::paid,
+                                                     .source = InvoiceSource::rental}).id;
+        payment.amountCents = 5000;
+        payment.paidAt = localTime(2025, 5, 3, 10, 0);
+        db.insert(QStringLiteral("payments"), payment.toMap());
         // Eight overdue, one customer each, 1 to 8 days late, written latest first.
         for (int late = 1; late <= 8; ++late) {
             const Customer customer = seedCustomer(db, QStringLiteral("Late %1").arg(late));
@@ -171,6 +179,12 @@ TEST_F(DashboardScreenTest, ShowsTheShopsFiguresAndTheAlertRowsWithTheirCustomer
                                                    "Late 3 | Due Wed, May 7 | 3d late | " + warning,
                                                }));
     EXPECT_EQ(lines(rowTexts(screen->dueTodayList())), "Bob Builder | Due Sat, May 10 |  | schedule");
+
+    // This month's rental payment closes the twelve months of the revenue chart.
+    ASSERT_TRUE(spinUntil([&] { return screen->revenueChart()->revenue().size() == 12; }));
+    EXPECT_EQ(screen->revenueChart()->revenue().last(), (MonthlyRevenue{QDate(2025, 5, 1), 5000, 0, 0}));
+    EXPECT_EQ(screen->revenueChart()->caption(),
+              QStringLiteral("Last 12 months: Rentals USD50.00 · Sales USD0.00 · Total USD50.00"));
 }
 
 TEST_F(DashboardScreenTest, CardsStandTwoToARowBelow700PixelsAndFourFromThere)

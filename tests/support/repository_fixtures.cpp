@@ -102,6 +102,7 @@ Invoice seedInvoice(Executor& db, const QString& customerId, const InvoiceSeed& 
     invoice.number = QStringLiteral("INV-") + invoice.id.left(4);
     invoice.customerId = customerId;
     invoice.status = seed.status;
+    invoice.source = seed.source;
     invoice.issueDate = seed.issueDate;
     invoice.dueDate = seed.dueDate;
     invoice.subtotalCents = seed.totalCents;

@@ -40,6 +40,7 @@ struct InvoiceSeed {
     InvoiceStatus status = InvoiceStatus::sent;
     QDateTime issueDate = localTime(2025, 5, 1);
     QDateTime dueDate = localTime(2025, 5, 15);
+    InvoiceSource source = InvoiceSource::manual;
 };
 Invoice seedInvoice(Executor& db, const QString& customerId, const InvoiceSeed& seed = {});
 

@@ -273,4 +273,46 @@ qint64 BillingRepository::unpaidTotalCents() const
     return std::max<qint64>(unpaid, 0);
 }
 
+QList<MonthlyRevenue> BillingRepository::monthlyRevenue(const QDate& lastDay, int months) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    const QDate firstMonth = QDate(lastDay.year(), lastDay.month(), 1).addMonths(1 - months);
+    const auto monthStart = [](const QDate& month) { return month.toString(Qt::ISODate); };
+
+    // A month's total walks only its stretch of the paid-date index, where one grouped
+    // statement over the year would sort every payment of it.
+    QList<MonthlyRevenue> revenue;
+    revenue.reserve(months);
+    for (int i = 0; i < months; ++i) {
+        const QDate month = firstMonth.addMonths(i);
+        const Rows rows = m_db.rawQuery(
+            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN is_refund THEN -amount_cents ELSE amount_cents END), 0) "
+                           "AS net FROM payments WHERE paid_at >= ? AND paid_at < ?"),
+            {monthStart(month), monthStart(month.addMonths(1))});
+        // Whatever the sales and hand-written invoices do not account for came from rentals.
+        revenue.append({month, rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("net")).toLongLong(), 0, 0});
+    }
+
+    // Sales and hand-written invoices are the fewer: their payments are looked up invoice by
+    // invoice, where sorting out every payment of the year by its invoice's source would
+    // look up each one's invoice.
+    m_db.forEachResult(
+        QStringLiteral("SELECT substr(p.paid_at, 1, 7) AS month, i.source AS source, "
+                       "SUM(CASE WHEN p.is_refund THEN -p.amount_cents ELSE p.amount_cents END) AS net "
+                       "FROM invoices i CROSS JOIN payments p ON p.invoice_id = i.id "
+                       "WHERE i.source IN ('sale', 'manual') AND p.paid_at >= ? AND p.paid_at < ? "
+                       "GROUP BY month, i.source"),
+        {monthStart(firstMonth), monthStart(firstMonth.addMonths(months))}, [&](const ResultRow& row) {
+            const QDate month = QDate::fromString(row.text(0) + QStringLiteral("-01"), Qt::ISODate);
+            const qsizetype i = (month.year() - firstMonth.year()) * 12 + month.month() - firstMonth.month();
+            if (!month.isValid() || i < 0 || i >= revenue.size())
+                return;
+            MonthlyRevenue& entry = revenue[i];
+            const qint64 net = row.integer(2);
+            (row.text(1) == QLatin1String("sale") ? entry.saleCents : entry.otherCents) += net;
+            entry.rentalCents -= net;
+        });
+    return revenue;
+}
+
 } // namespace tallimor

@@ -3,6 +3,7 @@
 #include "data/models/invoice.h"
 #include "data/models/invoice_list_entry.h"
 #include "data/models/invoice_line.h"
+#include "data/models/monthly_revenue.h"
 #include "data/models/payment.h"
 #include "data/repositories/draft_line.h"
 
@@ -68,6 +69,9 @@ public:
     QList<Payment> paymentsFor(const QString& invoiceId) const;
     // Over stored statuses sent, partial, overdue and draft; never below 0.
     qint64 unpaidTotalCents() const;
+    // Payments minus refunds of each of `months` calendar months up to and including the
+    // month of `lastDay`, oldest first; a month without payments is there with zeros.
+    QList<MonthlyRevenue> monthlyRevenue(const QDate& lastDay, int months) const;
 
 private:
     AppDatabase& m_db;

@@ -16,6 +16,8 @@
 #include "widgets/logo.h"
 #include "widgets/metric_card.h"
 #include "widgets/pull_to_refresh.h"
+#include "widgets/revenue_chart.h"
+#include "widgets/section_card.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -96,6 +98,7 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
     Providers& providers = container.providers();
     providers.businessProfileProvider.watch(this, [this] { showBusinessName(); });
     providers.dashboardProvider.watch(this, [this] { showState(); });
+    providers.revenueProvider.watch(this, [this] { showRevenue(); });
 }
 
 QWidget* DashboardScreen::buildContent()
@@ -123,6 +126,11 @@ QWidget* DashboardScreen::buildContent()
     }
     column->addLayout(m_grid);
     arrangeCards();
+
+    m_revenue = new RevenueChart;
+    auto* revenueCard = new SectionCard(QStringLiteral("Revenue, last %1 months").arg(kRevenueChartMonths), m_revenue);
+    revenueCard->setObjectName(QStringLiteral("revenueCard"));
+    column->addWidget(revenueCard);
 
     m_overdue = new RentalAlertList(QStringLiteral("Overdue rentals"), QStringLiteral("Nothing overdue. "),
                                     RentalAlertRow::Style::Overdue);
@@ -184,6 +192,16 @@ void DashboardScreen::showState()
     } else {
         m_body->setCurrentWidget(m_loading);
     }
+}
+
+void DashboardScreen::showRevenue()
+{
+    // A reload keeps the bars until the new figures arrive.
+    const AsyncValue<QList<MonthlyRevenue>>& state = m_container.providers().revenueProvider.state();
+    if (const QList<MonthlyRevenue>* months = state.data())
+        m_revenue->setRevenue(*months);
+    else if (state.hasError())
+        m_revenue->showProblem(QStringLiteral("Could not load the revenue: %1").arg(state.error()));
 }
 
 void DashboardScreen::showError(const QString& text)

@@ -16,9 +16,10 @@ class MetricCard;
 class ProviderContainer;
 class PullToRefresh;
 class RentalAlertList;
+class RevenueChart;
 
 // The landing screen: the business name beside the logo and the way to the account, then
-// the figures of the shop as metric cards, the overdue and due-today rentals and the three
+// the figures of the shop as metric cards, the revenue of the last months, the overdue and due-today rentals and the three
 // frequent actions. Pulling the content down (or F5 / Ctrl+R) reloads everything.
 class DashboardScreen : public QWidget {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     int cardsPerRow() const { return m_cardsPerRow; }
     RentalAlertList* overdueList() const { return m_overdue; }
     RentalAlertList* dueTodayList() const { return m_dueToday; }
+    RevenueChart* revenueChart() const { return m_revenue; }
     PullToRefresh* pullToRefresh() const { return m_pull; }
 
 protected:
@@ -42,6 +44,7 @@ private:
     void showBusinessName();
     void showState();
     void showError(const QString& text);
+    void showRevenue();
     void render(const DashboardSnapshot& snapshot);
     void arrangeCards();
     void refresh();
@@ -61,6 +64,7 @@ private:
     int m_cardsPerRow = 0;
     RentalAlertList* m_overdue = nullptr;
     RentalAlertList* m_dueToday = nullptr;
+    RevenueChart* m_revenue = nullptr;
     std::optional<DashboardSnapshot> m_shown;
 };
 
