@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
 
