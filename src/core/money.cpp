@@ -1,6 +1,8 @@
 #include "core/money.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace tallimor::Money {
@@ -96,6 +98,15 @@ qint64 parse(const QString& text)
     if (cents > kLimit - (negative ? 0 : 1))
         return 0;
     return negative ? qint64(quint64(0) - cents) : qint64(cents);
+}
+
+bool isPlainAmount(const QString& text)
+{
+    static const QRegularExpression amount(QStringLiteral("^(\\$|USD)?\\s*-?[0-9,]*(\\.[0-9]*)?$"));
+    QString trimmed = text.trimmed();
+    trimmed.remove(QLatin1Char(' '));
+    const bool hasDigit = std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); });
+    return trimmed.isEmpty() || (hasDigit && amount.match(trimmed).hasMatch());
 }
 
 } // namespace tallimor::Money

@@ -12,5 +12,8 @@ QString plain(qint64 cents);
 // halves away from zero; anything unreadable, or beyond what qint64 cents hold, is 0.
 // Exact for every qint64: parse(plain(x)) == x. One pass, so any length of text is cheap.
 qint64 parse(const QString& text);
+// An amount as people type one: digits with an optional point, maybe a "$" or "USD" in
+// front and group commas; empty text passes. parse would quietly drop any letters.
+bool isPlainAmount(const QString& text);
 
 } // namespace tallimor::Money

@@ -7,6 +7,7 @@
 #include "widgets/typography.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolButton>
 
 namespace tallimor {
@@ -53,8 +54,10 @@ void AppBar::setLeading(QWidget* widget)
 void AppBar::addActionWidget(QWidget* widget, int at)
 {
     const int firstAction = m_row->indexOf(m_title) + 1;
-    const int actions = m_row->count() - firstAction;
-    const int index = at < 0 || at > actions ? -1 : firstAction + at;
+    // The overflow button stays at the end.
+    const int end = m_more ? m_row->indexOf(m_more) : m_row->count();
+    const int actions = end - firstAction;
+    const int index = at < 0 || at > actions ? end : firstAction + at;
     m_row->insertWidget(index, widget, 0, Qt::AlignVCenter);
 }
 
@@ -64,6 +67,23 @@ QToolButton* AppBar::addIconAction(const QString& iconName, const QString& toolT
     button->setObjectName(objectName);
     addActionWidget(button, at);
     return button;
+}
+
+QAction* AppBar::addMenuAction(const QString& text, const QString& objectName)
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("appBarMenu"));
+        m_more = makeIconButton(QStringLiteral("more_vert"), QStringLiteral("More"), this);
+        m_more->setObjectName(QStringLiteral("appBarMore"));
+        m_more->setMenu(m_menu);
+        m_more->setPopupMode(QToolButton::InstantPopup);
+        m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+        m_row->addWidget(m_more, 0, Qt::AlignVCenter);
+    }
+    QAction* action = m_menu->addAction(text);
+    action->setObjectName(objectName);
+    return action;
 }
 
 } // namespace tallimor

@@ -1,7 +1,9 @@
 #pragma once
 #include <QWidget>
 
+class QAction;
 class QHBoxLayout;
+class QMenu;
 class QToolButton;
 
 namespace tallimor {
@@ -26,6 +28,11 @@ public:
     void addActionWidget(QWidget* widget, int at = -1);
     QToolButton* addIconAction(const QString& iconName, const QString& toolTip, const QString& objectName,
                                int at = -1);
+    // Adds an entry to the overflow menu, a "More" button ("appBarMore") that stays the last
+    // action and appears with the first entry.
+    QAction* addMenuAction(const QString& text, const QString& objectName);
+    // Null until the first menu entry.
+    QMenu* overflowMenu() const { return m_menu; }
 
 Q_SIGNALS:
     void backRequested();
@@ -35,6 +42,8 @@ private:
     QToolButton* m_back;
     ElidedLabel* m_title;
     QWidget* m_leading = nullptr;
+    QToolButton* m_more = nullptr;
+    QMenu* m_menu = nullptr;
 };
 
 } // namespace tallimor

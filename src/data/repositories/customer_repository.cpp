@@ -64,15 +64,24 @@ std::optional<Customer> CustomerRepository::byId(const QString& id) const
     return Customer::fromMap(*row);
 }
 
-Customer CustomerRepository::create(const Customer& customer) const
+Customer CustomerRepository::create(const Customer& customer, Executor* txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     Customer stored = customer;
     if (stored.id.isEmpty())
         stored.id = newId();
     stored.createdAt = Clock::now();
-    m_db.insert(kCustomers, stored.toMap());
+    repo::executorFor(m_db, txn).insert(kCustomers, stored.toMap());
     return stored;
+}
+
+void CustomerRepository::createAll(const QList<Customer>& customers) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    repo::inTransaction(m_db, nullptr, [&](Executor& txn) {
+        for (const Customer& customer : customers)
+            create(customer, &txn);
+    });
 }
 
 void CustomerRepository::update(const Customer& customer) const

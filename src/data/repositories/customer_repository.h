@@ -8,6 +8,7 @@
 namespace tallimor {
 
 class AppDatabase;
+class Executor;
 
 // A customer as a list shows it: with what they still owe.
 struct CustomerWithBalance {
@@ -30,7 +31,10 @@ public:
     static PageCursor cursorOf(const CustomerWithBalance& entry) { return {entry.customer.name, entry.customer.id}; }
 
     std::optional<Customer> byId(const QString& id) const;
-    Customer create(const Customer& customer) const;
+    // On `txn` when given.
+    Customer create(const Customer& customer, Executor* txn = nullptr) const;
+    // Creates every customer in one transaction: all of them or, on any failure, none.
+    void createAll(const QList<Customer>& customers) const;
     void update(const Customer& customer) const;
     void remove(const QString& id) const;
     // Never below 0; refunded invoices do not count, drafts do.

@@ -72,7 +72,7 @@ std::optional<InventoryItem> InventoryRepository::byId(const QString& id) const
     return InventoryItem::fromMap(*row);
 }
 
-InventoryItem InventoryRepository::create(const InventoryItem& item) const
+InventoryItem InventoryRepository::create(const InventoryItem& item, Executor* txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     const QDateTime now = Clock::now();
@@ -81,8 +81,17 @@ InventoryItem InventoryRepository::create(const InventoryItem& item) const
         stored.id = newId();
     stored.createdAt = now;
     stored.updatedAt = now;
-    m_db.insert(kItems, stored.toMap());
+    repo::executorFor(m_db, txn).insert(kItems, stored.toMap());
     return stored;
+}
+
+void InventoryRepository::createAll(const QList<InventoryItem>& items) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    repo::inTransaction(m_db, nullptr, [&](Executor& txn) {
+        for (const InventoryItem& item : items)
+            create(item, &txn);
+    });
 }
 
 void InventoryRepository::update(const InventoryItem& item) const

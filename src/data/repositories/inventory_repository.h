@@ -36,7 +36,10 @@ public:
     static PageCursor cursorOf(const InventoryItem& item) { return {item.name, item.id}; }
 
     std::optional<InventoryItem> byId(const QString& id) const;
-    InventoryItem create(const InventoryItem& item) const;
+    // On `txn` when given.
+    InventoryItem create(const InventoryItem& item, Executor* txn = nullptr) const;
+    // Creates every item in one transaction: all of them or, on any failure, none.
+    void createAll(const QList<InventoryItem>& items) const;
     void update(const InventoryItem& item) const;
     void remove(const QString& id) const;
     // Changes the status and writes one history row, on `txn` when given, else in a

@@ -5,6 +5,7 @@
 #include "features/common/list_query.h"
 #include "features/common/route_parameters.h"
 #include "features/customers/customer_tile.h"
+#include "features/customers/customer_csv.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/empty_state.h"
@@ -23,6 +24,7 @@ CustomerListScreen::CustomerListScreen(ProviderContainer& container, QWidget* pa
     , m_container(container)
 {
     setObjectName(QStringLiteral("customerListScreen"));
+    addCustomerCsvMenu(appBar(), container);
     Providers& providers = container.providers();
     m_model = new PagedListModel<CustomerWithBalance>(providers.appDatabase(), &providers.refreshTickProvider,
                                                       &CustomerRepository::cursorOf, &customerTile, this);

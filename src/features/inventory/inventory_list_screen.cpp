@@ -8,6 +8,7 @@
 #include "features/inventory/item_tile.h"
 #include "features/inventory/scanner_keyboard_input.h"
 #include "features/scan/scan_screen.h"
+#include "features/inventory/inventory_csv.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_bar.h"
@@ -47,6 +48,7 @@ InventoryListScreen::InventoryListScreen(ProviderContainer& container, QWidget* 
     auto* scan = appBar()->addIconAction(QStringLiteral("qr_code_scanner"), QStringLiteral("Scan QR"),
                                          QStringLiteral("scanQr"));
     connect(scan, &QToolButton::clicked, this, &InventoryListScreen::_scan);
+    addInventoryCsvMenu(appBar(), container);
 
     m_chips->setObjectName(QStringLiteral("statusFilter"));
     addHeaderWidget(m_chips);

@@ -6,6 +6,7 @@
 #include "features/common/route_parameters.h"
 #include "features/invoices/invoice_card.h"
 #include "navigation/router.h"
+#include "features/invoices/invoice_csv.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/empty_state.h"
@@ -22,6 +23,7 @@ InvoiceListScreen::InvoiceListScreen(ProviderContainer& container, QWidget* pare
     , m_chips(new FilterChips(enumLabels<InvoiceStatus>()))
 {
     setObjectName(QStringLiteral("invoiceListScreen"));
+    addInvoiceCsvMenu(appBar(), container);
     m_chips->setObjectName(QStringLiteral("statusFilter"));
     addHeaderWidget(m_chips);
     connect(m_chips, &FilterChips::choiceClicked, this, &InvoiceListScreen::_applyFilter);

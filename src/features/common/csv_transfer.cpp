@@ -1,0 +1,146 @@
+#include "features/common/csv_transfer.h"
+
+#include "data/error_sentence.h"
+#include "features/common/csv_import_page.h"
+#include "navigation/router.h"
+#include "providers/when_finished.h"
+#include "registry/provider_container.h"
+#include "widgets/app_bar.h"
+#include "widgets/slow_progress.h"
+#include "widgets/snack_bar.h"
+#include "widgets/unhandled_error.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
+
+namespace tallimor {
+namespace {
+
+QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// What reading a file for an import came to: the file, or why it cannot be imported.
+struct ReadOutcome {
+    CsvFile file;
+    QString problem;
+};
+
+ReadOutcome readCsvFile(const QString& path)
+{
+    ReadOutcome outcome;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        outcome.problem = QStringLiteral("%1 could not be read.").arg(shown(path));
+        return outcome;
+    }
+    const csv::Decoded decoded = csv::decode(file.readAll());
+    outcome.file.name = QFileInfo(path).fileName();
+    outcome.file.encoding = decoded.encoding;
+    outcome.file.table = csv::parse(decoded.text);
+    if (outcome.file.table.unclosedQuoteLine) {
+        outcome.problem = QStringLiteral("Nothing can be imported from %1: the quoted text that begins on line %2 "
+                                         "is never closed.")
+                              .arg(outcome.file.name)
+                              .arg(*outcome.file.table.unclosedQuoteLine);
+    } else if (outcome.file.table.records.isEmpty()) {
+        outcome.problem = QStringLiteral("%1 is empty.").arg(outcome.file.name);
+    }
+    return outcome;
+}
+
+void chooseFile(QWidget* from, QFileDialog::AcceptMode mode, const QString& title, const QString& proposed,
+                std::function<void(const QString&)> answer)
+{
+    auto* dialog = new QFileDialog(from->window(), title, proposed, QStringLiteral("CSV files (*.csv);;All files (*)"));
+    dialog->setObjectName(QStringLiteral("csvFileDialog"));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, from, [answer = std::move(answer)](const QString& path) {
+        if (!path.isEmpty())
+            answer(path);
+    });
+    dialog->open();
+}
+
+} // namespace
+
+void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& csvExport, const QString& path)
+{
+    auto progress = std::make_shared<SlowProgress>(from, QStringLiteral("Exporting %1…").arg(csvExport.fileName));
+    QFuture<std::function<QByteArray()>> read;
+    try {
+        read = csvExport.read(container.providers());
+    } catch (...) {
+        reportUnhandledError(from, std::current_exception());
+        return;
+    }
+    whenFinished(read, from, [from, path, progress](QFuture<std::function<QByteArray()>> done) {
+        std::function<QByteArray()> make;
+        try {
+            make = done.result();
+        } catch (...) {
+            showSnack(from, errorSentence(std::current_exception()));
+            return;
+        }
+        QFuture<bool> written = QtConcurrent::run([make = std::move(make), path] { return writeWhole(path, make()); });
+        whenFinished(written, from, [from, path, progress](QFuture<bool> finished) {
+            showSnack(from, finished.result()
+                                ? QStringLiteral("Saved to %1.").arg(shown(path))
+                                : QStringLiteral("The file could not be saved to %1. Choose another folder.")
+                                      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        });
+    });
+}
+
+void importCsvFrom(QWidget* from, ProviderContainer& container, const CsvImporter& importer, const QString& path)
+{
+    auto progress = std::make_shared<SlowProgress>(from, QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
+    QFuture<ReadOutcome> read = QtConcurrent::run([path] { return readCsvFile(path); });
+    whenFinished(read, from, [from, &container, importer, progress](QFuture<ReadOutcome> done) {
+        ReadOutcome outcome = done.result();
+        if (!outcome.problem.isEmpty()) {
+            showSnack(from, outcome.problem);
+            return;
+        }
+        if (Router* router = Router::of(from))
+            router->pushPage(new CsvImportPage(container, importer, std::move(outcome.file)));
+    });
+}
+
+void addCsvMenu(AppBar* bar, ProviderContainer& container, const CsvExport& csvExport,
+                const std::optional<CsvImporter>& importer)
+{
+    QAction* exportAction = bar->addMenuAction(QStringLiteral("Export CSV…"), QStringLiteral("exportCsv"));
+    QObject::connect(exportAction, &QAction::triggered, bar, [bar, &container, csvExport] {
+        chooseFile(bar, QFileDialog::AcceptSave, QStringLiteral("Export CSV"),
+                   QDir(documentsFolder()).filePath(csvExport.fileName),
+                   [bar, &container, csvExport](const QString& path) { exportCsvTo(bar, container, csvExport, path); });
+    });
+    if (!importer)
+        return;
+    QAction* importAction = bar->addMenuAction(QStringLiteral("Import CSV…"), QStringLiteral("importCsv"));
+    QObject::connect(importAction, &QAction::triggered, bar, [bar, &container, importer = *importer] {
+        chooseFile(bar, QFileDialog::AcceptOpen, importer.title, documentsFolder(),
+                   [bar, &container, importer](const QString& path) { importCsvFrom(bar, container, importer, path); });
+    });
+}
+
+} // namespace tallimor

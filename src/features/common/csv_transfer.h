@@ -1,0 +1,81 @@
+#pragma once
+#include "core/csv.h"
+#include "documents/spreadsheet_import.h"
+#include "registry/providers.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tallimor {
+
+class AppBar;
+class ProviderContainer;
+
+// A list as a CSV file.
+struct CsvExport {
+    QString fileName; // proposed in the save dialog: "inventory.csv"
+    // Reads the records on the database thread; the answer makes the file's bytes and runs
+    // on a worker, so neither the read nor the formatting holds the UI thread.
+    std::function<QFuture<std::function<QByteArray()>>(Providers&)> read;
+};
+
+// What the rows of a file came to when checked against the columns chosen.
+struct CsvImportCheck {
+    qsizetype rows = 0;
+    QList<spreadsheet::RefusedRow> refused;
+    // Writes every checked record in one transaction (none when any row was refused).
+    std::function<QFuture<void>(Providers&)> write;
+};
+
+// New records of one kind from a CSV file.
+struct CsvImporter {
+    QString title; // the import page's title: "Import items"
+    QString one;   // lower case: "item"
+    QString many;  // lower case: "items"
+    QList<spreadsheet::ImportField> fields;
+    // Runs on a worker.
+    std::function<CsvImportCheck(const QList<csv::Record>& rows, const QList<int>& match)> check;
+};
+
+// An importer for the records `import` reads, written by the repository's createAll.
+template <typename Record, typename Repository>
+CsvImporter makeCsvImporter(const QString& title, const QString& one, const QString& many,
+                            const spreadsheet::RecordImport<Record>& import,
+                            RepositoryProvider<Repository> Providers::*repository)
+{
+    return {title, one, many, import.fields, [&import, repository](const QList<csv::Record>& rows, const QList<int>& match) {
+                auto checked = spreadsheet::checkRows(import, rows, match);
+                CsvImportCheck result{rows.size(), std::move(checked.refused), {}};
+                result.write = [records = std::move(checked.records), repository](Providers& providers) {
+                    return providers.onDatabase(providers.*repository,
+                                                [records](Repository& repo) { repo.createAll(records); });
+                };
+                return result;
+            }};
+}
+
+// A file read for an import: its records (the header first when it has one).
+struct CsvFile {
+    QString name;
+    csv::Encoding encoding = csv::Encoding::Utf8;
+    csv::Table table;
+};
+
+// Writes the export to `path` (whole or not at all), with progress while it takes long and
+// a snack-bar message of the outcome over `from`.
+void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& csvExport, const QString& path);
+// Reads `path` on a worker and opens the import page for it, or says in a snack-bar
+// message why the file cannot be imported.
+void importCsvFrom(QWidget* from, ProviderContainer& container, const CsvImporter& importer, const QString& path);
+
+// "Export CSV…" (and "Import CSV…" with an importer) in the overflow menu of `bar`: each
+// asks for a file with a file dialog in the documents folder.
+void addCsvMenu(AppBar* bar, ProviderContainer& container, const CsvExport& csvExport,
+                const std::optional<CsvImporter>& importer = std::nullopt);
+
+} // namespace tallimor
