@@ -261,7 +261,10 @@ QList<InvoiceLine> BillingRepository::linesFor(const QString& invoiceId) const
 QList<Payment> BillingRepository::paymentsFor(const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    return repo::records<Payment>(m_db, kPayments, repo::matching(kByInvoice, {invoiceId}, QStringLiteral("paid_at ASC")));
+    // Payments of the same moment keep the order they were entered in, whichever index
+    // SQLite walks.
+    return repo::records<Payment>(m_db, kPayments,
+                                  repo::matching(kByInvoice, {invoiceId}, QStringLiteral("paid_at ASC, rowid ASC")));
 }
 
 qint64 BillingRepository::unpaidTotalCents() const
