@@ -181,8 +181,10 @@ TEST_F(DashboardScreenTest, ShowsTheShopsFiguresAndTheAlertRowsWithTheirCustomer
     EXPECT_EQ(lines(rowTexts(screen->dueTodayList())), "Bob Builder | Due Sat, May 10 |  | schedule");
 
     // This month's rental payment closes the twelve months of the revenue chart.
-    ASSERT_TRUE(spinUntil([&] { return screen->revenueChart()->revenue().size() == 12; }));
-    EXPECT_EQ(screen->revenueChart()->revenue().last(), (MonthlyRevenue{QDate(2025, 5, 1), 5000, 0, 0}));
+    // A read begun before the shop was written may answer first: wait for the month seeded.
+    const MonthlyRevenue may{QDate(2025, 5, 1), 5000, 0, 0};
+    ASSERT_TRUE(spinUntil([&] { return screen->revenueChart()->revenue().value(11) == may; }));
+    EXPECT_EQ(screen->revenueChart()->revenue().size(), 12);
     EXPECT_EQ(screen->revenueChart()->caption(),
               QStringLiteral("Last 12 months: Rentals USD50.00 · Sales USD0.00 · Total USD50.00"));
 }
