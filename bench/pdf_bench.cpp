@@ -1,7 +1,7 @@
 // Times the invoice PDF as the document sheet gets it: a typical invoice of one page and a
 // long one of at least ten pages (the goal: under 200 ms); and a sheet of item labels
 // (1,000 by default, 34 Letter pages of 30). Usage:
-//     tallimor_pdf_bench [--lines N] [--labels N] [--runs N] [--write FILE] [--write-labels FILE]
+//     tallimor_pdf_bench [--lines N] [--labels N] [--runs N] [--write FILE] [--write-labels FILE] [--sheet ID]
 // --write keeps the long invoice in FILE, --write-labels the label sheets, to look at.
 // Median and slowest of the runs, after one run that warms the font caches.
 #include "data/models/business_profile.h"
@@ -133,6 +133,9 @@ int main(int argc, char** argv)
     const QCommandLineOption writeLabelsOption(QStringLiteral("write-labels"),
                                                QStringLiteral("Write the label sheets here."), QStringLiteral("file"));
     parser.addOption(writeLabelsOption);
+    const QCommandLineOption sheetOption(QStringLiteral("sheet"), QStringLiteral("The label sheet's id (letter-30, a4-24, a4-21)."),
+                                         QStringLiteral("id"), QStringLiteral("letter-30"));
+    parser.addOption(sheetOption);
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
@@ -146,13 +149,18 @@ int main(int argc, char** argv)
         << QString::number(longOne.median, 'f', 1) << " ms, slowest " << QString::number(longOne.slowest, 'f', 1)
         << " ms (goal 200 ms)\n";
     const QList<ItemLabel> sheet = labels(parser.value(labelsOption).toInt());
-    const Timing sheets = measure([&sheet] { return labelSheetDocument(labelSheetLayouts().first(), sheet); }, runs);
-    out << "Label sheets of " << sheet.size() << " labels, " << sheets.pages << " pages: median "
+    LabelSheetLayout layout = labelSheetLayouts().first();
+    for (const LabelSheetLayout& each : labelSheetLayouts()) {
+        if (each.id == parser.value(sheetOption))
+            layout = each;
+    }
+    const Timing sheets = measure([&] { return labelSheetDocument(layout, sheet); }, runs);
+    out << "Label sheets (" << layout.id << ") of " << sheet.size() << " labels, " << sheets.pages << " pages: median "
         << QString::number(sheets.median, 'f', 1) << " ms, slowest " << QString::number(sheets.slowest, 'f', 1)
         << " ms\n";
     if (parser.isSet(writeLabelsOption)) {
         QFile file(parser.value(writeLabelsOption));
-        if (!file.open(QIODevice::WriteOnly) || file.write(labelSheetDocument(labelSheetLayouts().first(), sheet)) < 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(labelSheetDocument(layout, sheet)) < 0) {
             QTextStream(stderr) << "cannot write " << file.fileName() << "\n";
             return 1;
         }

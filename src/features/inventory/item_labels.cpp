@@ -15,6 +15,7 @@
 #include "widgets/typography.h"
 #include "widgets/unhandled_error.h"
 
+#include <QFontMetrics>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
@@ -53,6 +54,7 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(line(itemsShownText(labels.size()), TextRole::BodyMedium, QStringLiteral("labelItemCount")));
+    column->addSpacing(4);
     column->addWidget(line(QStringLiteral("Label sheet"), TextRole::TitleSmall, QStringLiteral("labelSheetHeading")));
     auto* sheets = new ChipGroup;
     sheets->setObjectName(QStringLiteral("labelSheetChoice"));
@@ -62,7 +64,8 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     QObject::connect(sheets, &ChipGroup::chipClicked, sheets, [sheets](int index) { sheets->selectOnly(index); });
     column->addWidget(sheets);
     auto* progress = line(QString(), TextRole::BodySmall, QStringLiteral("labelProgress"));
-    progress->hide();
+    // Room for it from the start: the dialog does not grow once open.
+    progress->setMinimumHeight(QFontMetrics(progress->font()).lineSpacing());
     column->addWidget(progress);
     content->setMinimumWidth(340);
 
@@ -82,7 +85,6 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
             progress->setText(QStringLiteral("Making page %1 of %2…").arg(std::min(pages, done / perPage + 1)).arg(pages));
         };
         say(0);
-        progress->show();
         QFuture<MadeDocument> made = makeDocument(
             [layout, labels](const PdfService::Share& share, const MakeProgress& report) {
                 PdfService::shareLabelSheet(layout, labels, share, report);
