@@ -22,4 +22,23 @@ QrModules encodeQrCode(const QString& text)
     return modules;
 }
 
+QList<QRect> QrModules::darkRuns() const
+{
+    QList<QRect> runs;
+    for (int row = 0; row < size; ++row) {
+        int column = 0;
+        while (column < size) {
+            if (!isDark(column, row)) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < size && isDark(column, row))
+                ++column;
+            runs << QRect(start, row, column - start, 1);
+        }
+    }
+    return runs;
+}
+
 } // namespace tallimor

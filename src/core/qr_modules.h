@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QRect>
 #include <QString>
 
 namespace tallimor {
@@ -12,6 +13,9 @@ struct QrModules {
 
     bool isEmpty() const { return size == 0; }
     bool isDark(int column, int row) const { return dark[row * size + column]; }
+    // The dark modules as one rectangle per run along a row, in modules: quick to draw, and
+    // no seams between the modules of a run.
+    QList<QRect> darkRuns() const;
 };
 
 // `text` as UTF-8 bytes at error-correction level L, the smallest version that holds it.

@@ -20,28 +20,15 @@ namespace {
 constexpr int kMaxNameLines = 3;
 
 // The modules as black squares filling `square`; the label's padding is the quiet zone.
-// One path per code, a rectangle per run of dark modules: small to write, and no seams
-// between modules when a reader renders it.
+// One path per code: small to write, and no seams between modules when a reader renders it.
 void drawCode(QPainter& painter, const QRectF& square, const QrModules& modules)
 {
     if (modules.isEmpty())
         return;
     const qreal module = square.width() / modules.size;
     QPainterPath path;
-    for (int row = 0; row < modules.size; ++row) {
-        int column = 0;
-        while (column < modules.size) {
-            if (!modules.isDark(column, row)) {
-                ++column;
-                continue;
-            }
-            const int start = column;
-            while (column < modules.size && modules.isDark(column, row))
-                ++column;
-            path.addRect(square.left() + start * module, square.top() + row * module, (column - start) * module,
-                         module);
-        }
-    }
+    for (const QRect& run : modules.darkRuns())
+        path.addRect(square.left() + run.x() * module, square.top() + run.y() * module, run.width() * module, module);
     painter.fillPath(path, Qt::black);
 }
 

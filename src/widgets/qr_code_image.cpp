@@ -20,20 +20,9 @@ QImage qrCodeImage(const QrModules& modules, int side, int quietModules)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int row = 0; row < modules.size; ++row) {
-        // One rectangle per run of dark modules keeps a long code quick to draw.
-        int column = 0;
-        while (column < modules.size) {
-            if (!modules.isDark(column, row)) {
-                ++column;
-                continue;
-            }
-            const int runStart = column;
-            while (column < modules.size && modules.isDark(column, row))
-                ++column;
-            painter.fillRect(origin + runStart * moduleSide, origin + row * moduleSide,
-                             (column - runStart) * moduleSide, moduleSide, Qt::black);
-        }
+    for (const QRect& run : modules.darkRuns()) {
+        painter.fillRect(origin + run.x() * moduleSide, origin + run.y() * moduleSide, run.width() * moduleSide,
+                         moduleSide, Qt::black);
     }
     return image;
 }

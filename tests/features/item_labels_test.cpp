@@ -108,17 +108,6 @@ protected:
     AppDialog* dialog() const { return window->findChild<AppDialog*>(QStringLiteral("labelDialog")); }
     DocumentSheet* sheet() const { return window->findChild<DocumentSheet*>(QStringLiteral("documentSheet")); }
 
-    // Until the database thread, the pool threads and the UI thread have nothing left to do.
-    void drain()
-    {
-        for (int round = 0; round < 3; ++round) {
-            onDatabase([](AppDatabase&) {});
-            ASSERT_TRUE(runQueuedEvents());
-            QThreadPool::globalInstance()->waitForDone();
-            ASSERT_TRUE(runQueuedEvents());
-        }
-    }
-
     InventoryListScreen* screen = nullptr;
 };
 
