@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -151,6 +152,56 @@ TEST_F(ItemLabelsTest, TheActionShowsTheLabelsOfEveryItemTheSearchKeeps)
         EXPECT_NE(word.text, QStringLiteral("Canopy"));
     }
     EXPECT_EQ(names.size(), 205);
+}
+
+// Ticks left on three of the items shown: their labels only, in the list's order.
+TEST_F(ItemLabelsTest, OnlyTheItemsLeftTickedGetLabels)
+{
+    search(QStringLiteral("drill"));
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+    auto* items = dialog()->findChild<QListWidget*>(QStringLiteral("labelItems"));
+    auto* count = dialog()->findChild<QLabel*>(QStringLiteral("labelItemCount"));
+    ASSERT_TRUE(items && count);
+    ASSERT_EQ(items->count(), 205);
+    EXPECT_EQ(items->item(7)->checkState(), Qt::Checked);
+
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelTickNone")), Qt::LeftButton);
+    EXPECT_EQ(count->text(), QStringLiteral("Labels for 0 of the 205 items shown."));
+    for (const int row : {3, 150, 204})
+        items->item(row)->setCheckState(Qt::Checked);
+    EXPECT_EQ(count->text(), QStringLiteral("Labels for 3 of the 205 items shown."));
+
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([this] { return sheet() != nullptr; }));
+    const PdfProbe pdf(sheet()->pdf());
+    EXPECT_EQ(pdf.info(QStringLiteral("Pages")), QStringLiteral("1"));
+    QStringList numbers;
+    for (const PlacedWord& word : pdf.words()) {
+        if (word.text.size() == 3 && word.text.front().isDigit())
+            numbers << word.text;
+    }
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("003"), QStringLiteral("150"), QStringLiteral("204")}));
+}
+
+TEST_F(ItemLabelsTest, NoneTickedSaysSoInTheDialogAndMakesNothing)
+{
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelTickNone")), Qt::LeftButton);
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    drain();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("labelProgress"))->text(),
+              QStringLiteral("No items to print labels for."));
+    EXPECT_EQ(sheet(), nullptr);
+    // Ticking them all again makes the sheet after all.
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelTickAll")), Qt::LeftButton);
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("labelItemCount"))->text(),
+              QStringLiteral("Labels for the 207 items shown."));
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([this] { return sheet() != nullptr; }));
+    EXPECT_EQ(PdfProbe(sheet()->pdf()).info(QStringLiteral("Pages")), QStringLiteral("7"));
 }
 
 TEST_F(ItemLabelsTest, NoItemsShownSaysSoAndOpensNothing)

@@ -9,6 +9,7 @@
 #include "registry/providers.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/button.h"
 #include "widgets/chip_group.h"
 #include "widgets/snack_bar.h"
 #include "widgets/theme_binding.h"
@@ -17,7 +18,9 @@
 
 #include <QFontMetrics>
 #include <QFutureWatcher>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -27,11 +30,55 @@
 namespace tallimor {
 namespace {
 
-QString itemsShownText(qsizetype count)
+constexpr int kItemListMaxHeight = 220;
+
+QString number(qsizetype count)
 {
-    const QString number = QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
-    return count == 1 ? QStringLiteral("Labels for the 1 item shown.")
-                      : QStringLiteral("Labels for the %1 items shown.").arg(number);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+}
+
+// "Labels for the 205 items shown.", or "Labels for 3 of the 205 items shown."
+QString chosenText(qsizetype chosen, qsizetype shown)
+{
+    if (chosen == shown) {
+        return shown == 1 ? QStringLiteral("Labels for the 1 item shown.")
+                          : QStringLiteral("Labels for the %1 items shown.").arg(number(shown));
+    }
+    return QStringLiteral("Labels for %1 of the %2 items shown.").arg(number(chosen), number(shown));
+}
+
+// The items shown, each ticked at first: the owner leaves out those that need no label.
+QListWidget* itemChoice(const QList<ItemLabel>& labels)
+{
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("labelItems"));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setSpacing(1);
+    for (const ItemLabel& label : labels) {
+        auto* row = new QListWidgetItem(
+            label.sku.isEmpty() ? label.name : label.name + QStringLiteral("  \u2022  ") + label.sku, list);
+        row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        row->setCheckState(Qt::Checked);
+    }
+    list->setMaximumHeight(kItemListMaxHeight);
+    return list;
+}
+
+QList<ItemLabel> ticked(const QListWidget* list, const QList<ItemLabel>& labels)
+{
+    QList<ItemLabel> chosen;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->checkState() == Qt::Checked)
+            chosen << labels.at(row);
+    }
+    return chosen;
+}
+
+void tickAll(QListWidget* list, bool tick)
+{
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
 }
 
 QLabel* line(const QString& text, TextRole role, const QString& objectName)
@@ -44,8 +91,8 @@ QLabel* line(const QString& text, TextRole role, const QString& objectName)
     return label;
 }
 
-// The dialog stays open while the PDF is made, saying how far it has come; the document
-// sheet takes its place when the PDF is ready.
+// Which items and which sheet. The dialog stays open while the PDF is made, saying how far
+// it has come; the document sheet takes its place when the PDF is ready.
 void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
 {
     const QList<LabelSheetLayout> layouts = labelSheetLayouts();
@@ -53,7 +100,28 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(line(itemsShownText(labels.size()), TextRole::BodyMedium, QStringLiteral("labelItemCount")));
+    auto* count = line(chosenText(labels.size(), labels.size()), TextRole::BodyMedium, QStringLiteral("labelItemCount"));
+    column->addWidget(count);
+    QListWidget* items = itemChoice(labels);
+    column->addWidget(items);
+    auto* all = makeButton(ButtonKind::Text, QStringLiteral("All"));
+    all->setObjectName(QStringLiteral("labelTickAll"));
+    auto* none = makeButton(ButtonKind::Text, QStringLiteral("None"));
+    none->setObjectName(QStringLiteral("labelTickNone"));
+    auto* ticks = new QHBoxLayout;
+    ticks->setContentsMargins(0, 0, 0, 0);
+    ticks->addWidget(all);
+    ticks->addWidget(none);
+    ticks->addStretch();
+    column->addLayout(ticks);
+    QObject::connect(all, &QPushButton::clicked, items, [items] { tickAll(items, true); });
+    QObject::connect(none, &QPushButton::clicked, items, [items] { tickAll(items, false); });
+    QObject::connect(items, &QListWidget::itemChanged, count, [count, items, shown = labels.size()] {
+        qsizetype chosen = 0;
+        for (int row = 0; row < items->count(); ++row)
+            chosen += items->item(row)->checkState() == Qt::Checked ? 1 : 0;
+        count->setText(chosenText(chosen, shown));
+    });
     column->addSpacing(4);
     column->addWidget(line(QStringLiteral("Label sheet"), TextRole::TitleSmall, QStringLiteral("labelSheetHeading")));
     auto* sheets = new ChipGroup;
@@ -76,18 +144,23 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     make->setObjectName(QStringLiteral("labelMake"));
 
     QObject::connect(make, &QPushButton::clicked, dialog, [=, labels = std::move(labels)] {
+        const QList<ItemLabel> chosenLabels = ticked(items, labels);
+        if (chosenLabels.isEmpty()) {
+            progress->setText(noLabelsText());
+            return;
+        }
         const QList<int> chosen = sheets->selectedIndexes();
         const LabelSheetLayout layout = layouts.value(chosen.isEmpty() ? 0 : chosen.first());
-        make->setEnabled(false);
-        sheets->setEnabled(false);
-        const int total = int(labels.size());
+        for (QWidget* control : std::initializer_list<QWidget*>{make, sheets, items, all, none})
+            control->setEnabled(false);
+        const int total = int(chosenLabels.size());
         const auto say = [progress, total, pages = layout.pageCount(total), perPage = layout.perPage()](int done) {
             progress->setText(QStringLiteral("Making page %1 of %2…").arg(std::min(pages, done / perPage + 1)).arg(pages));
         };
         say(0);
         QFuture<MadeDocument> made = makeDocument(
-            [layout, labels](const PdfService::Share& share, const MakeProgress& report) {
-                PdfService::shareLabelSheet(layout, labels, share, report);
+            [layout, chosenLabels](const PdfService::Share& share, const MakeProgress& report) {
+                PdfService::shareLabelSheet(layout, chosenLabels, share, report);
             },
             total);
         auto* watcher = new QFutureWatcher<MadeDocument>(dialog);
