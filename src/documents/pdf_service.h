@@ -14,9 +14,10 @@ struct Invoice;
 struct InvoiceLine;
 struct SignedAgreement;
 
-// Turns an invoice, a rental agreement or a sheet of item labels into a PDF and hands it, with its file name, to
-// the program's share-or-save facility (the document sheet, in the program). Keeps nothing
-// between calls. A failure to make the PDF, or of `share`, reaches the caller as thrown.
+// Turns an invoice, a rental agreement or item label sheets into a PDF and hands it, with
+// its file name, to the program's share-or-save facility (the document sheet, in the
+// program). Keeps nothing between calls. A failure to make the PDF, or of `share`, reaches
+// the caller as thrown.
 namespace PdfService {
 
 using Share = std::function<void(const QByteArray& bytes, const QString& fileName)>;
