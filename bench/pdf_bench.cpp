@@ -1,13 +1,15 @@
 // Times the invoice PDF as the document sheet gets it: a typical invoice of one page and a
-// long one of at least ten pages (the goal: under 200 ms). Usage:
-//     tallimor_pdf_bench [--lines N] [--runs N] [--write FILE]
-// --write keeps the long invoice in FILE, to look at.
+// long one of at least ten pages (the goal: under 200 ms); and a sheet of item labels
+// (1,000 by default, 34 Letter pages of 30). Usage:
+//     tallimor_pdf_bench [--lines N] [--labels N] [--runs N] [--write FILE] [--write-labels FILE] [--sheet ID]
+// --write keeps the long invoice in FILE, --write-labels the label sheets, to look at.
 // Median and slowest of the runs, after one run that warms the font caches.
 #include "data/models/business_profile.h"
 #include "data/models/customer.h"
 #include "data/models/invoice.h"
 #include "data/models/invoice_line.h"
 #include "documents/invoice_document.h"
+#include "documents/label_sheet.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -16,7 +18,9 @@
 #include <QGuiApplication>
 #include <QPdfDocument>
 #include <QTextStream>
+#include <QUuid>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace tallimor;
@@ -76,18 +80,34 @@ struct Timing {
     int pages = 0;
 };
 
-Timing measure(const Sample& s, int runs)
+Timing measure(const std::function<QByteArray()>& make, int runs)
 {
-    const QByteArray warm = invoiceDocument(s.profile, s.customer, s.invoice, s.lines);
+    const QByteArray warm = make();
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const QByteArray pdf = invoiceDocument(s.profile, s.customer, s.invoice, s.lines);
+        const QByteArray pdf = make();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.back(), pageCount(warm)};
+}
+
+Timing measure(const Sample& s, int runs)
+{
+    return measure([&s] { return invoiceDocument(s.profile, s.customer, s.invoice, s.lines); }, runs);
+}
+
+QList<ItemLabel> labels(int count)
+{
+    QList<ItemLabel> labels;
+    for (int i = 0; i < count; ++i) {
+        labels << ItemLabel{QStringLiteral("tallimor:item:") + QUuid::createUuid().toString(QUuid::WithoutBraces),
+                            QStringLiteral("Folding chair, white, event set %1").arg(i + 1),
+                            QStringLiteral("CH-%1").arg(10000 + i)};
+    }
+    return labels;
 }
 
 } // namespace
@@ -107,6 +127,15 @@ int main(int argc, char** argv)
     parser.addOption(writeOption);
     parser.addOption(linesOption);
     parser.addOption(runsOption);
+    const QCommandLineOption labelsOption(QStringLiteral("labels"), QStringLiteral("Labels on the label sheets."),
+                                          QStringLiteral("n"), QStringLiteral("1000"));
+    parser.addOption(labelsOption);
+    const QCommandLineOption writeLabelsOption(QStringLiteral("write-labels"),
+                                               QStringLiteral("Write the label sheets here."), QStringLiteral("file"));
+    parser.addOption(writeLabelsOption);
+    const QCommandLineOption sheetOption(QStringLiteral("sheet"), QStringLiteral("The label sheet's id (letter-30, a4-24, a4-21)."),
+                                         QStringLiteral("id"), QStringLiteral("letter-30"));
+    parser.addOption(sheetOption);
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
@@ -119,6 +148,23 @@ int main(int argc, char** argv)
     out << "Invoice of " << lines << " lines, " << longOne.pages << " pages: median "
         << QString::number(longOne.median, 'f', 1) << " ms, slowest " << QString::number(longOne.slowest, 'f', 1)
         << " ms (goal 200 ms)\n";
+    const QList<ItemLabel> sheet = labels(parser.value(labelsOption).toInt());
+    LabelSheetLayout layout = labelSheetLayouts().first();
+    for (const LabelSheetLayout& each : labelSheetLayouts()) {
+        if (each.id == parser.value(sheetOption))
+            layout = each;
+    }
+    const Timing sheets = measure([&] { return labelSheetDocument(layout, sheet); }, runs);
+    out << "Label sheets (" << layout.id << ") of " << sheet.size() << " labels, " << sheets.pages << " pages: median "
+        << QString::number(sheets.median, 'f', 1) << " ms, slowest " << QString::number(sheets.slowest, 'f', 1)
+        << " ms\n";
+    if (parser.isSet(writeLabelsOption)) {
+        QFile file(parser.value(writeLabelsOption));
+        if (!file.open(QIODevice::WriteOnly) || file.write(labelSheetDocument(layout, sheet)) < 0) {
+            QTextStream(stderr) << "cannot write " << file.fileName() << "\n";
+            return 1;
+        }
+    }
     if (parser.isSet(writeOption)) {
         const Sample s = sample(lines);
         QFile file(parser.value(writeOption));

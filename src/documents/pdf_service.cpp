@@ -18,4 +18,11 @@ void shareAgreement(const SignedAgreement& agreement, const BusinessProfile& pro
     share(bytes, agreementDocumentFileName(agreement));
 }
 
+void shareLabelSheet(const LabelSheetLayout& layout, const QList<ItemLabel>& labels, const Share& share,
+                     const LabelProgress& progress)
+{
+    const QByteArray bytes = labelSheetDocument(layout, labels, progress);
+    share(bytes, labelSheetFileName());
+}
+
 } // namespace tallimor::PdfService

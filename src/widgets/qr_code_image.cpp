@@ -1,28 +1,9 @@
 #include "widgets/qr_code_image.h"
 
 #include <QPainter>
-#include <qrencode.h>
-
 #include <algorithm>
-#include <memory>
 
 namespace tallimor {
-
-QrModules encodeQrCode(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString(bytes.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), &QRcode_free);
-    if (!code)
-        return {};
-    QrModules modules;
-    modules.size = code->width;
-    const qsizetype count = qsizetype(code->width) * code->width;
-    modules.dark.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        modules.dark.append((code->data[i] & 1) != 0);
-    return modules;
-}
 
 QImage qrCodeImage(const QrModules& modules, int side, int quietModules)
 {
@@ -39,20 +20,9 @@ QImage qrCodeImage(const QrModules& modules, int side, int quietModules)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int row = 0; row < modules.size; ++row) {
-        // One rectangle per run of dark modules keeps a long code quick to draw.
-        int column = 0;
-        while (column < modules.size) {
-            if (!modules.isDark(column, row)) {
-                ++column;
-                continue;
-            }
-            const int runStart = column;
-            while (column < modules.size && modules.isDark(column, row))
-                ++column;
-            painter.fillRect(origin + runStart * moduleSide, origin + row * moduleSide,
-                             (column - runStart) * moduleSide, moduleSide, Qt::black);
-        }
+    for (const QRect& run : modules.darkRuns()) {
+        painter.fillRect(origin + run.x() * moduleSide, origin + run.y() * moduleSide, run.width() * moduleSide,
+                         moduleSide, Qt::black);
     }
     return image;
 }

@@ -23,18 +23,6 @@ class ExportTest : public ScreenTest {
 protected:
     DocumentSheet* sheet() const { return window->findChild<DocumentSheet*>(QStringLiteral("documentSheet")); }
 
-    // Waits until the database thread, the pool threads and the UI thread have nothing left
-    // to do with what was asked before: an export that shows nothing has then ended.
-    void drain()
-    {
-        for (int round = 0; round < 3; ++round) {
-            onDatabase([](AppDatabase&) {});
-            ASSERT_TRUE(runQueuedEvents());
-            QThreadPool::globalInstance()->waitForDone();
-            ASSERT_TRUE(runQueuedEvents());
-        }
-    }
-
     Invoice seedBilledInvoice(const QString& customerId)
     {
         return onDatabase([customerId](AppDatabase& db) {

@@ -19,6 +19,7 @@
 #include "widgets/snack_bar.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,18 @@ protected:
     }
 
     QString snackText() const { return SnackBarHost::of(window.get())->currentText(); }
+
+    // Waits until the database thread, the pool threads and the UI thread have nothing left
+    // to do with what was asked before: an action that shows nothing has then ended.
+    void drain()
+    {
+        for (int round = 0; round < 3; ++round) {
+            onDatabase([](AppDatabase&) {});
+            ASSERT_TRUE(runQueuedEvents());
+            QThreadPool::globalInstance()->waitForDone();
+            ASSERT_TRUE(runQueuedEvents());
+        }
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<ProviderContainer> container;

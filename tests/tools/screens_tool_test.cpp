@@ -71,7 +71,8 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
     }
     // The demo shop's documents, each beside a picture of its first page.
     const QStringList documents{QStringLiteral("document-invoice"), QStringLiteral("document-receipt"),
-                                QStringLiteral("document-long-invoice"), QStringLiteral("document-agreement")};
+                                QStringLiteral("document-long-invoice"), QStringLiteral("document-agreement"),
+                                QStringLiteral("document-labels")};
     for (const QString& document : documents)
         expected << document + QStringLiteral(".png");
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
@@ -109,7 +110,8 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
         const char* title;
         int minPages;
     } kinds[] = {{"document-invoice", "INVOICE", 1}, {"document-receipt", "RECEIPT", 1},
-                 {"document-long-invoice", "INVOICE", 5}, {"document-agreement", "RENTAL AGREEMENT", 1}};
+                 {"document-long-invoice", "INVOICE", 5}, {"document-agreement", "RENTAL AGREEMENT", 1},
+                 {"document-labels", "", 1}}; // labels have no title
     for (const auto& kind : kinds) {
         QFile file(out.filePath(QString::fromLatin1(kind.stem) + QStringLiteral(".pdf")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kind.stem;

@@ -7,6 +7,7 @@
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "documents/pdf_service.h"
+#include "features/scan/item_qr_payload.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -115,6 +116,18 @@ QList<Document> makeDocuments(AppDatabase& db, const QString& rentalId)
         agreementPdf = share([&](const PdfService::Share& to) { PdfService::shareAgreement(*agreement, profile, to); }).pdf;
     }
     documents << Document{QStringLiteral("document-agreement"), agreementPdf, QStringLiteral("a signed agreement")};
+
+    // The shop's stock on the Letter sheet of 30, as the inventory list prints it.
+    QList<ItemLabel> labels;
+    for (const InventoryItem& item : InventoryRepository(db).all())
+        labels << ItemLabel{itemQrPayload(item.id), item.name, item.sku};
+    QByteArray labelsPdf;
+    if (!labels.isEmpty()) {
+        labelsPdf = share([&](const PdfService::Share& to) {
+                        PdfService::shareLabelSheet(labelSheetLayouts().first(), labels, to);
+                    }).pdf;
+    }
+    documents << Document{QStringLiteral("document-labels"), labelsPdf, QStringLiteral("items for a label sheet")};
     return documents;
 }
 

@@ -5,6 +5,7 @@
 #include "features/common/async_view.h"
 #include "features/common/paged_list_model.h"
 #include "features/common/route_parameters.h"
+#include "features/inventory/item_labels.h"
 #include "features/inventory/item_tile.h"
 #include "features/inventory/scanner_keyboard_input.h"
 #include "features/scan/scan_screen.h"
@@ -48,6 +49,9 @@ InventoryListScreen::InventoryListScreen(ProviderContainer& container, QWidget* 
     auto* scan = appBar()->addIconAction(QStringLiteral("qr_code_scanner"), QStringLiteral("Scan QR"),
                                          QStringLiteral("scanQr"));
     connect(scan, &QToolButton::clicked, this, &InventoryListScreen::_scan);
+    auto* labels = appBar()->addIconAction(QStringLiteral("qr_code"), QStringLiteral("Print labels"),
+                                           QStringLiteral("printLabels"));
+    connect(labels, &QToolButton::clicked, this, [this] { printItemLabels(this, m_container, m_filter); });
     addInventoryCsvMenu(appBar(), container);
 
     m_chips->setObjectName(QStringLiteral("statusFilter"));

@@ -6,16 +6,14 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "documents/pdf_service.h"
+#include "features/shared/document_export.h"
 #include "providers/when_finished.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/document_sheet.h"
 #include "widgets/unhandled_error.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
-#include <exception>
 #include <optional>
 
 namespace tallimor {
@@ -31,13 +29,6 @@ struct InvoiceRecords {
 struct AgreementRecords {
     SignedAgreement agreement;
     BusinessProfile profile;
-};
-
-// What PdfService handed over, or why it could not.
-struct Shared {
-    QByteArray bytes;
-    QString fileName;
-    std::exception_ptr failure;
 };
 
 // Once `read` has the records (none: nothing to show), makes the PDF on a pool thread with
@@ -56,26 +47,11 @@ void shareWhenRead(QWidget* from, QFuture<std::optional<Records>> read,
         }
         if (!records)
             return;
-        // A long invoice takes a good part of a second to lay out: not on the UI thread.
-        QFuture<Shared> made = QtConcurrent::run([records = std::move(*records), share] {
-            Shared shared;
-            try {
-                share(records, [&shared](const QByteArray& bytes, const QString& fileName) {
-                    shared.bytes = bytes;
-                    shared.fileName = fileName;
-                });
-            } catch (...) {
-                shared.failure = std::current_exception();
-            }
-            return shared;
-        });
-        whenFinished(made, from, [from](QFuture<Shared> finished) {
-            const Shared shared = finished.result();
-            if (shared.failure)
-                reportUnhandledError(from, shared.failure);
-            else
-                showDocument(from, shared.bytes, shared.fileName);
-        });
+        QFuture<MadeDocument> made = makeDocument(
+            [records = std::move(*records), share](const PdfService::Share& to, const MakeProgress&) {
+                share(records, to);
+            });
+        whenFinished(made, from, [from](QFuture<MadeDocument> finished) { showMadeDocument(from, finished.result()); });
     });
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+#include "documents/label_sheet_layout.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace tallimor {
+
+// What one label shows: the code's text, and the item's name and SKU beside it.
+struct ItemLabel {
+    QString code;
+    QString name;
+    QString sku;
+};
+
+// Said when there is nothing to put on a sheet.
+QString noLabelsText();
+QString labelSheetFileName();
+
+// Told how many labels are on paper so far, after each page.
+using LabelProgress = std::function<void(int labelsDone)>;
+
+// The labels as a PDF of `layout`'s sheets, one after the other from the first slot. Each
+// label holds its QR code, as large as the label's height allows, and beside it the name
+// (bold, wrapped, cut with an ellipsis when it would leave the label) and the SKU. Throws
+// std::invalid_argument for no labels and std::runtime_error when the PDF cannot be written.
+QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLabel>& labels,
+                              const LabelProgress& progress = {});
+
+} // namespace tallimor

@@ -1,0 +1,228 @@
+// Item label sheets: every code read back by the program's own decoder off the page as a
+// printer would put it on paper, and the inventory list's action that makes them.
+#include "screen_fixture.h"
+
+#include "data/repositories/inventory_repository.h"
+#include "documents/label_sheet.h"
+#include "features/common/paged_list_model.h"
+#include "features/inventory/inventory_list_screen.h"
+#include "features/scan/item_qr_payload.h"
+#include "features/scan/qr_frame_decoder.h"
+#include "support/pdf_probe.h"
+#include "support/repository_fixtures.h"
+#include "widgets/app_dialog.h"
+#include "widgets/chip.h"
+#include "widgets/chip_group.h"
+#include "widgets/document_sheet.h"
+#include "widgets/icons.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QUuid>
+
+namespace tallimor::test {
+namespace {
+
+QList<ItemLabel> itemLabels(int count)
+{
+    QList<ItemLabel> labels;
+    for (int i = 0; i < count; ++i) {
+        labels << ItemLabel{itemQrPayload(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+                            QStringLiteral("Cordless drill %1").arg(i), QStringLiteral("TL-%1").arg(1000 + i)};
+    }
+    return labels;
+}
+
+} // namespace
+
+// A full sheet of each layout rendered as a printer would, at 150 and 300 dpi: each label's
+// own picture holds one code, and it reads back as that label's item payload.
+TEST(ItemLabelCodes, ScanBackFromThePrintedPage)
+{
+    for (const LabelSheetLayout& layout : labelSheetLayouts()) {
+        const QList<ItemLabel> labels = itemLabels(layout.perPage());
+        const PdfProbe pdf(labelSheetDocument(layout, labels));
+        for (const int dpi : {150, 300}) {
+            SCOPED_TRACE(layout.id.toStdString() + " at " + std::to_string(dpi) + " dpi");
+            const QImage page = pdf.render(1, dpi);
+            ASSERT_FALSE(page.isNull());
+            const qreal scale = dpi / 72.0;
+            int decoded = 0;
+            for (int slot = 0; slot < labels.size(); ++slot) {
+                const QRectF label = layout.labelRect(slot);
+                const QRect pixels = QRectF(label.topLeft() * scale, label.size() * scale).toAlignedRect() & page.rect();
+                const FrameCodes codes = decodeCodes(page.copy(pixels));
+                ASSERT_EQ(codes.size(), 1) << "label " << slot;
+                ASSERT_TRUE(codes.first().has_value()) << "label " << slot;
+                EXPECT_EQ(*codes.first(), labels[slot].code) << "label " << slot;
+                ++decoded;
+            }
+            EXPECT_EQ(decoded, labels.size());
+        }
+    }
+}
+
+class ItemLabelsTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // More than the list's first page of 200, and two that the search leaves out.
+        onDatabase([](AppDatabase& db) {
+            for (int i = 0; i < 205; ++i)
+                seedItem(db, QStringLiteral("Drill %1").arg(i, 3, 10, QLatin1Char('0')));
+            seedItem(db, QStringLiteral("Tent"));
+            seedItem(db, QStringLiteral("Canopy"));
+        });
+        screen = open<InventoryListScreen>(QStringLiteral("/inventory"));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(listReady());
+    }
+
+    bool listReady()
+    {
+        return spinUntil([this] {
+            auto* model = screen->model();
+            return model->status() == PagedListModelBase::Status::Ready && !model->isFetching();
+        });
+    }
+
+    void search(const QString& text)
+    {
+        QTest::keyClicks(screen->searchField(), text);
+        ASSERT_TRUE(spinUntil([&] { return screen->filter().search == text; }));
+        ASSERT_TRUE(listReady());
+    }
+
+    void clickPrintLabels()
+    {
+        auto* action = screen->findChild<QToolButton*>(QStringLiteral("printLabels"));
+        ASSERT_TRUE(action);
+        QTest::mouseClick(action, Qt::LeftButton);
+    }
+
+    AppDialog* dialog() const { return window->findChild<AppDialog*>(QStringLiteral("labelDialog")); }
+    DocumentSheet* sheet() const { return window->findChild<DocumentSheet*>(QStringLiteral("documentSheet")); }
+
+    InventoryListScreen* screen = nullptr;
+};
+
+TEST_F(ItemLabelsTest, TheActionShowsTheLabelsOfEveryItemTheSearchKeeps)
+{
+    EXPECT_TRUE(icons::hasIcon(QStringLiteral("qr_code")));
+    search(QStringLiteral("drill"));
+    EXPECT_EQ(screen->model()->rowCount(), 200); // one page loaded; the labels take all
+
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+    auto* count = dialog()->findChild<QLabel*>(QStringLiteral("labelItemCount"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), QStringLiteral("Labels for the 205 items shown."));
+    auto* sheets = dialog()->findChild<ChipGroup*>(QStringLiteral("labelSheetChoice"));
+    ASSERT_TRUE(sheets);
+    ASSERT_EQ(sheets->count(), labelSheetLayouts().size());
+    EXPECT_EQ(sheets->selectedIndexes(), QList<int>{0});
+    // The A4 sheet of 24.
+    QTest::mouseClick(sheets->chip(1), Qt::LeftButton);
+    EXPECT_EQ(sheets->selectedIndexes(), QList<int>{1});
+
+    auto* make = dialog()->findChild<QPushButton*>(QStringLiteral("labelMake"));
+    ASSERT_TRUE(make);
+    QTest::mouseClick(make, Qt::LeftButton);
+    auto* progress = dialog() ? dialog()->findChild<QLabel*>(QStringLiteral("labelProgress")) : nullptr;
+    if (progress) // unless the PDF was ready at once
+        EXPECT_TRUE(progress->text().startsWith(QStringLiteral("Making page "))) << progress->text().toStdString();
+    ASSERT_TRUE(spinUntil([this] { return sheet() != nullptr; }));
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(sheet()->fileName(), QStringLiteral("item-labels.pdf"));
+
+    const PdfProbe pdf(sheet()->pdf());
+    EXPECT_EQ(pdf.info(QStringLiteral("Pages")), QStringLiteral("9")); // 205 on sheets of 24
+    EXPECT_TRUE(pdf.info(QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
+    QStringList names;
+    for (const PlacedWord& word : pdf.words()) {
+        if (word.text == QStringLiteral("Drill"))
+            names << word.text;
+        EXPECT_NE(word.text, QStringLiteral("Tent"));
+        EXPECT_NE(word.text, QStringLiteral("Canopy"));
+    }
+    EXPECT_EQ(names.size(), 205);
+}
+
+// Ticks left on three of the items shown: their labels only, in the list's order.
+TEST_F(ItemLabelsTest, OnlyTheItemsLeftTickedGetLabels)
+{
+    search(QStringLiteral("drill"));
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+    auto* items = dialog()->findChild<QListWidget*>(QStringLiteral("labelItems"));
+    auto* count = dialog()->findChild<QLabel*>(QStringLiteral("labelItemCount"));
+    ASSERT_TRUE(items && count);
+    ASSERT_EQ(items->count(), 205);
+    EXPECT_EQ(items->item(7)->checkState(), Qt::Checked);
+
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelTickNone")), Qt::LeftButton);
+    EXPECT_EQ(count->text(), QStringLiteral("Labels for 0 of the 205 items shown."));
+    for (const int row : {3, 150, 204})
+        items->item(row)->setCheckState(Qt::Checked);
+    EXPECT_EQ(count->text(), QStringLiteral("Labels for 3 of the 205 items shown."));
+
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([this] { return sheet() != nullptr; }));
+    const PdfProbe pdf(sheet()->pdf());
+    EXPECT_EQ(pdf.info(QStringLiteral("Pages")), QStringLiteral("1"));
+    QStringList numbers;
+    for (const PlacedWord& word : pdf.words()) {
+        if (word.text.size() == 3 && word.text.front().isDigit())
+            numbers << word.text;
+    }
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("003"), QStringLiteral("150"), QStringLiteral("204")}));
+}
+
+TEST_F(ItemLabelsTest, NoneTickedSaysSoInTheDialogAndMakesNothing)
+{
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelTickNone")), Qt::LeftButton);
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    drain();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("labelProgress"))->text(),
+              QStringLiteral("No items to print labels for."));
+    EXPECT_EQ(sheet(), nullptr);
+    // Ticking them all again makes the sheet after all.
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelTickAll")), Qt::LeftButton);
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("labelItemCount"))->text(),
+              QStringLiteral("Labels for the 207 items shown."));
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([this] { return sheet() != nullptr; }));
+    EXPECT_EQ(PdfProbe(sheet()->pdf()).info(QStringLiteral("Pages")), QStringLiteral("7"));
+}
+
+TEST_F(ItemLabelsTest, NoItemsShownSaysSoAndOpensNothing)
+{
+    search(QStringLiteral("zzz"));
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return snackText() == QStringLiteral("No items to print labels for."); }));
+    drain();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(sheet(), nullptr);
+}
+
+TEST_F(ItemLabelsTest, ADialogPutAwayWhileThePdfIsMadeShowsNoDocument)
+{
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+    AppDialog* shown = dialog();
+    QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    shown->dismiss();
+    drain();
+    EXPECT_EQ(sheet(), nullptr);
+}
+
+} // namespace tallimor::test
