@@ -37,6 +37,9 @@ QList<LabelSheetLayout> labelSheetLayouts()
         {QStringLiteral("a4-21"), QStringLiteral("A4, 21 labels of 63.5 × 38.1 mm"), QPageSize::A4,
          QSizeF(mm(210), mm(297)), QPointF(mm(7.2), mm(15.15)), QSizeF(mm(63.5), mm(38.1)),
          QSizeF(mm(66.04), mm(38.1)), 3, 7, mm(3)},
+        // A4, 24 up in four columns and six rows, edge to edge: 52.5 × 49.5 mm each.
+        {QStringLiteral("a4-4x6"), QStringLiteral("A4, 24 labels of 52.5 × 49.5 mm (4 × 6)"), QPageSize::A4,
+         QSizeF(mm(210), mm(297)), QPointF(0, 0), QSizeF(mm(52.5), mm(49.5)), QSizeF(mm(52.5), mm(49.5)), 4, 6, mm(5)},
     };
 }
 

@@ -75,6 +75,8 @@ TEST(LabelSheetLayout, PlacesTheLabelsWhereTheSheetsHaveThem)
          {140 * kMm, (0.5 + 7 * 37) * kMm, 70 * kMm, 37 * kMm}},
         {"a4-21", {210 * kMm, 297 * kMm}, 3, 7, {7.2 * kMm, 15.15 * kMm, 63.5 * kMm, 38.1 * kMm},
          {(7.2 + 2 * 66.04) * kMm, (15.15 + 6 * 38.1) * kMm, 63.5 * kMm, 38.1 * kMm}},
+        {"a4-4x6", {210 * kMm, 297 * kMm}, 4, 6, {0, 0, 52.5 * kMm, 49.5 * kMm},
+         {157.5 * kMm, 247.5 * kMm, 52.5 * kMm, 49.5 * kMm}},
     };
     ASSERT_EQ(labelSheetLayouts().size(), std::size(cases));
     for (const Case& c : cases) {
