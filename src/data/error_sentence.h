@@ -21,4 +21,8 @@ QString inUseSentence(HeldRecord subject);
 // The sentence for SQLite's extended result code `code`.
 QString databaseErrorSentence(int code, HeldRecord subject = HeldRecord::Record);
 
+// What is wrong with the shop's file when it cannot be opened at start, by SQLite's
+// extended result code: a sentence about the file, without "nothing was saved".
+QString openFailureSentence(int code);
+
 } // namespace tallimor
