@@ -46,7 +46,8 @@ std::unique_ptr<QWidget> startTallimor()
             return std::make_unique<StartupError>(errorSentence(std::current_exception()), describeType(typeid(error)));
         qWarning().noquote() << QStringLiteral("Opening %1 failed: SQLite %2: %3").arg(shop->database).arg(error.code()).arg(error.message());
         return std::make_unique<StartupError>(ShopFileFailure{*shop, openFailureSentence(error.code()),
-                                                              QStringLiteral("Error code %1 (%2)").arg(error.code()).arg(describeType(typeid(error)))});
+                                                              QStringLiteral("Error code %1 (%2)").arg(error.code()).arg(describeType(typeid(error))),
+                                                              isDamagedFile(error.code())});
     } catch (const std::exception& error) {
         return std::make_unique<StartupError>(QString::fromUtf8(error.what()),
                                               QStringLiteral("Exception type: ") + describeType(typeid(error)));

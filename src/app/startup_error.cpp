@@ -47,6 +47,7 @@ StartupError::StartupError(const ShopFileFailure& failure, QWidget* parent)
     const QString error = QStringLiteral("Tallimor could not open the shop's file %1. %2")
                               .arg(QDir::toNativeSeparators(failure.paths.database), failure.sentence);
     addBackupActions(build(error, failure.detail));
+    m_restore->setVisible(failure.damaged);
 }
 
 QVBoxLayout* StartupError::build(const QString& error, const QString& stackTrace)

@@ -15,12 +15,14 @@ struct ShopFileFailure {
     ShopPaths paths;
     QString sentence;
     QString detail;
+    bool damaged = false; // only a damaged file is offered the newest backup in its place
 };
 
 // The whole program when start-up failed: no router, no theme. The user reads the reason
-// and closes the window. When the shop's file could not be opened, it offers to restore the
-// newest good backup (the damaged file is kept beside it under a new name) or to open the
-// backups folder; after a restore, "Start Tallimor" asks for the start-up to run again.
+// and closes the window. When the shop's file could not be opened, it offers to open the
+// backups folder and, for a damaged file, to restore the newest good backup (the damaged
+// file is kept beside it under a new name); after a restore, "Start Tallimor" asks for the
+// start-up to run again.
 class StartupError : public QWidget {
     Q_OBJECT
 public:

@@ -72,6 +72,11 @@ QString openFailureSentence(int code)
     }
 }
 
+bool isDamagedFile(int code)
+{
+    return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT;
+}
+
 QString errorSentence(const std::exception_ptr& error, HeldRecord subject)
 {
     if (!error)

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/backup_maker.h"
+#include "support/file_bytes.h"
 #include "support/future_wait.h"
 #include "support/repository_fixtures.h"
 #include "support/temp_home.h"
@@ -96,18 +97,7 @@ public Q_SLOTS:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -120,12 +110,12 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
         auto database = AppDatabase::openAt(paths.database, AppDatabase::Mode::Inline);
         test::seedCustomer(*database);
         test::seedCustomer(*database);
-        writeBytes(paths.files + QStringLiteral("/sig-a.png"), "signature");
+        ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "signature"));
         makeBackup(paths, test::localTime(2026, 12, 15, 9, 30));
     }
     const QByteArray damaged = QByteArray("this is no database\n").repeated(500);
-    writeBytes(paths.database, damaged);
-    writeBytes(paths.database + QStringLiteral("-wal"), "an old log");
+    ASSERT_TRUE(test::writeBytes(paths.database, damaged));
+    ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-wal"), "an old log"));
     QFile::remove(paths.files + QStringLiteral("/sig-a.png"));
 
     const ScopedFixedClock clock(test::localTime(2026, 12, 16, 8, 0));
@@ -155,8 +145,8 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
     EXPECT_EQ(labelText(error, "startupRestoreStatus"),
               QStringLiteral("The backup of Dec 15, 2026 at 9:30 AM has been restored. The damaged file was kept as %1.")
                   .arg(QDir::toNativeSeparators(kept)));
-    EXPECT_EQ(fileBytes(kept), damaged);
-    EXPECT_EQ(fileBytes(kept + QStringLiteral("-wal")), QByteArray("an old log"));
+    EXPECT_EQ(test::readBytes(kept), damaged);
+    EXPECT_EQ(test::readBytes(kept + QStringLiteral("-wal")), QByteArray("an old log"));
     EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral("-wal")));
 
     QSignalSpy startAgainRequests(error, &StartupError::startAgainRequested);
@@ -168,7 +158,7 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
     EXPECT_EQ(test::answerFromDatabase(*AppDatabase::open(),
                                        [](AppDatabase& db) { return test::countRows(db, QStringLiteral("customers")); }),
               2);
-    EXPECT_EQ(fileBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signature"));
+    EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signature"));
 }
 
 #include "startup_test.moc"

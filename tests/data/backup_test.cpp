@@ -5,6 +5,7 @@
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
 #include "data/backup_restore.h"
+#include "support/file_bytes.h"
 #include "support/repository_fixtures.h"
 #include "support/temp_home.h"
 
@@ -39,18 +40,7 @@ qint64 customersIn(const QString& path)
     return countRows(*database, QStringLiteral("customers"));
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class BackupFiles : public ::testing::Test {
 protected:
@@ -106,7 +96,7 @@ TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
 {
     const QString good = makeBackup(paths, localTime(2026, 12, 16, 9, 30)).databasePath;
     ASSERT_NO_THROW(checkBackupFile(good));
-    const QByteArray goodBytes = readFile(good);
+    const QByteArray goodBytes = test::readBytes(good);
 
     struct Case {
         const char* name;
@@ -123,15 +113,15 @@ TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
     };
     const Case cases[] = {
         {"missing file", [](const QString&) {}, BackupProblem::Missing},
-        {"not a database", [](const QString& path) { writeFile(path, QByteArray("Name,Phone\nAda,555\n").repeated(50)); },
+        {"not a database", [](const QString& path) { ASSERT_TRUE(test::writeBytes(path, QByteArray("Name,Phone\nAda,555\n").repeated(50))); },
          BackupProblem::NotADatabase},
         {"newer version",
          [&](const QString& path) {
-             writeFile(path, goodBytes);
+             ASSERT_TRUE(test::writeBytes(path, goodBytes));
              withSql("PRAGMA user_version = 3")(path);
          },
          BackupProblem::NewerVersion},
-        {"truncated copy", [&](const QString& path) { writeFile(path, goodBytes.left(goodBytes.size() / 2)); },
+        {"truncated copy", [&](const QString& path) { ASSERT_TRUE(test::writeBytes(path, goodBytes.left(goodBytes.size() / 2))); },
          BackupProblem::Truncated},
         {"integrity failure",
          [&](const QString& path) {
@@ -139,7 +129,7 @@ TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
              QByteArray bytes = goodBytes;
              const int pageSize = 4096;
              bytes.replace(bytes.size() - pageSize, pageSize, QByteArray(pageSize, '\x5a'));
-             writeFile(path, bytes);
+             ASSERT_TRUE(test::writeBytes(path, bytes));
          },
          BackupProblem::Damaged},
         {"not a Tallimor database", withSql("CREATE TABLE notes (body TEXT); PRAGMA user_version = 2"),
@@ -160,7 +150,7 @@ TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
 
 TEST_F(BackupFiles, TheNewestFourteenBackupsAreKeptWithTheirImages)
 {
-    writeFile(paths.files + QStringLiteral("/sig-a.png"), "png");
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "png"));
     QList<BackupEntry> made;
     for (int day = 1; day <= 16; ++day)
         made.append(makeBackup(paths, localTime(2026, 12, day, 9, 30)));
@@ -172,7 +162,7 @@ TEST_F(BackupFiles, TheNewestFourteenBackupsAreKeptWithTheirImages)
         EXPECT_FALSE(QFile::exists(made[i].databasePath));
         EXPECT_FALSE(QFile::exists(made[i].filesPath));
     }
-    EXPECT_EQ(readFile(kept.first().filesPath + QStringLiteral("/sig-a.png")), QByteArray("png"));
+    EXPECT_EQ(test::readBytes(kept.first().filesPath + QStringLiteral("/sig-a.png")), QByteArray("png"));
     // Two within one second both stay, the later one first.
     const BackupEntry again = makeBackup(paths, localTime(2026, 12, 16, 9, 30));
     EXPECT_EQ(listBackups(paths.backups).first().databasePath, again.databasePath);
@@ -182,7 +172,7 @@ TEST_F(BackupFiles, TheNewestFourteenBackupsAreKeptWithTheirImages)
 
 TEST_F(BackupFiles, ABackupsFolderThatCannotBeWrittenIsSaidPlainly)
 {
-    writeFile(paths.backups, "a file where the folder should be");
+    ASSERT_TRUE(test::writeBytes(paths.backups, "a file where the folder should be"));
     try {
         makeBackup(paths, localTime(2026, 12, 16, 9, 30));
         ADD_FAILURE() << "a backup was made";
@@ -194,37 +184,37 @@ TEST_F(BackupFiles, ABackupsFolderThatCannotBeWrittenIsSaidPlainly)
 
 TEST_F(BackupFiles, AtStartTheNewestGoodBackupReplacesADamagedFileWhichIsKeptWithItsLog)
 {
-    writeFile(paths.files + QStringLiteral("/sig-a.png"), "signed");
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "signed"));
     makeBackup(paths, localTime(2026, 12, 14, 9, 30));
     const BackupEntry newest = makeBackup(paths, localTime(2026, 12, 15, 9, 30));
     // The newest backup is cut short: the one before it is restored.
-    const QByteArray whole = readFile(newest.databasePath);
-    writeFile(newest.databasePath, whole.left(whole.size() / 2));
+    const QByteArray whole = test::readBytes(newest.databasePath);
+    ASSERT_TRUE(test::writeBytes(newest.databasePath, whole.left(whole.size() / 2)));
     database.reset();
     const QByteArray damaged = QByteArray("garbage").repeated(2000);
-    writeFile(paths.database, damaged);
-    writeFile(paths.database + QStringLiteral("-wal"), "old log");
-    writeFile(paths.database + QStringLiteral("-shm"), "old index");
+    ASSERT_TRUE(test::writeBytes(paths.database, damaged));
+    ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-wal"), "old log"));
+    ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-shm"), "old index"));
     QFile::remove(paths.files + QStringLiteral("/sig-a.png"));
 
     const StartupRestore done = restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 0));
     EXPECT_EQ(done.backup.takenAt, localTime(2026, 12, 14, 9, 30));
     EXPECT_EQ(QFileInfo(done.damagedKeptAs).fileName(), QStringLiteral("tallimor-damaged-2026-12-16-080000.db"));
     EXPECT_EQ(QFileInfo(done.damagedKeptAs).absolutePath(), QFileInfo(paths.database).absolutePath());
-    EXPECT_EQ(readFile(done.damagedKeptAs), damaged);
-    EXPECT_EQ(readFile(done.damagedKeptAs + QStringLiteral("-wal")), QByteArray("old log"));
-    EXPECT_EQ(readFile(done.damagedKeptAs + QStringLiteral("-shm")), QByteArray("old index"));
+    EXPECT_EQ(test::readBytes(done.damagedKeptAs), damaged);
+    EXPECT_EQ(test::readBytes(done.damagedKeptAs + QStringLiteral("-wal")), QByteArray("old log"));
+    EXPECT_EQ(test::readBytes(done.damagedKeptAs + QStringLiteral("-shm")), QByteArray("old index"));
     EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral("-wal")));
     EXPECT_EQ(customersIn(paths.database), 3);
-    EXPECT_EQ(readFile(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signed"));
+    EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signed"));
 }
 
 TEST_F(BackupFiles, AtStartWithoutAGoodBackupNothingIsMoved)
 {
     database.reset();
-    writeFile(paths.database, QByteArray("garbage").repeated(2000));
+    ASSERT_TRUE(test::writeBytes(paths.database, QByteArray("garbage").repeated(2000)));
     EXPECT_THROW(restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 0)), BackupFailed);
-    EXPECT_EQ(readFile(paths.database), QByteArray("garbage").repeated(2000));
+    EXPECT_EQ(test::readBytes(paths.database), QByteArray("garbage").repeated(2000));
     EXPECT_EQ(QDir(QFileInfo(paths.database).absolutePath()).entryList({QStringLiteral("tallimor-damaged-*")}).size(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "data/backup_check.h"
 #include "data/backup_failed.h"
 #include "registry/backup_service.h"
+#include "support/file_bytes.h"
 #include "support/future_wait.h"
 #include "support/repository_fixtures.h"
 
@@ -21,18 +22,7 @@ using test::failureOf;
 using test::localTime;
 using test::waitForFuture;
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class BackupServiceTest : public ::testing::Test {
 protected:
@@ -110,7 +100,7 @@ TEST_F(BackupServiceTest, TheAutomaticBackupIsMadeAtMostOnceADayAcrossRestarts)
 
 TEST_F(BackupServiceTest, ARestoreBringsBackTheRowsAndImagesAfterBackingUpTheCurrentData)
 {
-    writeFile(paths.files + QStringLiteral("/sig-a.png"), "first");
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "first"));
     QList<BackupService::Activity> seen;
     double lastProgress = 0;
     QObject::connect(service.get(), &BackupService::activityChanged, [&] { seen.append(service->activity()); });
@@ -127,21 +117,21 @@ TEST_F(BackupServiceTest, ARestoreBringsBackTheRowsAndImagesAfterBackingUpTheCur
     EXPECT_DOUBLE_EQ(lastProgress, 1.0);
 
     addCustomers(2);
-    writeFile(paths.files + QStringLiteral("/sig-a.png"), "second");
-    writeFile(paths.files + QStringLiteral("/sig-b.png"), "later");
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "second"));
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-b.png"), "later"));
     {
         const ScopedFixedClock clock(localTime(2026, 12, 16, 10, 0));
         finished(service->restore(backup.databasePath));
     }
     EXPECT_EQ(customers(), 3);
-    EXPECT_EQ(readFile(paths.files + QStringLiteral("/sig-a.png")), QByteArray("first"));
+    EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("first"));
     EXPECT_FALSE(QFile::exists(paths.files + QStringLiteral("/sig-b.png")));
     EXPECT_FALSE(QFile::exists(paths.files + QStringLiteral(".restoring")));
     // The data as it was before the restore is the newest backup.
     const QList<BackupEntry> backups = listBackups(paths.backups);
     ASSERT_EQ(backups.size(), 2);
     EXPECT_EQ(backups.first().takenAt, localTime(2026, 12, 16, 10, 0));
-    EXPECT_EQ(readFile(backups.first().filesPath + QStringLiteral("/sig-b.png")), QByteArray("later"));
+    EXPECT_EQ(test::readBytes(backups.first().filesPath + QStringLiteral("/sig-b.png")), QByteArray("later"));
     EXPECT_NO_THROW(checkBackupFile(backups.first().databasePath));
     // The open connection goes on writing into the restored data.
     addCustomers(1);
@@ -150,9 +140,9 @@ TEST_F(BackupServiceTest, ARestoreBringsBackTheRowsAndImagesAfterBackingUpTheCur
 
 TEST_F(BackupServiceTest, ARefusedFileChangesNothingAndMakesNoBackup)
 {
-    writeFile(paths.files + QStringLiteral("/sig-a.png"), "current");
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "current"));
     const QString good = finished(service->backUpNow()).databasePath;
-    const QByteArray goodBytes = readFile(good);
+    const QByteArray goodBytes = test::readBytes(good);
     addCustomers(1);
     struct Case {
         const char* name;
@@ -171,19 +161,19 @@ TEST_F(BackupServiceTest, ARefusedFileChangesNothingAndMakesNoBackup)
         const QString path = dir.filePath(QStringLiteral("picked.db"));
         QFile::remove(path);
         if (!c.bytes.isEmpty())
-            writeFile(path, c.bytes);
+            ASSERT_TRUE(test::writeBytes(path, c.bytes));
         const auto refused = failureOf<BackupRefused>(service->restore(path));
         ASSERT_TRUE(refused.has_value()) << c.name;
         EXPECT_EQ(refused->problem(), c.problem) << c.name;
         EXPECT_EQ(customers(), 4) << c.name;
-        EXPECT_EQ(readFile(paths.files + QStringLiteral("/sig-a.png")), QByteArray("current")) << c.name;
+        EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("current")) << c.name;
         EXPECT_EQ(listBackups(paths.backups).size(), 1) << c.name;
     }
 }
 
 TEST_F(BackupServiceTest, ABackupsFolderThatCannotBeWrittenFailsPlainlyAndTheProgramGoesOn)
 {
-    writeFile(paths.backups, "a file where the folder should be");
+    ASSERT_TRUE(test::writeBytes(paths.backups, "a file where the folder should be"));
     const auto failed = failureOf<BackupFailed>(service->backUpIfDue());
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(QString::fromUtf8(failed->what()).contains(QDir::toNativeSeparators(paths.backups)));
