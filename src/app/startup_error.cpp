@@ -155,7 +155,7 @@ void StartupError::restoreNewest()
         progress->hide();
         try {
             const StartupRestore result = done.result();
-            const QString when = locale().toString(result.backup.takenAt, QStringLiteral("MMM d, y 'at' h:mm AP"));
+            const QString when = locale().toString(result.backup.takenAt, QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
             QString text = QStringLiteral("The backup of %1 has been restored.").arg(when);
             if (!result.damagedKeptAs.isEmpty())
                 text += QStringLiteral(" The damaged file was kept as %1.").arg(QDir::toNativeSeparators(result.damagedKeptAs));

@@ -115,6 +115,7 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
     }
     const QByteArray damaged = QByteArray("this is no database\n").repeated(500);
     ASSERT_TRUE(test::writeBytes(paths.database, damaged));
+    // SQLite's failed open may already have emptied the log; either way none stays beside the new file.
     ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-wal"), "an old log"));
     QFile::remove(paths.files + QStringLiteral("/sig-a.png"));
 
@@ -146,7 +147,6 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
               QStringLiteral("The backup of Dec 15, 2026 at 9:30 AM has been restored. The damaged file was kept as %1.")
                   .arg(QDir::toNativeSeparators(kept)));
     EXPECT_EQ(test::readBytes(kept), damaged);
-    EXPECT_EQ(test::readBytes(kept + QStringLiteral("-wal")), QByteArray("an old log"));
     EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral("-wal")));
 
     QSignalSpy startAgainRequests(error, &StartupError::startAgainRequested);

@@ -28,8 +28,11 @@ protected:
         ScreenTest::SetUp();
         onDatabase([](AppDatabase& db) { seedCustomer(db); });
         ASSERT_TRUE(open<AccountScreen>(QStringLiteral("/settings")));
-        card = router->currentPage()->findChild<BackupCard*>(QStringLiteral("backupCard"));
-        ASSERT_TRUE(card);
+        // The page is built once the session is in.
+        ASSERT_TRUE(spinUntil([&] {
+            card = router->currentPage()->findChild<BackupCard*>(QStringLiteral("backupCard"));
+            return card != nullptr;
+        }));
     }
 
     QPushButton* button(const char* name) const { return card->findChild<QPushButton*>(QString::fromLatin1(name)); }
