@@ -11,6 +11,7 @@
 #include "widgets/app_dialog.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -19,6 +20,24 @@
 
 namespace tallimor::test {
 namespace {
+
+// Notes how long the service's job had run when the watched widget was shown.
+class ShownAfter : public QObject {
+public:
+    explicit ShownAfter(const BackupService& service) : m_service(service) {}
+    std::optional<qint64> busyForMs;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !busyForMs)
+            busyForMs = m_service.busyForMs();
+        return false;
+    }
+
+private:
+    const BackupService& m_service;
+};
 
 class BackupCardTest : public ScreenTest {
 protected:
@@ -111,11 +130,15 @@ TEST_F(BackupCardTest, ASlowJobShowsItsProgressOnceItHasRunAThirdOfASecond)
         if (service.activity() == BackupService::Activity::Restoring && !shownAtStart)
             shownAtStart = bar->isVisible();
     });
+    ShownAfter shown(service);
+    bar->installEventFilter(&shown);
     // The restore's last step waits for the database thread: held, the job stays under way.
     DatabaseThreadHold hold(database());
     restoreFrom(backup);
     ASSERT_TRUE(spinUntil([&] { return bar->isVisible(); }));
     EXPECT_EQ(shownAtStart, std::optional<bool>(false));
+    ASSERT_TRUE(shown.busyForMs.has_value());
+    EXPECT_GE(*shown.busyForMs, BackupCard::kProgressDelayMs);
     EXPECT_FALSE(button("backUpNow")->isEnabled());
     EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("backupActivity"))->text(), QStringLiteral("Restoring the backup…"));
     EXPECT_TRUE(spinUntil([&] { return bar->value() >= 500; })) << "the backup of the current data is done";

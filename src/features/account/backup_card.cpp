@@ -68,7 +68,7 @@ BackupCard::BackupCard(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("backupCard"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 12, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0); // the card's own padding lines it up with its title
     column->setSpacing(12);
 
     auto* about = new QLabel(QStringLiteral("A copy of the shop's data and signatures is saved once a day in %1. "
@@ -102,6 +102,7 @@ BackupCard::BackupCard(ProviderContainer& container, QWidget* parent)
 
     m_runner->setControls({m_backUp, m_restore});
     m_reveal->setSingleShot(true);
+    m_reveal->setTimerType(Qt::PreciseTimer); // a coarse timer may fire early
     connect(m_reveal, &QTimer::timeout, this, &BackupCard::revealProgress);
     connect(m_backUp, &QPushButton::clicked, this, &BackupCard::_backUpNow);
     connect(m_restore, &QPushButton::clicked, this, &BackupCard::_chooseBackup);
