@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/startup_error.h"
 #include "core/dates.h"
 #include "data/app_database.h"
 
@@ -12,8 +13,18 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Tallimor"));
 
     int exitCode = 0;
-    {
+    // After a backup has been restored on the start-up error screen, the start-up runs
+    // again in this process: the restored file is opened as on any start.
+    bool startAgain = true;
+    while (startAgain) {
+        startAgain = false;
         const auto window = tallimor::startTallimor();
+        if (auto* failed = qobject_cast<tallimor::StartupError*>(window.get())) {
+            QObject::connect(failed, &tallimor::StartupError::startAgainRequested, failed, [&startAgain] {
+                startAgain = true;
+                QApplication::exit(0);
+            });
+        }
         window->show();
         exitCode = QApplication::exec();
     }

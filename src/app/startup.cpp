@@ -3,10 +3,16 @@
 #include "app/startup_error.h"
 #include "app/tallimor_app.h"
 #include "auth/supabase_client.h"
+#include "core/file_store.h"
 #include "data/app_database.h"
+#include "data/database_error.h"
+#include "data/error_sentence.h"
+
+#include <QDebug>
 
 #include <cxxabi.h>
 #include <exception>
+#include <optional>
 #include <typeinfo>
 
 namespace tallimor {
@@ -26,12 +32,22 @@ QString describeType(const std::type_info& type)
 
 std::unique_ptr<QWidget> startTallimor()
 {
+    std::optional<ShopPaths> shop;
     try {
         // The account client first: it restores the session an earlier run left.
         if (!SupabaseClient::instance())
             SupabaseClient::initialize();
+        shop = ShopPaths{databaseFilePath(), filesDirPath(), backupsDirPath()};
         auto database = AppDatabase::open();
         return std::make_unique<TallimorApp>(std::move(database));
+    } catch (const DatabaseError& error) {
+        // The shop's file itself: the owner reads what is wrong and may restore a backup.
+        if (!shop)
+            return std::make_unique<StartupError>(errorSentence(std::current_exception()), describeType(typeid(error)));
+        qWarning().noquote() << QStringLiteral("Opening %1 failed: SQLite %2: %3").arg(shop->database).arg(error.code()).arg(error.message());
+        return std::make_unique<StartupError>(ShopFileFailure{*shop, openFailureSentence(error.code()),
+                                                              QStringLiteral("Error code %1 (%2)").arg(error.code()).arg(describeType(typeid(error))),
+                                                              isDamagedFile(error.code())});
     } catch (const std::exception& error) {
         return std::make_unique<StartupError>(QString::fromUtf8(error.what()),
                                               QStringLiteral("Exception type: ") + describeType(typeid(error)));

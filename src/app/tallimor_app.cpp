@@ -5,10 +5,15 @@
 #include "navigation/router.h"
 #include "app/session_routes.h"
 #include "core/update_check.h"
+#include "data/error_sentence.h"
+#include "providers/finished_future.h"
+#include "registry/backup_service.h"
+#include "registry/providers.h"
 #include "registry/provider_container.h"
 #include "providers/when_finished.h"
 #include "widgets/app_theme.h"
 #include "widgets/external_link.h"
+#include "widgets/snack_bar.h"
 #include "widgets/update_dialog.h"
 
 #include <QApplication>
@@ -36,6 +41,7 @@ TallimorApp::TallimorApp(std::shared_ptr<AppDatabase> database, UpdateCheck upda
     resize(1200, 800);
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TallimorApp::handleApplicationStateChanged);
+    backUpIfDue();
 }
 
 TallimorApp::~TallimorApp()
@@ -63,7 +69,21 @@ void TallimorApp::handleApplicationStateChanged(Qt::ApplicationState state)
     if (!m_wasInBackground)
         return; // the first activation at start is not a return to the foreground
     m_wasInBackground = false;
+    backUpIfDue();
     m_container->providers().authControllerProvider.get()->refresh();
+}
+
+void TallimorApp::backUpIfDue()
+{
+    // The data is local: a backups folder that cannot be written is said, and the program goes on.
+    whenFinished(m_container->providers().backupServiceProvider.get()->backUpIfDue(), this,
+                 [this](QFuture<std::optional<BackupEntry>> done) {
+                     try {
+                         takeValue(done);
+                     } catch (...) {
+                         showSnack(this, errorSentence(std::current_exception()));
+                     }
+                 });
 }
 
 void TallimorApp::promptIfUpdateAvailable()

@@ -14,7 +14,8 @@ struct AppUpdate;
 
 // The root of the running program: the provider container around every screen, the
 // router with its page stacks, the theme that follows the system, the refresh of the
-// account when the window comes back to the foreground, and one update check per run.
+// account when the window comes back to the foreground, one update check per run, and the
+// daily backup at start and on coming back to the foreground, signed in or not.
 class TallimorApp : public QMainWindow {
     Q_OBJECT
 public:
@@ -28,7 +29,8 @@ public:
     Router& router() { return *m_router; }
 
     // Connected to the application's state: coming back to the foreground refreshes the
-    // signed-in account (nothing else happens, and nothing at all when signed out).
+    // signed-in account (nothing at all when signed out) and makes the day's backup if it
+    // has not been made yet.
     void handleApplicationStateChanged(Qt::ApplicationState state);
 
 protected:
@@ -36,6 +38,7 @@ protected:
 
 private:
     void promptIfUpdateAvailable();
+    void backUpIfDue();
 
     std::unique_ptr<ProviderContainer> m_container;
     Router* m_router = nullptr;

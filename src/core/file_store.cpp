@@ -34,6 +34,11 @@ QString filesDirPath()
     return ensureFolder(QDir(appFolderPath()).filePath(QStringLiteral("files")));
 }
 
+QString backupsDirPath()
+{
+    return QDir(appFolderPath()).filePath(QStringLiteral("backups"));
+}
+
 QString saveFileBytes(const QString& name, const QByteArray& bytes)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")

@@ -17,6 +17,9 @@ QString appFolderPath();
 QString databaseFilePath();
 // "<documents>/Tallimor/files", created with its parents whenever it is asked for.
 QString filesDirPath();
+// "<documents>/Tallimor/backups", not created here: whoever writes a backup creates it and
+// says so when it cannot.
+QString backupsDirPath();
 // Writes `bytes` to `name` inside the files folder, replacing any file of that name, and
 // answers its full path. The name must be a plain file name: one with a path separator,
 // "." or ".." is refused, so a caller's text can never pick another folder.

@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 
 #include "core/file_store.h"
+#include "data/backup_copy.h"
 #include "data/database_error.h"
 #include "data/schema.h"
 #include "data/sqlite_statement.h"
@@ -152,6 +153,13 @@ void AppDatabase::prepareSchema()
     if (stored != kSchemaVersion)
         transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     transaction.commit();
+}
+
+void AppDatabase::replaceWith(const QString& backupPath, const std::function<void(int, int)>& progress)
+{
+    assertOnDatabaseThread();
+    copyFileInto(m_connection, backupPath, progress);
+    prepareSchema();
 }
 
 void AppDatabase::forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit)

@@ -48,6 +48,35 @@ QString databaseErrorSentence(int code, HeldRecord subject)
     }
 }
 
+QString openFailureSentence(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("It is not a database Tallimor can read: it is damaged, or another kind of file has taken its place.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("It is damaged.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Another program is using it. Close that program and start Tallimor again.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("It cannot be written to (it is read-only).");
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full.");
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("It could not be opened or read.");
+    default:
+        return QStringLiteral("Something is wrong with it.");
+    }
+}
+
+bool isDamagedFile(int code)
+{
+    return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT;
+}
+
 QString errorSentence(const std::exception_ptr& error, HeldRecord subject)
 {
     if (!error)

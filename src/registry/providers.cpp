@@ -5,6 +5,7 @@
 #include "auth/supabase_client.h"
 #include "core/clock.h"
 #include "providers/change_counter.h"
+#include "registry/backup_service.h"
 
 #include "data/repositories/agreement_repository.h"
 #include "data/repositories/billing_repository.h"
@@ -114,6 +115,9 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
           auto counter = std::make_shared<ChangeCounter>();
           QObject::connect(authControllerProvider.get().get(), &Watchable::changed, counter.get(), &ChangeCounter::bump);
           return counter;
+      }),
+      backupServiceProvider([this] {
+          return std::make_shared<BackupService>(appDatabaseProvider.get(), BackupService::shopFolders(appDatabase()));
       })
 {
 }

@@ -19,6 +19,7 @@ namespace tallimor {
 
 class AgreementRepository;
 class AuthController;
+class BackupService;
 class AuthService;
 class BillingRepository;
 class CustomerRepository;
@@ -123,6 +124,9 @@ public:
     PlainProvider<std::shared_ptr<AuthService>> authServiceProvider;
     PlainProvider<std::shared_ptr<AuthController>> authControllerProvider;
     PlainProvider<std::shared_ptr<ChangeCounter>> authListenableProvider;
+
+    // Backups and restores of the shop, with the images folder, in the documents folder.
+    PlainProvider<std::shared_ptr<BackupService>> backupServiceProvider;
 };
 
 } // namespace tallimor

@@ -1,13 +1,23 @@
 #include "app/startup.h"
 #include "app/startup_error.h"
+#include "core/clock.h"
 #include "data/app_database.h"
+#include "data/backup_maker.h"
+#include "support/file_bytes.h"
+#include "support/future_wait.h"
+#include "support/repository_fixtures.h"
 #include "support/temp_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <functional>
 #include <QLabel>
+#include <QDesktopServices>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tallimor;
@@ -59,7 +69,7 @@ TEST_F(Startup, FailuresShowTheStartupErrorWithTheUnderlyingMessage)
              text.open(QIODevice::WriteOnly);
              text.write(QByteArray("not a database at all\n").repeated(100));
          },
-         QStringLiteral("file is not a database")},
+         QStringLiteral("It is not a database Tallimor can read")},
     };
     for (const Case& c : cases) {
         const QString docs = test::TempHome::freshDocumentsFolder();
@@ -70,7 +80,85 @@ TEST_F(Startup, FailuresShowTheStartupErrorWithTheUnderlyingMessage)
         EXPECT_EQ(labelText(error, "startupErrorHeadline"), QStringLiteral("Tallimor could not start.")) << c.name;
         EXPECT_TRUE(labelText(error, "startupErrorMessage").contains(c.expectedFragment))
             << c.name << ": " << labelText(error, "startupErrorMessage").toStdString();
+        EXPECT_FALSE(labelText(error, "startupErrorMessage").contains(QStringLiteral("file is not a database"))) << c.name;
         EXPECT_FALSE(labelText(error, "startupErrorTrace").isEmpty()) << c.name;
         EXPECT_EQ(labelText(error, "startupErrorTrace").isEmpty() ? 0 : error->findChild<QLabel*>(QStringLiteral("startupErrorTrace"))->font().pixelSize(), 11);
     }
 }
+
+namespace {
+
+// Receives the folders the program asks the system to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+
+
+} // namespace
+
+TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedFileKept)
+{
+    const QString shop = documents + QStringLiteral("/Tallimor");
+    const ShopPaths paths{shop + QStringLiteral("/tallimor.db"), shop + QStringLiteral("/files"), shop + QStringLiteral("/backups")};
+    QDir().mkpath(paths.files);
+    {
+        auto database = AppDatabase::openAt(paths.database, AppDatabase::Mode::Inline);
+        test::seedCustomer(*database);
+        test::seedCustomer(*database);
+        ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "signature"));
+        makeBackup(paths, test::localTime(2026, 12, 15, 9, 30));
+    }
+    const QByteArray damaged = QByteArray("this is no database\n").repeated(500);
+    ASSERT_TRUE(test::writeBytes(paths.database, damaged));
+    // SQLite's failed open may already have emptied the log; either way none stays beside the new file.
+    ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-wal"), "an old log"));
+    QFile::remove(paths.files + QStringLiteral("/sig-a.png"));
+
+    const ScopedFixedClock clock(test::localTime(2026, 12, 16, 8, 0));
+    const auto window = startTallimor();
+    auto* error = qobject_cast<StartupError*>(window.get());
+    ASSERT_TRUE(error);
+    window->show();
+    const QString message = labelText(error, "startupErrorMessage");
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(paths.database))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("It is not a database Tallimor can read"))) << message.toStdString();
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QTest::mouseClick(error->findChild<QPushButton*>(QStringLiteral("startupOpenBackups")), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(paths.backups)});
+
+    auto* restore = error->findChild<QPushButton*>(QStringLiteral("startupRestore"));
+    auto* startAgain = error->findChild<QPushButton*>(QStringLiteral("startupStartAgain"));
+    ASSERT_TRUE(restore && startAgain);
+    EXPECT_EQ(restore->text(), QStringLiteral("Restore the newest backup"));
+    EXPECT_FALSE(startAgain->isVisible());
+    QTest::mouseClick(restore, Qt::LeftButton);
+    ASSERT_TRUE(test::spinUntil([&] { return startAgain->isVisible(); })) << labelText(error, "startupRestoreStatus").toStdString();
+
+    const QString kept = shop + QStringLiteral("/tallimor-damaged-2026-12-16-080000.db");
+    EXPECT_EQ(labelText(error, "startupRestoreStatus"),
+              QStringLiteral("The backup of Dec 15, 2026 at 9:30 AM has been restored. The damaged file was kept as %1.")
+                  .arg(QDir::toNativeSeparators(kept)));
+    EXPECT_EQ(test::readBytes(kept), damaged);
+    EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral("-wal")));
+
+    QSignalSpy startAgainRequests(error, &StartupError::startAgainRequested);
+    QTest::mouseClick(startAgain, Qt::LeftButton);
+    EXPECT_EQ(startAgainRequests.size(), 1);
+
+    const auto restarted = startTallimor();
+    ASSERT_TRUE(qobject_cast<QMainWindow*>(restarted.get()));
+    EXPECT_EQ(test::answerFromDatabase(*AppDatabase::open(),
+                                       [](AppDatabase& db) { return test::countRows(db, QStringLiteral("customers")); }),
+              2);
+    EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signature"));
+}
+
+#include "startup_test.moc"

@@ -5,18 +5,26 @@
 #include "app/tallimor_app.h"
 #include "auth/session_fixtures.h"
 #include "auth/supabase_client.h"
+#include "core/clock.h"
 #include "core/update_check.h"
 #include "data/app_database.h"
+#include "data/backup_folder.h"
+#include "registry/backup_service.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "support/account_service_process.h"
 #include "support/future_wait.h"
+#include "support/repository_fixtures.h"
+#include "support/temp_home.h"
+#include "widgets/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,6 +129,44 @@ TEST_F(TallimorAppTest, ComingBackToTheForegroundRefreshesTheAccountWithoutTheSp
     EXPECT_TRUE(spinUntil([&] { return businessName() == QStringLiteral("Olive & Sons"); }));
     EXPECT_EQ(m_app->router().currentLocation(), QStringLiteral("/dashboard"));
     EXPECT_FALSE(m_locations.contains(QStringLiteral("/splash")));
+}
+
+TEST_F(TallimorAppTest, TheDailyBackupIsMadeAtStartAndOnComingBackOnANewDaySignedInOrNot)
+{
+    const QString backups = test::TempHome::freshDocumentsFolder() + QStringLiteral("/Tallimor/backups");
+    const auto comeBack = [this] {
+        m_app->handleApplicationStateChanged(Qt::ApplicationInactive);
+        m_app->handleApplicationStateChanged(Qt::ApplicationActive);
+    };
+    {
+        const ScopedFixedClock clock(test::localTime(2026, 12, 16, 9, 0));
+        startProgram();
+        ASSERT_TRUE(settlesAt(QStringLiteral("/login")));
+        ASSERT_TRUE(spinUntil([&] { return listBackups(backups).size() == 1; }));
+        comeBack();
+        // Jobs run one after another: once this one has answered, any backup asked for
+        // on coming back has been made or skipped.
+        auto marker = m_app->container().providers().backupServiceProvider.get()->backUpIfDue();
+        ASSERT_TRUE(test::waitForFuture(marker));
+        EXPECT_FALSE(marker.result().has_value());
+        EXPECT_EQ(listBackups(backups).size(), 1);
+    }
+    {
+        const ScopedFixedClock clock(test::localTime(2026, 12, 17, 8, 0));
+        comeBack();
+        ASSERT_TRUE(spinUntil([&] { return listBackups(backups).size() == 2; }));
+    }
+    {
+        // A backups folder that cannot be written is said; the program goes on.
+        ASSERT_TRUE(QDir(backups).removeRecursively());
+        QFile blocker(backups);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const ScopedFixedClock clock(test::localTime(2026, 12, 18, 8, 0));
+        comeBack();
+        ASSERT_TRUE(spinUntil([&] { return SnackBarHost::of(m_app.get())->currentText().contains(QStringLiteral("cannot be written to")); }));
+        EXPECT_EQ(m_app->router().currentLocation(), QStringLiteral("/login"));
+    }
 }
 
 TEST_F(TallimorAppTest, ComingBackWhileSignedOutDoesNothing)

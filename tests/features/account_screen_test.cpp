@@ -184,6 +184,9 @@ TEST_F(AccountScreenTest, ShowsTheAccountThenSignsOutToTheLoginScreenLeavingNoSe
     QTest::mouseClick(find(screen, "signOut"), Qt::LeftButton);
     QTest::mouseClick(find(openDialog(), "confirmDialogConfirm"), Qt::LeftButton);
     ASSERT_TRUE(settlesAt(QStringLiteral("/login")));
+    // The sign-out's answer, already posted, reaches the page's runner while the program is
+    // still there: later it would reload the providers of a program that has gone.
+    ASSERT_TRUE(test::runQueuedEvents());
     EXPECT_FALSE(controller().user());
     EXPECT_FALSE(QFile::exists(sessionPath())) << "the session file outlived the sign-out";
     EXPECT_FALSE(cachedAccount().has_value()) << "the cached account row outlived the sign-out";

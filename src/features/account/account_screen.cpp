@@ -4,6 +4,7 @@
 #include "config.h"
 #include "core/vendor_site.h"
 #include "features/account/account_info_card.h"
+#include "features/account/backup_card.h"
 #include "features/common/async_view.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
@@ -104,6 +105,7 @@ void AccountScreen::render()
     auto* documents = new SectionCard(QStringLiteral("Documents"), templates);
     documents->setObjectName(QStringLiteral("documentsCard"));
     column->addWidget(documents);
+    column->addWidget(new BackupCard(container()));
 
     QPushButton* signOut = makeButton(ButtonKind::Outlined, QStringLiteral("Sign out"), nullptr, QStringLiteral("logout"));
     signOut->setObjectName(QStringLiteral("signOut"));

@@ -1,0 +1,105 @@
+#include "data/backup_copy.h"
+
+#include "data/database_error.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace tallimor {
+namespace {
+
+[[noreturn]] void fail(sqlite3* connection, int code)
+{
+    const QString message = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(code));
+    throw DatabaseError(message, connection ? sqlite3_extended_errcode(connection) : code);
+}
+
+void execute(sqlite3* connection, const char* sql)
+{
+    const int result = sqlite3_exec(connection, sql, nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        fail(connection, result);
+}
+
+// One connection, closed when it goes out of scope.
+struct Connection {
+    Connection(const QString& path, int flags)
+    {
+        const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+        if (opened != SQLITE_OK) {
+            const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(opened));
+            const int code = handle ? sqlite3_extended_errcode(handle) : opened;
+            sqlite3_close(handle);
+            throw DatabaseError(message, code);
+        }
+        sqlite3_busy_timeout(handle, 5000);
+    }
+    ~Connection() { sqlite3_close(handle); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    sqlite3* handle = nullptr;
+};
+
+} // namespace
+
+void copyPages(sqlite3* destination, sqlite3* source, const CopyProgress& progress, const std::atomic_bool* cancel)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
+    if (!backup)
+        fail(destination, sqlite3_errcode(destination));
+    int stepped = SQLITE_OK;
+    while (true) {
+        if (cancel && cancel->load()) {
+            sqlite3_backup_finish(backup); // rolls the destination back
+            throw CopyCancelled();
+        }
+        stepped = sqlite3_backup_step(backup, kPagesPerCopyStep);
+        if (stepped != SQLITE_OK)
+            break;
+        if (progress) {
+            const int total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
+    }
+    const int total = sqlite3_backup_pagecount(backup);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        fail(destination, stepped);
+    if (finished != SQLITE_OK)
+        fail(destination, finished);
+    if (progress)
+        progress(total, total);
+}
+
+void copyDatabaseFile(const QString& sourcePath, const QString& destinationPath, const CopyProgress& progress,
+                      const std::atomic_bool* cancel)
+{
+    QFile::remove(destinationPath);
+    try {
+        Connection source(sourcePath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        // The read transaction pins one snapshot for every step; without it each step
+        // would read afresh, and a commit elsewhere would restart the copy.
+        execute(source.handle, "BEGIN; SELECT count(*) FROM sqlite_schema;");
+        {
+            Connection destination(destinationPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+            copyPages(destination.handle, source.handle, progress, cancel);
+            // The copied header names the source's log mode; a backup is one file.
+            execute(destination.handle, "PRAGMA journal_mode = DELETE");
+        }
+        execute(source.handle, "COMMIT");
+    } catch (...) {
+        QFile::remove(destinationPath);
+        QFile::remove(destinationPath + QStringLiteral("-journal"));
+        QFile::remove(destinationPath + QStringLiteral("-wal"));
+        QFile::remove(destinationPath + QStringLiteral("-shm"));
+        throw;
+    }
+}
+
+void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress)
+{
+    Connection source(sourcePath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    copyPages(destination, source.handle, progress);
+}
+
+} // namespace tallimor

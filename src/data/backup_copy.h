@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace tallimor {
+
+// Pages copied so far out of the source's page count; called between steps of a copy.
+using CopyProgress = std::function<void(int copied, int total)>;
+
+// A copy stopped because its owner asked it to (the program is closing).
+class CopyCancelled : public std::runtime_error {
+public:
+    CopyCancelled() : std::runtime_error("The copy was cancelled.") {}
+};
+
+// 1024 pages of 4 KiB: a few milliseconds a step, so progress moves and a cancel is seen soon.
+inline constexpr int kPagesPerCopyStep = 1024;
+
+// Copies the main database of `source` over that of `destination` with SQLite's online
+// backup API, kPagesPerCopyStep pages a step. The destination's write transaction spans
+// every step, so a copy that fails or is cancelled leaves the destination as it was.
+// A destination in write-ahead-log mode stays in it. Throws DatabaseError or CopyCancelled.
+void copyPages(sqlite3* destination, sqlite3* source, const CopyProgress& progress = {},
+               const std::atomic_bool* cancel = nullptr);
+
+// Copies the database file at `sourcePath` into a new file at `destinationPath` (replacing
+// any file there). The source gets a read connection of its own that holds one read
+// transaction through the whole copy: in write-ahead-log mode that is one snapshot, so the
+// copy is consistent whatever other connections commit meanwhile, and it blocks none of
+// them. The copy keeps a rollback journal, so it is one self-contained file with no log
+// beside it. On failure nothing is left at `destinationPath`.
+void copyDatabaseFile(const QString& sourcePath, const QString& destinationPath, const CopyProgress& progress = {},
+                      const std::atomic_bool* cancel = nullptr);
+
+// Copies the database file at `sourcePath` (opened read-only) over the main database of
+// `destination`, as copyPages does.
+void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress = {});
+
+} // namespace tallimor

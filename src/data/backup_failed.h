@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace tallimor {
+
+// A backup or restore that could not be carried out; what() is the owner's sentence.
+class BackupFailed : public std::runtime_error {
+public:
+    explicit BackupFailed(const QString& sentence) : std::runtime_error(sentence.toStdString()) {}
+};
+
+} // namespace tallimor

@@ -1,0 +1,70 @@
+#include "data/backup_folder.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace tallimor {
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
+
+QString baseName(const QDateTime& at, int sequence)
+{
+    const QString stamp = QStringLiteral("tallimor-") + at.toString(kTimeFormat);
+    return sequence > 1 ? stamp + QStringLiteral("_%1").arg(sequence) : stamp;
+}
+
+} // namespace
+
+QList<BackupEntry> listBackups(const QString& folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^tallimor-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:_(\\d+))?\\.db$"));
+    QList<BackupEntry> entries;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("tallimor-*.db")}, QDir::Files)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QDateTime takenAt = QDateTime::fromString(match.captured(1), kTimeFormat);
+        if (!takenAt.isValid())
+            continue;
+        BackupEntry entry;
+        entry.databasePath = dir.filePath(name);
+        entry.filesPath = dir.filePath(name.chopped(3) + QStringLiteral(".files"));
+        entry.takenAt = takenAt;
+        entry.sequence = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
+        entries.append(entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
+        return a.takenAt != b.takenAt ? a.takenAt > b.takenAt : a.sequence > b.sequence;
+    });
+    return entries;
+}
+
+QString freeBackupBaseName(const QString& folder, const QDateTime& at)
+{
+    const QDir dir(folder);
+    for (int sequence = 1;; ++sequence) {
+        const QString name = baseName(at, sequence);
+        if (!dir.exists(name + QStringLiteral(".db")) && !dir.exists(name + QStringLiteral(".files")))
+            return name;
+    }
+}
+
+bool backupTakenOn(const QString& folder, const QDate& day)
+{
+    const QList<BackupEntry> entries = listBackups(folder);
+    return !entries.isEmpty() && entries.first().takenAt.date() == day;
+}
+
+void removeOldBackups(const QString& folder, int keep)
+{
+    const QList<BackupEntry> entries = listBackups(folder);
+    for (qsizetype i = keep; i < entries.size(); ++i) {
+        QFile::remove(entries[i].databasePath);
+        QDir(entries[i].filesPath).removeRecursively();
+    }
+}
+
+} // namespace tallimor

@@ -1,0 +1,23 @@
+#pragma once
+#include "data/backup_copy.h"
+#include "data/backup_folder.h"
+
+namespace tallimor {
+
+// How many backups the folder keeps.
+inline constexpr int kBackupsKept = 14;
+
+// Makes a backup of the shop at `paths` into its backups folder, named by `at`: the
+// database through SQLite's online backup API (a consistent snapshot, the live file never
+// copied as a file) and the signature images into a folder beside it. Both are written
+// under temporary names and renamed into place, the database last, so a backup that is
+// listed is whole. Then only the newest kBackupsKept remain. Throws BackupFailed in the
+// owner's words (nothing half-written is left), or CopyCancelled.
+BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyProgress& progress = {},
+                       const std::atomic_bool* cancel = nullptr);
+
+// Copies every file of `from` into a new folder `to` (replacing one there); a missing
+// `from` gives an empty folder. Throws BackupFailed.
+void copyFolder(const QString& from, const QString& to);
+
+} // namespace tallimor

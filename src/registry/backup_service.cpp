@@ -1,0 +1,125 @@
+#include "registry/backup_service.h"
+
+#include "core/clock.h"
+#include "core/file_store.h"
+#include "data/app_database.h"
+#include "data/backup_check.h"
+#include "data/backup_failed.h"
+#include "data/backup_maker.h"
+#include "data/backup_restore.h"
+#include "providers/pool_task.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+
+namespace tallimor {
+namespace {
+
+// Reports the state when a job ends, however it ends.
+struct IdleAtEnd {
+    std::function<void()> report;
+    ~IdleAtEnd() { report(); }
+};
+
+} // namespace
+
+BackupService::BackupService(std::shared_ptr<AppDatabase> database, std::function<ShopPaths()> locate, QObject* parent)
+    : QObject(parent), m_database(std::move(database)), m_locate(std::move(locate))
+{
+    m_pool.setMaxThreadCount(1);
+    m_pool.setExpiryTimeout(-1);
+}
+
+BackupService::~BackupService()
+{
+    m_cancel = true;
+    m_pool.waitForDone();
+}
+
+std::function<ShopPaths()> BackupService::shopFolders(const AppDatabase& database)
+{
+    return [path = database.path()] { return ShopPaths{path, filesDirPath(), backupsDirPath()}; };
+}
+
+void BackupService::report(Activity activity, double progress)
+{
+    QMetaObject::invokeMethod(this, [this, activity, progress] { setState(activity, progress); }, Qt::QueuedConnection);
+}
+
+void BackupService::setState(Activity activity, double progress)
+{
+    const bool changed = activity != m_activity;
+    if (changed && m_activity == Activity::Idle)
+        m_busyFor.start();
+    m_activity = activity;
+    m_progress = progress;
+    if (changed)
+        Q_EMIT activityChanged();
+    Q_EMIT progressChanged();
+}
+
+BackupEntry BackupService::backUp(double from, double span, Activity activity)
+{
+    return makeBackup(m_locate(), Clock::now(), [this, from, span, activity](int copied, int total) {
+        report(activity, from + span * (total > 0 ? double(copied) / total : 1.0));
+    }, &m_cancel);
+}
+
+QFuture<BackupEntry> BackupService::backUpNow()
+{
+    return runOnPool(m_pool, [this] {
+        const IdleAtEnd idle{[this] { report(Activity::Idle, 0); }};
+        report(Activity::BackingUp, 0);
+        return backUp(0, 1, Activity::BackingUp);
+    });
+}
+
+QFuture<std::optional<BackupEntry>> BackupService::backUpIfDue()
+{
+    return runOnPool(m_pool, [this]() -> std::optional<BackupEntry> {
+        if (backupTakenOn(m_locate().backups, Clock::now().date()))
+            return std::nullopt;
+        const IdleAtEnd idle{[this] { report(Activity::Idle, 0); }};
+        report(Activity::BackingUp, 0);
+        return backUp(0, 1, Activity::BackingUp);
+    });
+}
+
+QFuture<void> BackupService::restore(const QString& path)
+{
+    return runOnPool(m_pool, [this, path] {
+        const IdleAtEnd idle{[this] { report(Activity::Idle, 0); }};
+        report(Activity::Restoring, 0);
+        checkBackupFile(path);
+        try {
+            backUp(0, 0.5, Activity::Restoring);
+        } catch (const BackupFailed& failed) {
+            throw BackupFailed(QStringLiteral("The current data could not be backed up first, so nothing was restored. ")
+                               + QString::fromUtf8(failed.what()));
+        }
+        const QFileInfo backup(path);
+        const QString images = backup.dir().filePath(backup.completeBaseName() + QStringLiteral(".files"));
+        const ShopPaths shop = m_locate();
+        const QString staged = shop.files + QStringLiteral(".restoring");
+        const bool withImages = QFileInfo(images).isDir();
+        if (withImages)
+            copyFolder(images, staged);
+        try {
+            m_database
+                ->run([this, path](AppDatabase& db) {
+                    db.replaceWith(path, [this](int copied, int total) {
+                        report(Activity::Restoring, 0.5 + 0.5 * (total > 0 ? double(copied) / total : 1.0));
+                    });
+                })
+                .waitForFinished();
+        } catch (...) {
+            QDir(staged).removeRecursively();
+            throw;
+        }
+        if (withImages)
+            replaceFilesFolder(staged, shop.files);
+    });
+}
+
+} // namespace tallimor

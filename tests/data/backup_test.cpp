@@ -1,0 +1,222 @@
+// Backups of a live shop file and the check a file must pass before it may be restored.
+#include "data/app_database.h"
+#include "data/backup_check.h"
+#include "data/backup_copy.h"
+#include "data/backup_failed.h"
+#include "data/backup_maker.h"
+#include "data/backup_restore.h"
+#include "support/file_bytes.h"
+#include "support/repository_fixtures.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace tallimor {
+namespace {
+
+using test::countRows;
+using test::localTime;
+using test::seedCustomer;
+
+// A second connection to a file, as another program would hold it.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString& path) { sqlite3_open(QFile::encodeName(path).constData(), &m_handle); }
+    ~OtherConnection() { sqlite3_close(m_handle); }
+    int exec(const char* sql) { return sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_handle = nullptr;
+};
+
+qint64 customersIn(const QString& path)
+{
+    auto database = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
+    return countRows(*database, QStringLiteral("customers"));
+}
+
+
+
+class BackupFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        paths = {dir.filePath(QStringLiteral("shop/tallimor.db")), dir.filePath(QStringLiteral("shop/files")),
+                 dir.filePath(QStringLiteral("shop/backups"))};
+        QDir().mkpath(paths.files);
+        database = AppDatabase::openAt(paths.database, AppDatabase::Mode::Inline);
+        for (int i = 0; i < 3; ++i)
+            seedCustomer(*database, QStringLiteral("Customer %1").arg(i));
+    }
+
+    // Pages enough for several steps of a copy.
+    void growPastOneStep()
+    {
+        database->execute(QStringLiteral("CREATE TABLE ballast (bytes BLOB)"));
+        for (int i = 0; i < 12; ++i)
+            database->execute(QStringLiteral("INSERT INTO ballast VALUES (zeroblob(1048576))"));
+    }
+
+    QTemporaryDir dir;
+    ShopPaths paths;
+    std::unique_ptr<AppDatabase> database;
+};
+
+TEST_F(BackupFiles, ACopyTakenWhileAnotherConnectionWritesHoldsOneMomentOfTheShop)
+{
+    growPastOneStep();
+    OtherConnection other(paths.database);
+    // A write transaction open elsewhere when the copy starts: its row is not in the copy.
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE; INSERT INTO customers (id, name, created_at) VALUES ('late-1', 'Late', '2025-01-01T00:00:00.000')"), SQLITE_OK);
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    QList<int> copied;
+    bool committed = false;
+    copyDatabaseFile(paths.database, copy, [&](int done, int) {
+        copied.append(done);
+        // Committed while the copy is half-way: still not in the copy, and the copy goes on.
+        if (!committed)
+            committed = other.exec("COMMIT") == SQLITE_OK;
+    });
+    ASSERT_TRUE(committed);
+    ASSERT_GT(copied.size(), 2) << "the copy ran in steps";
+    EXPECT_TRUE(std::is_sorted(copied.begin(), copied.end())) << "the copy never started over";
+    EXPECT_NO_THROW(checkBackupFile(copy));
+    EXPECT_EQ(customersIn(copy), 3);
+    EXPECT_EQ(countRows(*database, QStringLiteral("customers")), 4);
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-wal"))) << "a copy is one file";
+}
+
+TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
+{
+    const QString good = makeBackup(paths, localTime(2026, 12, 16, 9, 30)).databasePath;
+    ASSERT_NO_THROW(checkBackupFile(good));
+    const QByteArray goodBytes = test::readBytes(good);
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        BackupProblem problem;
+    };
+    const auto withSql = [](const char* sql) {
+        return [sql](const QString& path) {
+            sqlite3* handle = nullptr;
+            sqlite3_open(QFile::encodeName(path).constData(), &handle);
+            sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+            sqlite3_close(handle);
+        };
+    };
+    const Case cases[] = {
+        {"missing file", [](const QString&) {}, BackupProblem::Missing},
+        {"not a database", [](const QString& path) { ASSERT_TRUE(test::writeBytes(path, QByteArray("Name,Phone\nAda,555\n").repeated(50))); },
+         BackupProblem::NotADatabase},
+        {"newer version",
+         [&](const QString& path) {
+             ASSERT_TRUE(test::writeBytes(path, goodBytes));
+             withSql("PRAGMA user_version = 3")(path);
+         },
+         BackupProblem::NewerVersion},
+        {"truncated copy", [&](const QString& path) { ASSERT_TRUE(test::writeBytes(path, goodBytes.left(goodBytes.size() / 2))); },
+         BackupProblem::Truncated},
+        {"integrity failure",
+         [&](const QString& path) {
+             // The last page is a listing index's: overwritten, the file still opens.
+             QByteArray bytes = goodBytes;
+             const int pageSize = 4096;
+             bytes.replace(bytes.size() - pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+             ASSERT_TRUE(test::writeBytes(path, bytes));
+         },
+         BackupProblem::Damaged},
+        {"not a Tallimor database", withSql("CREATE TABLE notes (body TEXT); PRAGMA user_version = 2"),
+         BackupProblem::NotTallimor},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case-%1.db").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+        c.make(path);
+        try {
+            checkBackupFile(path);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const BackupRefused& refused) {
+            EXPECT_EQ(refused.problem(), c.problem) << c.name << ": " << refused.what();
+            EXPECT_TRUE(QString::fromUtf8(refused.what()).endsWith(QStringLiteral("Nothing was changed."))) << c.name;
+        }
+    }
+}
+
+TEST_F(BackupFiles, TheNewestFourteenBackupsAreKeptWithTheirImages)
+{
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "png"));
+    QList<BackupEntry> made;
+    for (int day = 1; day <= 16; ++day)
+        made.append(makeBackup(paths, localTime(2026, 12, day, 9, 30)));
+    const QList<BackupEntry> kept = listBackups(paths.backups);
+    ASSERT_EQ(kept.size(), kBackupsKept);
+    EXPECT_EQ(kept.first().takenAt, localTime(2026, 12, 16, 9, 30));
+    EXPECT_EQ(kept.last().takenAt, localTime(2026, 12, 3, 9, 30));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(QFile::exists(made[i].databasePath));
+        EXPECT_FALSE(QFile::exists(made[i].filesPath));
+    }
+    EXPECT_EQ(test::readBytes(kept.first().filesPath + QStringLiteral("/sig-a.png")), QByteArray("png"));
+    // Two within one second both stay, the later one first.
+    const BackupEntry again = makeBackup(paths, localTime(2026, 12, 16, 9, 30));
+    EXPECT_EQ(listBackups(paths.backups).first().databasePath, again.databasePath);
+    EXPECT_NE(again.databasePath, made.last().databasePath);
+    EXPECT_EQ(QDir(paths.backups).entryList({QStringLiteral("*.part")}, QDir::AllEntries).size(), 0);
+}
+
+TEST_F(BackupFiles, ABackupsFolderThatCannotBeWrittenIsSaidPlainly)
+{
+    ASSERT_TRUE(test::writeBytes(paths.backups, "a file where the folder should be"));
+    try {
+        makeBackup(paths, localTime(2026, 12, 16, 9, 30));
+        ADD_FAILURE() << "a backup was made";
+    } catch (const BackupFailed& failed) {
+        EXPECT_TRUE(QString::fromUtf8(failed.what()).contains(QStringLiteral("cannot be written to, so no backup was made")))
+            << failed.what();
+    }
+}
+
+TEST_F(BackupFiles, AtStartTheNewestGoodBackupReplacesADamagedFileWhichIsKeptWithItsLog)
+{
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "signed"));
+    makeBackup(paths, localTime(2026, 12, 14, 9, 30));
+    const BackupEntry newest = makeBackup(paths, localTime(2026, 12, 15, 9, 30));
+    // The newest backup is cut short: the one before it is restored.
+    const QByteArray whole = test::readBytes(newest.databasePath);
+    ASSERT_TRUE(test::writeBytes(newest.databasePath, whole.left(whole.size() / 2)));
+    database.reset();
+    const QByteArray damaged = QByteArray("garbage").repeated(2000);
+    ASSERT_TRUE(test::writeBytes(paths.database, damaged));
+    ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-wal"), "old log"));
+    ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-shm"), "old index"));
+    QFile::remove(paths.files + QStringLiteral("/sig-a.png"));
+
+    const StartupRestore done = restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 0));
+    EXPECT_EQ(done.backup.takenAt, localTime(2026, 12, 14, 9, 30));
+    EXPECT_EQ(QFileInfo(done.damagedKeptAs).fileName(), QStringLiteral("tallimor-damaged-2026-12-16-080000.db"));
+    EXPECT_EQ(QFileInfo(done.damagedKeptAs).absolutePath(), QFileInfo(paths.database).absolutePath());
+    EXPECT_EQ(test::readBytes(done.damagedKeptAs), damaged);
+    EXPECT_EQ(test::readBytes(done.damagedKeptAs + QStringLiteral("-wal")), QByteArray("old log"));
+    EXPECT_EQ(test::readBytes(done.damagedKeptAs + QStringLiteral("-shm")), QByteArray("old index"));
+    EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral("-wal")));
+    EXPECT_EQ(customersIn(paths.database), 3);
+    EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signed"));
+}
+
+TEST_F(BackupFiles, AtStartWithoutAGoodBackupNothingIsMoved)
+{
+    database.reset();
+    ASSERT_TRUE(test::writeBytes(paths.database, QByteArray("garbage").repeated(2000)));
+    EXPECT_THROW(restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 0)), BackupFailed);
+    EXPECT_EQ(test::readBytes(paths.database), QByteArray("garbage").repeated(2000));
+    EXPECT_EQ(QDir(QFileInfo(paths.database).absolutePath()).entryList({QStringLiteral("tallimor-damaged-*")}).size(), 0);
+}
+
+} // namespace
+} // namespace tallimor
