@@ -57,38 +57,78 @@ QStringList wrapped(const QString& text, const QFont& font, qreal width, int max
     return lines;
 }
 
+struct LabelText {
+    QFont nameFont;
+    QFont skuFont;
+    QStringList name;
+    QString sku;
+
+    qreal skuHeight() const { return sku.isEmpty() ? 0 : QFontMetricsF(skuFont).height() + 2; }
+    qreal height() const { return name.size() * QFontMetricsF(nameFont).height() + skuHeight(); }
+};
+
+LabelText labelText(const ItemLabel& item, int nameSize, qreal width, int nameLines)
+{
+    LabelText text{pdf::bodyFont(nameSize, true), pdf::bodyFont(nameSize - 1), {}, {}};
+    text.name = wrapped(item.name.simplified(), text.nameFont, width, nameLines);
+    text.sku = QFontMetricsF(text.skuFont).elidedText(item.sku.simplified(), Qt::ElideRight, width);
+    return text;
+}
+
+// The name's lines and the SKU under them, from `top`, each line placed by `alignment`
+// within `left` and `width`.
+void drawText(QPainter& painter, const LabelText& text, qreal left, qreal width, qreal top, Qt::Alignment alignment)
+{
+    const auto draw = [&](const QFont& font, const QString& line, qreal y) {
+        const QFontMetricsF metrics(font);
+        const qreal x = alignment & Qt::AlignHCenter ? left + (width - metrics.horizontalAdvance(line)) / 2 : left;
+        painter.setFont(font);
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+    };
+    painter.setPen(Qt::black);
+    for (const QString& line : text.name) {
+        draw(text.nameFont, line, top);
+        top += QFontMetricsF(text.nameFont).height();
+    }
+    if (!text.sku.isEmpty())
+        draw(text.skuFont, text.sku, top + 2);
+}
+
 void drawLabel(QPainter& painter, const QRectF& label, qreal padding, const ItemLabel& item)
 {
     const QRectF inside = label.adjusted(padding, padding, -padding, -padding);
+    const QrModules modules = encodeQrCode(item.code);
+    const qreal gap = std::max(padding * 0.8, 6.0);
+
+    // A squarish label has its text under the code, across the label's width: beside the
+    // code a name would get a few letters a line.
+    if (inside.height() > inside.width() * 0.6) {
+        const int nameSize = std::clamp(int(std::floor(inside.height() / 12)), 8, 10);
+        const LabelText text = labelText(item, nameSize, inside.width(), 2);
+        // Room for two lines of name and the SKU on every label, so the codes are all one size.
+        const qreal textRoom = 2 * QFontMetricsF(text.nameFont).height() + QFontMetricsF(text.skuFont).height() + 2;
+        const qreal codeSide = std::min(inside.width(), inside.height() - textRoom - gap);
+        const QRectF code(inside.center().x() - codeSide / 2, inside.top(), codeSide, codeSide);
+        drawCode(painter, code, modules);
+        drawText(painter, text, inside.left(), inside.width(), code.bottom() + gap, Qt::AlignHCenter);
+        return;
+    }
+
     const qreal codeSide = std::min(inside.height(), inside.width() * 0.45);
     const QRectF code(inside.left(), inside.center().y() - codeSide / 2, codeSide, codeSide);
-    drawCode(painter, code, encodeQrCode(item.code));
+    drawCode(painter, code, modules);
 
-    const qreal gap = std::max(padding * 0.8, 6.0);
-    const QRectF text(code.right() + gap, inside.top(), inside.right() - code.right() - gap, inside.height());
+    const QRectF beside(code.right() + gap, inside.top(), inside.right() - code.right() - gap, inside.height());
     const int nameSize = std::clamp(int(std::floor(inside.height() / 6)), 8, 11);
-    const QFont nameFont = pdf::bodyFont(nameSize, true);
-    const QFont skuFont = pdf::bodyFont(nameSize - 1);
-    const QFontMetricsF nameMetrics(nameFont);
-    const QFontMetricsF skuMetrics(skuFont);
-    const qreal skuHeight = item.sku.isEmpty() ? 0 : skuMetrics.height() + 2;
-    const int nameLines = std::clamp(int((text.height() - skuHeight) / nameMetrics.height()), 1, kMaxNameLines);
-    const QStringList name = wrapped(item.name.simplified(), nameFont, text.width(), nameLines);
-
+    LabelText text = labelText(item, nameSize, beside.width(), kMaxNameLines);
+    // As many name lines as fit over the SKU.
+    const int nameLines =
+        std::clamp(int((beside.height() - text.skuHeight()) / QFontMetricsF(text.nameFont).height()), 1, kMaxNameLines);
+    if (nameLines < kMaxNameLines)
+        text = labelText(item, nameSize, beside.width(), nameLines);
     // The block of text centred beside the code.
-    const qreal height = name.size() * nameMetrics.height() + skuHeight;
-    qreal top = text.top() + std::max(0.0, (text.height() - height) / 2);
-    painter.setPen(Qt::black);
-    painter.setFont(nameFont);
-    for (const QString& line : name) {
-        painter.drawText(QPointF(text.left(), top + nameMetrics.ascent()), line);
-        top += nameMetrics.height();
-    }
-    if (!item.sku.isEmpty()) {
-        painter.setFont(skuFont);
-        painter.drawText(QPointF(text.left(), top + 2 + skuMetrics.ascent()),
-                         skuMetrics.elidedText(item.sku.simplified(), Qt::ElideRight, text.width()));
-    }
+    const qreal top = beside.top() + std::max(0.0, (beside.height() - text.height()) / 2);
+    drawText(painter, text, beside.left(), beside.width(), top, Qt::AlignLeft);
 }
 
 } // namespace

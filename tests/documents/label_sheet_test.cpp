@@ -128,8 +128,10 @@ TEST(LabelSheetDocument, PutsEachLabelsTextInsideItsLabel)
                     continue;
                 ++found;
                 EXPECT_TRUE(inside(word.box, inner)) << word.text.toStdString();
-                // Right of the code, which takes the label's height at the left.
-                EXPECT_GT(word.box.left(), inner.left() + std::min(inner.height(), inner.width() * 0.45));
+                if (inner.height() > inner.width() * 0.6) // under the code, which takes the top half and more
+                    EXPECT_GT(word.box.top(), inner.top() + inner.height() / 2) << word.text.toStdString();
+                else // right of the code, which takes the label's height at the left
+                    EXPECT_GT(word.box.left(), inner.left() + std::min(inner.height(), inner.width() * 0.45));
             }
             EXPECT_EQ(found, 2) << slot;
         }
