@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
@@ -99,6 +100,16 @@ TEST_F(CsvTransferTest, ABadRowInTheMiddleImportsNothingAndIsNamed)
     EXPECT_EQ(page->refusedRows()->item(1, 0)->text(), QStringLiteral("5"));
     EXPECT_EQ(items(), 0);
     EXPECT_EQ(providers().refreshTickProvider.value(), tick);
+
+    // The report is brought into sight below the columns and the preview.
+    auto* outcome = page->findChild<QWidget*>(QStringLiteral("csvImportOutcome"));
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(outcome && scroll);
+    const auto reportInSight = [&] {
+        const QRect card(outcome->mapTo(scroll->viewport(), QPoint(0, 0)), outcome->size());
+        return outcome->isVisible() && scroll->viewport()->rect().contains(card.topLeft());
+    };
+    EXPECT_TRUE(spinUntil(reportInSight));
 }
 
 TEST_F(CsvTransferTest, AGoodFileIsImportedWholeAndTheListsRefresh)

@@ -66,7 +66,7 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     m_hasHeader = spreadsheet::isHeader(firstRecord, m_importer.fields);
 
     QVBoxLayout* column = nullptr;
-    QWidget* scroll = makeScrollingColumn(&column);
+    QScrollArea* scroll = makeScrollingColumn(&column);
 
     QString about = QStringLiteral("%1 · %2 to import").arg(m_file.name, rows(dataRows().size()));
     if (m_file.encoding == csv::Encoding::Windows1252)
@@ -141,7 +141,13 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     m_footer->setBusyText(QStringLiteral("Importing…"));
     m_runner->setControls({m_footer->button()});
     connect(m_footer, &FormFooter::submitted, this, &CsvImportPage::startImport);
-    connect(this, &CsvImportPage::importEnded, outcomeCard, &QWidget::show);
+    connect(this, &CsvImportPage::importEnded, outcomeCard, [scroll, outcomeCard] {
+        outcomeCard->show();
+        // The report sits under the columns and the preview: bring it into sight once the
+        // card has its place.
+        QMetaObject::invokeMethod(
+            scroll, [scroll, outcomeCard] { scroll->ensureWidgetVisible(outcomeCard, 0, 0); }, Qt::QueuedConnection);
+    });
     bindToTheme(this, [this, aboutLabel] {
         setForeground(aboutLabel, scheme().onSurfaceVariant);
         setForeground(m_report, scheme().onSurface);
