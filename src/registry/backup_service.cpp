@@ -122,4 +122,9 @@ QFuture<void> BackupService::restore(const QString& path)
     });
 }
 
+QFuture<void> BackupService::check(const QString& path)
+{
+    return runOnPool(m_pool, [path] { checkBackupFile(path); });
+}
+
 } // namespace tallimor

@@ -61,21 +61,30 @@ protected:
         return onDatabase([](AppDatabase& db) { return countRows(db, QStringLiteral("customers")); });
     }
 
-    // Restores `path` through the file chooser and the confirming dialog.
-    void restoreFrom(const QString& path)
+    // Picks `path` in the file chooser.
+    void pick(const QString& path)
     {
         card->setFileChooser([this, path](QWidget*, const QString& folder, std::function<void(const QString&)> answer) {
             EXPECT_EQ(folder, backupsFolder());
             answer(path);
         });
         QTest::mouseClick(button("restoreBackup"), Qt::LeftButton);
+    }
+
+    AppDialog* openDialog() const
+    {
+        AppDialog* open = nullptr;
+        for (AppDialog* d : window->findChildren<AppDialog*>())
+            open = d->isFinished() ? open : d;
+        return open;
+    }
+
+    // Restores `path` through the file chooser and the confirming dialog.
+    void restoreFrom(const QString& path)
+    {
+        pick(path);
         AppDialog* dialog = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            const auto dialogs = window->findChildren<AppDialog*>();
-            for (AppDialog* d : dialogs)
-                dialog = d->isFinished() ? dialog : d;
-            return dialog != nullptr;
-        }));
+        ASSERT_TRUE(spinUntil([&] { return (dialog = openDialog()) != nullptr; }));
         EXPECT_EQ(dialog->title(), QStringLiteral("Restore this backup?"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")), Qt::LeftButton);
     }
@@ -109,9 +118,11 @@ TEST_F(BackupCardTest, AFileThatIsNoBackupIsRefusedInPlainWords)
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     csv.write(QByteArray("Name,Phone\nAda,555\n").repeated(20));
     csv.close();
-    restoreFrom(picked);
+    // Refused before the owner is asked to confirm anything.
+    pick(picked);
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
     EXPECT_EQ(snackText(), QStringLiteral("This file is not a Tallimor backup. Nothing was changed."));
+    EXPECT_EQ(openDialog(), nullptr);
     EXPECT_EQ(customers(), 1);
     EXPECT_TRUE(listBackups(backupsFolder()).isEmpty());
     EXPECT_TRUE(button("restoreBackup")->isEnabled());

@@ -156,14 +156,22 @@ void BackupCard::_chooseBackup()
     m_chooseFile(this, backupsFolder(), [this](const QString& path) {
         if (path.isEmpty())
             return;
-        confirmDialog(this, QStringLiteral("Restore this backup?"),
-                      QStringLiteral("The shop's data and signatures will be replaced by those in %1. "
-                                     "A backup of the current data is made first.")
-                          .arg(QFileInfo(path).fileName()),
-                      QStringLiteral("Restore"), true, [this, path](bool confirmed) {
-                          if (confirmed)
-                              _restore(path);
-                      });
+        whenFinished(m_service.check(path), this, [this, path](QFuture<void> checked) {
+            try {
+                checked.waitForFinished();
+            } catch (...) {
+                showSnack(this, errorSentence(std::current_exception()));
+                return;
+            }
+            confirmDialog(this, QStringLiteral("Restore this backup?"),
+                          QStringLiteral("The shop's data and signatures will be replaced by those in %1. "
+                                         "A backup of the current data is made first.")
+                              .arg(QFileInfo(path).fileName()),
+                          QStringLiteral("Restore"), true, [this, path](bool confirmed) {
+                              if (confirmed)
+                                  _restore(path);
+                          });
+        });
     });
 }
 
