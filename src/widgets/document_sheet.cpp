@@ -1,4 +1,5 @@
 #include "widgets/document_sheet.h"
+#include "widgets/file_dialog.h"
 
 #include "documents/safe_file_name.h"
 #include "widgets/app_theme.h"
@@ -9,7 +10,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,15 +27,10 @@ namespace {
 
 void chooseWithFileDialog(QWidget* parent, const QString& proposedPath, std::function<void(const QString&)> answer)
 {
-    auto* dialog = new QFileDialog(parent->window(), QStringLiteral("Save document"), proposedPath,
-                                   QStringLiteral("PDF documents (*.pdf)"));
-    dialog->setObjectName(QStringLiteral("documentSaveDialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, parent, std::move(answer));
-    dialog->open();
+    openFileDialog(parent,
+                   {FileDialogSpec::Purpose::Save, QStringLiteral("Save document"), QStringLiteral("PDF documents (*.pdf)"),
+                    QStringLiteral("documentSaveDialog"), QStringLiteral("pdf")},
+                   proposedPath, std::move(answer));
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)

@@ -12,12 +12,12 @@
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/file_dialog.h"
 #include "widgets/snack_bar.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,14 +32,10 @@ namespace {
 
 void chooseWithFileDialog(QWidget* parent, const QString& folder, std::function<void(const QString&)> answer)
 {
-    auto* dialog = new QFileDialog(parent->window(), QStringLiteral("Restore a backup"), folder,
-                                   QStringLiteral("Tallimor backups (*.db);;All files (*)"));
-    dialog->setObjectName(QStringLiteral("backupOpenDialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, parent, std::move(answer));
-    dialog->open();
+    openFileDialog(parent,
+                   {FileDialogSpec::Purpose::Open, QStringLiteral("Restore a backup"),
+                    QStringLiteral("Tallimor backups (*.db);;All files (*)"), QStringLiteral("backupOpenDialog"), {}},
+                   folder, std::move(answer));
 }
 
 QString backupsFolder()

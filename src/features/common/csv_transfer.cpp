@@ -6,6 +6,7 @@
 #include "providers/when_finished.h"
 #include "registry/provider_container.h"
 #include "widgets/app_bar.h"
+#include "widgets/file_dialog.h"
 #include "widgets/slow_progress.h"
 #include "widgets/snack_bar.h"
 #include "widgets/unhandled_error.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -64,20 +64,10 @@ ReadOutcome readCsvFile(const QString& path)
     return outcome;
 }
 
-void chooseFile(QWidget* from, QFileDialog::AcceptMode mode, const QString& title, const QString& proposed,
-                std::function<void(const QString&)> answer)
+FileDialogSpec csvDialog(FileDialogSpec::Purpose purpose, const QString& title)
 {
-    auto* dialog = new QFileDialog(from->window(), title, proposed, QStringLiteral("CSV files (*.csv);;All files (*)"));
-    dialog->setObjectName(QStringLiteral("csvFileDialog"));
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(QStringLiteral("csv"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, from, [answer = std::move(answer)](const QString& path) {
-        if (!path.isEmpty())
-            answer(path);
-    });
-    dialog->open();
+    return {purpose, title, QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csvFileDialog"),
+            QStringLiteral("csv")};
 }
 
 } // namespace
@@ -130,16 +120,16 @@ void addCsvMenu(AppBar* bar, ProviderContainer& container, const CsvExport& csvE
 {
     QAction* exportAction = bar->addMenuAction(QStringLiteral("Export CSV…"), QStringLiteral("exportCsv"));
     QObject::connect(exportAction, &QAction::triggered, bar, [bar, &container, csvExport] {
-        chooseFile(bar, QFileDialog::AcceptSave, QStringLiteral("Export CSV"),
-                   QDir(documentsFolder()).filePath(csvExport.fileName),
-                   [bar, &container, csvExport](const QString& path) { exportCsvTo(bar, container, csvExport, path); });
+        openFileDialog(bar, csvDialog(FileDialogSpec::Purpose::Save, QStringLiteral("Export CSV")),
+                       QDir(documentsFolder()).filePath(csvExport.fileName),
+                       [bar, &container, csvExport](const QString& path) { exportCsvTo(bar, container, csvExport, path); });
     });
     if (!importer)
         return;
     QAction* importAction = bar->addMenuAction(QStringLiteral("Import CSV…"), QStringLiteral("importCsv"));
     QObject::connect(importAction, &QAction::triggered, bar, [bar, &container, importer = *importer] {
-        chooseFile(bar, QFileDialog::AcceptOpen, importer.title, documentsFolder(),
-                   [bar, &container, importer](const QString& path) { importCsvFrom(bar, container, importer, path); });
+        openFileDialog(bar, csvDialog(FileDialogSpec::Purpose::Open, importer.title), documentsFolder(),
+                       [bar, &container, importer](const QString& path) { importCsvFrom(bar, container, importer, path); });
     });
 }
 
