@@ -1,6 +1,7 @@
 #include "data/backup_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -64,6 +65,18 @@ void removeOldBackups(const QString& folder, int keep)
     for (qsizetype i = keep; i < entries.size(); ++i) {
         QFile::remove(entries[i].databasePath);
         QDir(entries[i].filesPath).removeRecursively();
+    }
+    // Halves of a backup that a crash or a power cut cut short; backups are made one at a
+    // time, so none of these is being written now.
+    const QDir dir(folder);
+    const QStringList leftovers = dir.entryList({QStringLiteral("tallimor-*.db.part"), QStringLiteral("tallimor-*.files.part")},
+                                                QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : leftovers) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
     }
 }
 

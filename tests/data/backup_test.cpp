@@ -151,6 +151,11 @@ TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
 TEST_F(BackupFiles, TheNewestFourteenBackupsAreKeptWithTheirImages)
 {
     ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "png"));
+    // What a backup cut short by a crash left, and a file of the owner's that only looks alike.
+    ASSERT_TRUE(QDir().mkpath(paths.backups));
+    ASSERT_TRUE(test::writeBytes(paths.backups + QStringLiteral("/tallimor-2026-11-30-093000.db.part"), "half"));
+    ASSERT_TRUE(QDir().mkpath(paths.backups + QStringLiteral("/tallimor-2026-11-30-093000.files.part")));
+    ASSERT_TRUE(test::writeBytes(paths.backups + QStringLiteral("/notes.part"), "mine"));
     QList<BackupEntry> made;
     for (int day = 1; day <= 16; ++day)
         made.append(makeBackup(paths, localTime(2026, 12, day, 9, 30)));
@@ -167,7 +172,8 @@ TEST_F(BackupFiles, TheNewestFourteenBackupsAreKeptWithTheirImages)
     const BackupEntry again = makeBackup(paths, localTime(2026, 12, 16, 9, 30));
     EXPECT_EQ(listBackups(paths.backups).first().databasePath, again.databasePath);
     EXPECT_NE(again.databasePath, made.last().databasePath);
-    EXPECT_EQ(QDir(paths.backups).entryList({QStringLiteral("*.part")}, QDir::AllEntries).size(), 0);
+    EXPECT_EQ(QDir(paths.backups).entryList({QStringLiteral("*.part")}, QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("notes.part")});
 }
 
 TEST_F(BackupFiles, ABackupsFolderThatCannotBeWrittenIsSaidPlainly)
