@@ -162,6 +162,8 @@ TEST_F(RentalScreens, CheckoutRefusesAFormWithoutCustomerOrItems)
     auto* footer = field<FormFooter>(screen, "formFooter");
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->label(), QStringLiteral("Create rental \u2022 USD0.00"));
+    EXPECT_EQ(field<MoneyField>(screen, "deposit")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<MoneyField>(screen, "discount")->text(), QStringLiteral("0"));
 
     QTest::mouseClick(footer->button(), Qt::LeftButton);
     settle();

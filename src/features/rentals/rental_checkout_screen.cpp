@@ -150,7 +150,11 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
         connect(field, &FormField::edited, this, &RentalCheckoutScreen::_refreshFigures);
     connect(m_footer, &FormFooter::submitted, this, &RentalCheckoutScreen::_submit);
 
-    _linesChanged();
+    // An empty form keeps the deposit's "0"; items it opens with set it as any change would.
+    if (m_form.lines().isEmpty())
+        _refreshFigures();
+    else
+        _linesChanged();
 }
 
 std::optional<Customer> RentalCheckoutScreen::customer() const { return m_customer->customer(); }
