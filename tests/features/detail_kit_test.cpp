@@ -13,6 +13,7 @@
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 
+#include <QPromise>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -134,6 +135,23 @@ TEST_F(DetailKit, AnActionThatCommittedAndThenFailedRefreshesShowsTheErrorAndGoe
         const QList<Customer>* now = customers->state().data();
         return !customers->state().isLoading() && now && now->size() == 1;
     }));
+}
+
+// The refresh after an action belongs to the providers: once they are gone (the program
+// closing), an answer arriving late does nothing, even for a screen still standing.
+TEST(ActionRunnerLifetime, AnAnswerArrivingAfterTheProvidersAreGoneDoesNothing)
+{
+    auto gone = std::make_unique<ProviderContainer>();
+    QWidget screen;
+    auto* runner = new ActionRunner(&screen, *gone);
+    QPromise<void> promise;
+    bool done = false;
+    runner->runVoid([&promise] { return promise.future(); }, [&done] { done = true; });
+    promise.start();
+    gone.reset();
+    promise.finish();
+    deliverPostedEvents();
+    EXPECT_FALSE(done);
 }
 
 } // namespace

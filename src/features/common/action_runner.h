@@ -20,7 +20,8 @@ namespace tallimor {
 // words (errorSentence). The controls come back whatever happened. Every provider
 // refreshes once an action has ended, failed or not, since a failure may come after a
 // write that stayed. A screen that is gone by then gets nothing done to it, though the
-// refresh still happens: the data did change.
+// refresh still happens: the data did change. Once the providers are gone too (the program
+// closing), nothing happens at all.
 class ActionRunner : public QObject {
     Q_OBJECT
 public:
@@ -91,7 +92,7 @@ private:
             finishWithError(std::current_exception());
             return;
         }
-        whenFinished(future, QCoreApplication::instance(),
+        whenFinished(future, &m_container.refreshTick(),
                      [self = QPointer<ActionRunner>(this), container = &m_container,
                       outcome = std::move(outcome)](QFuture<T> done) mutable {
                          std::function<void()> onDone;
@@ -132,7 +133,7 @@ private:
             finish();
             return;
         }
-        whenFinished(future, QCoreApplication::instance(),
+        whenFinished(future, &m_container.refreshTick(),
                      [self = QPointer<ActionRunner>(this), container = &m_container, finish](QFuture<void> done) {
                          std::exception_ptr failure;
                          try {
