@@ -113,7 +113,7 @@ QString backupProblemSentence(BackupProblem problem)
     return QStringLiteral("This file cannot be restored. Nothing was changed.");
 }
 
-void checkBackupFile(const QString& path)
+void checkBackupFile(const QString& path, BackupCheckDepth depth)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
@@ -132,6 +132,8 @@ void checkBackupFile(const QString& path)
         if (!tables.contains(table))
             throw BackupRefused(BackupProblem::NotTallimor);
     }
+    if (depth == BackupCheckDepth::Quick)
+        return;
     const QStringList integrity = connection.column("PRAGMA integrity_check");
     if (integrity != QStringList{QStringLiteral("ok")})
         throw BackupRefused(BackupProblem::Damaged);

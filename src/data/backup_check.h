@@ -19,10 +19,15 @@ private:
 
 QString backupProblemSentence(BackupProblem problem);
 
+// How far a check goes. SQLite's integrity check reads the whole file (about 20 s for a copy
+// of the large benchmark shop), so the quick one leaves it out: it answers at once whether
+// a file is a Tallimor backup this program can take at all.
+enum class BackupCheckDepth { Quick, Whole };
+
 // Throws BackupRefused unless `path` is a whole Tallimor database this program can open:
 // an SQLite file as long as its header says, of stored version 1 to AppDatabase's, with
-// Tallimor's tables, passing SQLite's integrity check. Reads only; the file is opened
-// read-only.
-void checkBackupFile(const QString& path);
+// Tallimor's tables, passing SQLite's integrity check (when Whole). Reads only; the file is
+// opened read-only.
+void checkBackupFile(const QString& path, BackupCheckDepth depth = BackupCheckDepth::Whole);
 
 } // namespace tallimor

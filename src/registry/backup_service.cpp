@@ -124,7 +124,7 @@ QFuture<void> BackupService::restore(const QString& path)
 
 QFuture<void> BackupService::check(const QString& path)
 {
-    return runOnPool(m_pool, [path] { checkBackupFile(path); });
+    return runOnPool(m_pool, [path] { checkBackupFile(path, BackupCheckDepth::Quick); });
 }
 
 } // namespace tallimor

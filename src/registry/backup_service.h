@@ -48,8 +48,9 @@ public:
     // one). Fails with BackupRefused, and nothing changed, when the file does not pass the
     // check; with BackupFailed when the current data cannot be backed up first.
     QFuture<void> restore(const QString& path);
-    // The check alone (BackupRefused when the file would be refused), touching nothing: the
-    // owner is asked to confirm a restore only for a file that can be restored.
+    // The quick check alone (BackupRefused when the file is no backup this program can
+    // take), touching nothing: the owner is asked to confirm a restore only for a file that
+    // may be restored. The whole check, with SQLite's integrity check, runs in restore().
     QFuture<void> check(const QString& path);
 
 Q_SIGNALS:

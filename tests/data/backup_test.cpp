@@ -125,10 +125,25 @@ TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
          BackupProblem::Truncated},
         {"integrity failure",
          [&](const QString& path) {
-             // The last page is a listing index's: overwritten, the file still opens.
+             // An index's page overwritten: the file and its schema still read, only SQLite's
+             // integrity check finds it.
+             ASSERT_TRUE(test::writeBytes(path, goodBytes));
+             int root = 0;
+             {
+                 sqlite3* handle = nullptr;
+                 sqlite3_open(QFile::encodeName(path).constData(), &handle);
+                 sqlite3_stmt* statement = nullptr;
+                 sqlite3_prepare_v2(handle, "SELECT rootpage FROM sqlite_schema WHERE name = 'idx_customers_name'", -1,
+                                    &statement, nullptr);
+                 if (sqlite3_step(statement) == SQLITE_ROW)
+                     root = sqlite3_column_int(statement, 0);
+                 sqlite3_finalize(statement);
+                 sqlite3_close(handle);
+             }
+             ASSERT_GT(root, 1);
              QByteArray bytes = goodBytes;
              const int pageSize = 4096;
-             bytes.replace(bytes.size() - pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+             bytes.replace((root - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
              ASSERT_TRUE(test::writeBytes(path, bytes));
          },
          BackupProblem::Damaged},
@@ -138,12 +153,19 @@ TEST_F(BackupFiles, TheCheckRefusesEveryFileThatCannotBeRestored)
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("case-%1.db").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
         c.make(path);
-        try {
-            checkBackupFile(path);
-            ADD_FAILURE() << c.name << ": accepted";
-        } catch (const BackupRefused& refused) {
-            EXPECT_EQ(refused.problem(), c.problem) << c.name << ": " << refused.what();
-            EXPECT_TRUE(QString::fromUtf8(refused.what()).endsWith(QStringLiteral("Nothing was changed."))) << c.name;
+        // The quick check, made before the owner is asked, refuses all but the damage only
+        // SQLite's integrity check finds: that one reads the whole file.
+        for (const BackupCheckDepth depth : {BackupCheckDepth::Whole, BackupCheckDepth::Quick}) {
+            const bool quick = depth == BackupCheckDepth::Quick;
+            try {
+                checkBackupFile(path, depth);
+                if (!quick || c.problem != BackupProblem::Damaged)
+                    ADD_FAILURE() << c.name << ": accepted" << (quick ? " by the quick check" : "");
+            } catch (const BackupRefused& refused) {
+                EXPECT_FALSE(quick && c.problem == BackupProblem::Damaged) << c.name << ": the quick check read it all";
+                EXPECT_EQ(refused.problem(), c.problem) << c.name << ": " << refused.what();
+                EXPECT_TRUE(QString::fromUtf8(refused.what()).endsWith(QStringLiteral("Nothing was changed."))) << c.name;
+            }
         }
     }
 }
