@@ -18,7 +18,7 @@ QString ensureFolder(const QString& path)
 
 QString appFolderPath()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = documentsFolderPath();
     if (documents.isEmpty())
         throw FileStoreError(QStringLiteral("The documents folder could not be found."));
     return ensureFolder(QDir(documents).filePath(QStringLiteral("Tallimor")));
@@ -37,6 +37,17 @@ QString filesDirPath()
 QString backupsDirPath()
 {
     return QDir(appFolderPath()).filePath(QStringLiteral("backups"));
+}
+
+QString documentsFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 QString saveFileBytes(const QString& name, const QByteArray& bytes)

@@ -11,6 +11,12 @@ public:
     explicit FileStoreError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The owner's documents folder, where files the owner saves are proposed.
+QString documentsFolderPath();
+// Writes `bytes` to `path` whole or not at all: written beside and renamed over any old
+// file, so a failure never leaves half a file. False when it could not be written.
+bool writeWholeFile(const QString& path, const QByteArray& bytes);
+
 // "<documents>/Tallimor", created with its parents whenever it is asked for.
 QString appFolderPath();
 // "<documents>/Tallimor/tallimor.db" (the folder is created when missing).

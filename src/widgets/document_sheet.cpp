@@ -1,10 +1,11 @@
 #include "widgets/document_sheet.h"
-#include "widgets/file_dialog.h"
 
+#include "core/file_store.h"
 #include "documents/safe_file_name.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/button.h"
+#include "widgets/file_dialog.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -16,8 +17,6 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,12 +30,6 @@ void chooseWithFileDialog(QWidget* parent, const QString& proposedPath, std::fun
                    {FileDialogSpec::Purpose::Save, QStringLiteral("Save document"), QStringLiteral("PDF documents (*.pdf)"),
                     QStringLiteral("documentSaveDialog"), QStringLiteral("pdf")},
                    proposedPath, std::move(answer));
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -118,7 +111,7 @@ void DocumentSheet::say(const QString& text, bool problem)
 
 void DocumentSheet::askWhereToSave()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = documentsFolderPath();
     m_chooseSavePath(this, QDir(folder).filePath(proposedFileName()), [this](const QString& path) {
         if (!path.isEmpty())
             saveTo(path);
@@ -128,7 +121,7 @@ void DocumentSheet::askWhereToSave()
 bool DocumentSheet::saveTo(const QString& path)
 {
     const QFileInfo target(path);
-    if (!writeWhole(path, m_pdf)) {
+    if (!writeWholeFile(path, m_pdf)) {
         say(QStringLiteral("The document could not be saved to %1. Choose another folder.")
                 .arg(QDir::toNativeSeparators(target.absolutePath())),
             true);
@@ -144,7 +137,7 @@ bool DocumentSheet::openCopy()
     // be reading the file long after this sheet is gone, so it stays.
     QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("tallimor-document-XXXXXX")));
     const QString path = folder.filePath(proposedFileName());
-    if (!folder.isValid() || !writeWhole(path, m_pdf)) {
+    if (!folder.isValid() || !writeWholeFile(path, m_pdf)) {
         say(QStringLiteral("The document could not be opened. Use Save… instead."), true);
         return false;
     }

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,7 +42,7 @@ QString backupsFolder()
     try {
         return backupsDirPath();
     } catch (const FileStoreError&) {
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return documentsFolderPath();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/common/csv_transfer.h"
 
+#include "core/file_store.h"
 #include "data/error_sentence.h"
 #include "features/common/csv_import_page.h"
 #include "navigation/router.h"
@@ -16,8 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
@@ -25,15 +24,8 @@
 namespace tallimor {
 namespace {
 
-QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
-
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 // What reading a file for an import came to: the file, or why it cannot be imported.
 struct ReadOutcome {
@@ -90,7 +82,7 @@ void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& c
             showSnack(from, errorSentence(std::current_exception()));
             return;
         }
-        QFuture<bool> written = QtConcurrent::run([make = std::move(make), path] { return writeWhole(path, make()); });
+        QFuture<bool> written = QtConcurrent::run([make = std::move(make), path] { return writeWholeFile(path, make()); });
         whenFinished(written, from, [from, path, progress](QFuture<bool> finished) {
             showSnack(from, finished.result()
                                 ? QStringLiteral("Saved to %1.").arg(shown(path))
@@ -121,14 +113,14 @@ void addCsvMenu(AppBar* bar, ProviderContainer& container, const CsvExport& csvE
     QAction* exportAction = bar->addMenuAction(QStringLiteral("Export CSV…"), QStringLiteral("exportCsv"));
     QObject::connect(exportAction, &QAction::triggered, bar, [bar, &container, csvExport] {
         openFileDialog(bar, csvDialog(FileDialogSpec::Purpose::Save, QStringLiteral("Export CSV")),
-                       QDir(documentsFolder()).filePath(csvExport.fileName),
+                       QDir(documentsFolderPath()).filePath(csvExport.fileName),
                        [bar, &container, csvExport](const QString& path) { exportCsvTo(bar, container, csvExport, path); });
     });
     if (!importer)
         return;
     QAction* importAction = bar->addMenuAction(QStringLiteral("Import CSV…"), QStringLiteral("importCsv"));
     QObject::connect(importAction, &QAction::triggered, bar, [bar, &container, importer = *importer] {
-        openFileDialog(bar, csvDialog(FileDialogSpec::Purpose::Open, importer.title), documentsFolder(),
+        openFileDialog(bar, csvDialog(FileDialogSpec::Purpose::Open, importer.title), documentsFolderPath(),
                        [bar, &container, importer](const QString& path) { importCsvFrom(bar, container, importer, path); });
     });
 }
