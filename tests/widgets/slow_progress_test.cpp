@@ -26,7 +26,8 @@ TEST(SlowProgress, ShowsOnlyOnceTheWorkHasTakenAThirdOfASecondAndGoesWithIt)
         QCoreApplication::processEvents();
         EXPECT_FALSE(dialog->isVisible());
         ASSERT_TRUE(spinUntil([&] { return dialog->isVisible(); }));
-        EXPECT_GE(started.elapsed(), SlowProgress::kShowAfterMs);
+        // The dialog's own timer is a coarse one, which Qt may fire up to 5 % early.
+        EXPECT_GE(started.elapsed(), SlowProgress::kShowAfterMs * 95 / 100);
         EXPECT_EQ(dialog->labelText(), QStringLiteral("Exporting inventory.csv…"));
     }
     settle();
