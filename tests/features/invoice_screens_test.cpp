@@ -266,6 +266,8 @@ TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesNothing)
     dialog->findChild<FormField*>(QStringLiteral("paymentReference"))->setText(QStringLiteral("  chk 42 "));
     click(dialog, "paymentSave");
     ASSERT_TRUE(waitFor<StatusChip>(detail, "invoiceStatus", [](StatusChip* chip) { return chip->label() == QStringLiteral("Paid"); }));
+    // The invoice and its payments are two reads: the chip may change before the rows do.
+    ASSERT_TRUE(spinUntil([&] { return detail->findChildren<HistoryRow*>(QStringLiteral("paymentRow")).size() == 1; }));
     const QList<HistoryRow*> rows = detail->findChildren<HistoryRow*>(QStringLiteral("paymentRow"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0]->subtitle().endsWith(QStringLiteral(" \u2022 chk 42"))) << rows[0]->subtitle().toStdString();
