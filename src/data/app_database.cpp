@@ -149,6 +149,7 @@ void AppDatabase::prepareSchema()
         schema::createSchema(transaction);
     else if (stored < kSchemaVersion)
         schema::migrate(transaction, stored, kSchemaVersion);
+    schema::ensureAddedColumns(transaction);
     schema::ensureListingIndexes(transaction);
     if (stored != kSchemaVersion)
         transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));

@@ -4,6 +4,8 @@
 #include "core/dates.h"
 #include "data/executor.h"
 
+#include <algorithm>
+
 namespace tallimor::schema {
 namespace {
 
@@ -219,8 +221,11 @@ const QStringList& listingIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_inventory_items_listing "
                        "ON inventory_items(name COLLATE NOCASE, id, sku, category, status)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name COLLATE NOCASE, id)"),
-        // A customer's balance sums only that customer's invoices.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(customer_id)"),
+        // A customer's balance sums only that customer's invoices, and the unpaid total adds
+        // up every customer's: both from this index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_owed ON invoices(customer_id, status, total_cents, paid_cents)"),
+        // Whether an item is out on a rental, asked before it is sold or offered for sale.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rental_items_item ON rental_items(item_id)"),
         // The dashboard's counts by status and unpaid total read these alone, not the tables.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_inventory_items_status ON inventory_items(status)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_unpaid ON invoices(status, total_cents, paid_cents)"),
@@ -249,8 +254,22 @@ const QStringList& listingIndexStatements()
 
 void ensureListingIndexes(Executor& executor)
 {
+    // The owed index serves every query the customer-only one did.
+    executor.execute(QStringLiteral("DROP INDEX IF EXISTS idx_invoices_customer"));
     for (const QString& statement : listingIndexStatements())
         executor.execute(statement);
+}
+
+void ensureAddedColumns(Executor& executor)
+{
+    // Nullable and added at the end: an earlier program reads and writes the table by
+    // column name and leaves the rate empty, which reads as "not stored".
+    const Rows columns = executor.rawQuery(QStringLiteral("PRAGMA table_info(invoices)"));
+    const bool hasRate = std::any_of(columns.begin(), columns.end(), [](const Row& column) {
+        return column.value(QStringLiteral("name")).toString() == QLatin1String("tax_rate_bps");
+    });
+    if (!hasRate)
+        executor.execute(QStringLiteral("ALTER TABLE invoices ADD COLUMN tax_rate_bps INTEGER"));
 }
 
 void migrate(Executor& executor, int oldVersion, int /*newVersion*/)

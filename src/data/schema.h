@@ -23,6 +23,9 @@ void migrate(Executor& executor, int oldVersion, int newVersion);
 // on, so the stored version stays as it is.
 const QStringList& listingIndexStatements();
 void ensureListingIndexes(Executor& executor);
+// Columns added since version 2 without changing it, added when missing at every open:
+// the tax rate an invoice was issued at.
+void ensureAddedColumns(Executor& executor);
 
 } // namespace schema
 } // namespace tallimor

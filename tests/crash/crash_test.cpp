@@ -91,8 +91,10 @@ private:
                 const InvoiceLine read = InvoiceLine::fromMap(line);
                 lines << DraftLine{read.description, read.quantity, read.unitPriceCents, read.kind};
             }
-            const BillingRepository::Totals expected =
-                BillingRepository::computeTotals(lines, invoice.discountCents, taxRateBps);
+            // Taxed at the rate it was issued at, or today's when it has none.
+            const QVariant issuedRate = row.value(QStringLiteral("tax_rate_bps"));
+            const BillingRepository::Totals expected = BillingRepository::computeTotals(
+                lines, invoice.discountCents, issuedRate.isNull() ? taxRateBps : issuedRate.toLongLong());
             const BillingRepository::Totals stored{invoice.subtotalCents, invoice.taxCents, invoice.feesCents,
                                                    invoice.totalCents};
             expect(stored == expected, QStringLiteral("invoice %1 has totals its lines do not give").arg(invoice.number));
@@ -153,6 +155,8 @@ private:
                                                "inventory_items it ON it.id = si.item_id WHERE si.sale_id = s.id "
                                                "AND it.status <> 'sold')"), {id, words.value(2)});
             else if (kind == QStringLiteral("payment") && !beingDeleted.contains(id))
+                expectRow(line, QStringLiteral("SELECT 1 FROM payments WHERE id = ?"), {id});
+            else if (kind == QStringLiteral("kept"))
                 expectRow(line, QStringLiteral("SELECT 1 FROM payments WHERE id = ?"), {id});
             else if (kind == QStringLiteral("unpay"))
                 expect(m_db.rawQuery(QStringLiteral("SELECT 1 FROM payments WHERE id = ?"), {id}).isEmpty(),

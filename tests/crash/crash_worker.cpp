@@ -13,6 +13,7 @@
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/refused_change.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
@@ -118,7 +119,12 @@ private:
         const std::optional<Rental> rental = anyActiveRental();
         if (!rental)
             return checkOut();
-        const qint64 refund = m_random.bounded(2) == 0 ? rental->depositCents : 0;
+        // What the return screen would offer: the deposit, as far as it was paid.
+        const std::optional<qint64> paid =
+            rental->invoiceId ? std::optional(m_billing.paidCents(*rental->invoiceId)) : std::nullopt;
+        const qint64 refund = m_random.bounded(2) == 0
+            ? RentalRepository::refundableCents(RentalRepository::depositHeldCents(*rental), paid)
+            : 0;
         m_rentals.completeReturn({rental->id, QStringLiteral("Fine"), m_random.bounded(2) * 1000,
                                   m_random.bounded(4) == 0 ? 2000 : 0, refund, m_random.bounded(5) == 0});
         report(QStringLiteral("return ") + rental->id);
@@ -179,7 +185,13 @@ private:
         const QString invoiceId = m_db.rawQuery(QStringLiteral("SELECT invoice_id FROM payments WHERE id = ?"),
                                                 {paymentIds.first()}).first().value(QStringLiteral("invoice_id")).toString();
         report(QStringLiteral("deleting ") + paymentIds.first());
-        m_billing.deletePayment(paymentIds.first(), invoiceId);
+        try {
+            m_billing.deletePayment(paymentIds.first(), invoiceId);
+        } catch (const RefusedChange&) {
+            // Refunds were paid out of it: it stays, as the owner would be told.
+            report(QStringLiteral("kept ") + paymentIds.first());
+            return;
+        }
         report(QStringLiteral("unpay ") + paymentIds.first());
     }
 

@@ -67,7 +67,8 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "table:rental_items", "table:sales", "table:sale_items", "table:agreement_templates",
         "table:signed_agreements", "index:idx_rental_items_rental", "index:idx_invoice_lines_invoice",
         "index:idx_payments_invoice", "index:idx_rentals_status", "index:idx_invoices_status",
-        "index:idx_inventory_items_listing", "index:idx_customers_name", "index:idx_invoices_customer",
+        "index:idx_inventory_items_listing", "index:idx_customers_name", "index:idx_invoices_owed",
+        "index:idx_rental_items_item",
         "index:idx_inventory_items_status", "index:idx_invoices_unpaid", "index:idx_invoices_listing",
         "index:idx_rentals_listing", "index:idx_rentals_tab", "index:idx_invoices_status_listing", "index:idx_invoices_due",
         "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, SchemaColumns, ::testing::Values(
     ColumnCase{"invoices", "id TEXT 0 - 1;number TEXT 1 - 0;customer_id TEXT 1 - 0;source TEXT 1 'manual' 0;source_id TEXT 0 - 0;"
         "status TEXT 1 'draft' 0;issue_date TEXT 1 - 0;due_date TEXT 1 - 0;subtotal_cents INTEGER 1 0 0;"
         "discount_cents INTEGER 1 0 0;tax_cents INTEGER 1 0 0;fees_cents INTEGER 1 0 0;total_cents INTEGER 1 0 0;"
-        "paid_cents INTEGER 1 0 0;notes TEXT 1 '' 0;created_at TEXT 1 - 0"},
+        "paid_cents INTEGER 1 0 0;notes TEXT 1 '' 0;created_at TEXT 1 - 0;tax_rate_bps INTEGER 0 - 0"},
     ColumnCase{"invoice_lines", "id TEXT 0 - 1;invoice_id TEXT 1 - 0;description TEXT 1 - 0;quantity INTEGER 1 1 0;"
         "unit_price_cents INTEGER 1 0 0;kind TEXT 1 'rental' 0"},
     ColumnCase{"payments", "id TEXT 0 - 1;invoice_id TEXT 1 - 0;amount_cents INTEGER 1 - 0;method TEXT 1 'cash' 0;"

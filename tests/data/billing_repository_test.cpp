@@ -2,6 +2,8 @@
 #include "data/app_database.h"
 #include "data/database_error.h"
 #include "data/repositories/billing_repository.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/refused_change.h"
 #include "data/transaction.h"
 #include "support/repository_fixtures.h"
 #include "support/temp_home.h"
@@ -83,7 +85,8 @@ TEST(InvoiceRecord, DeriveStatusAndBalance)
         {"refunded whatever is paid", InvoiceStatus::refunded, 10000, 10000, beforeDue, InvoiceStatus::refunded},
         {"refunded when unpaid and late", InvoiceStatus::refunded, 10000, 0, afterDue, InvoiceStatus::refunded},
         {"zero total is never paid", InvoiceStatus::sent, 0, 0, beforeDue, InvoiceStatus::sent},
-        {"zero total, late", InvoiceStatus::paid, 0, 0, afterDue, InvoiceStatus::overdue},
+        {"zero total, late, owes nothing", InvoiceStatus::paid, 0, 0, afterDue, InvoiceStatus::sent},
+        {"zero total draft, late", InvoiceStatus::draft, 0, 0, afterDue, InvoiceStatus::draft},
         {"zero total with a payment", InvoiceStatus::sent, 0, 500, beforeDue, InvoiceStatus::partial},
     };
     for (const Case& c : cases) {
@@ -100,12 +103,15 @@ TEST(InvoiceRecord, DeriveStatusAndBalance)
         qint64 total;
         qint64 paid;
         qint64 expected;
+        InvoiceStatus stored = InvoiceStatus::sent;
     };
-    for (const Balance& b : {Balance{10000, 4000, 6000}, Balance{3000, 10000, 0}, Balance{0, 0, 0}}) {
+    for (const Balance& b : {Balance{10000, 4000, 6000}, Balance{3000, 10000, 0}, Balance{0, 0, 0},
+                             Balance{10000, 0, 0, InvoiceStatus::refunded}}) {
         Invoice invoice;
+        invoice.status = b.stored;
         invoice.totalCents = b.total;
         invoice.paidCents = b.paid;
-        EXPECT_EQ(invoice.balanceCents(), b.expected) << b.total << " - " << b.paid;
+        EXPECT_EQ(invoice.balanceCents(), b.expected) << b.total << " - " << b.paid << " " << name(b.stored).toStdString();
     }
 }
 
@@ -213,11 +219,16 @@ TEST_F(BillingRepositoryTest, PaymentsRefundsAndDeletionsDriveTheStoredStatus)
     EXPECT_EQ(stored(invoice.id).status, InvoiceStatus::partial);
     EXPECT_EQ(stored(invoice.id).paidCents, 6000);
 
-    repo.deletePayment(full.id, invoice.id);
-    EXPECT_EQ(stored(invoice.id).paidCents, 0); // the refund alone never makes paid negative
-    EXPECT_EQ(stored(invoice.id).status, InvoiceStatus::sent);
+    // The refund was paid out of this payment: it cannot go first.
+    EXPECT_THROW(repo.deletePayment(full.id, invoice.id), RefusedChange);
+    EXPECT_EQ(repo.paymentsFor(invoice.id).size(), 2);
+    EXPECT_EQ(stored(invoice.id).paidCents, 6000);
 
     repo.deletePayment(refund.id, invoice.id);
+    EXPECT_EQ(stored(invoice.id).paidCents, 10000);
+    EXPECT_EQ(stored(invoice.id).status, InvoiceStatus::paid);
+
+    repo.deletePayment(full.id, invoice.id);
     EXPECT_TRUE(repo.paymentsFor(invoice.id).isEmpty());
     EXPECT_EQ(stored(invoice.id).status, InvoiceStatus::sent);
     EXPECT_EQ(stored(invoice.id).totalCents, 10000);
@@ -249,13 +260,45 @@ TEST_F(BillingRepositoryTest, RecomputeWithoutPaymentsKeepsDraftAndFollowsTheDue
     }
 }
 
-TEST_F(BillingRepositoryTest, RefundsAboveThePaymentsLeaveNothingPaid)
+TEST_F(BillingRepositoryTest, ARefundAboveWhatWasPaidIsRefusedAndPayingTheBalanceSettles)
 {
-    const Invoice invoice = createForTotal(10000);
-    pay(invoice.id, 3000);
-    pay(invoice.id, 5000, true);
-    EXPECT_EQ(stored(invoice.id).paidCents, 0);
-    EXPECT_EQ(stored(invoice.id).status, InvoiceStatus::sent);
+    struct Case {
+        const char* name;
+        QList<std::pair<qint64, bool>> before; // amount, is a refund
+        qint64 refund;
+        const char* refusal; // empty when the refund is taken
+    };
+    const Case cases[] = {
+        {"nothing paid", {}, 1, "A refund cannot be more than what was paid on this invoice (USD0.00)."},
+        {"above the payment", {{3000, false}}, 5000, "A refund cannot be more than what was paid on this invoice (USD30.00)."},
+        {"all of the payment", {{3000, false}}, 3000, ""},
+        {"above what is left after a refund", {{3000, false}, {2000, true}}, 1001,
+         "A refund cannot be more than what was paid on this invoice (USD10.00)."},
+        {"part of two payments", {{3000, false}, {4000, false}}, 6500, ""},
+    };
+    for (const Case& c : cases) {
+        const Invoice invoice = createForTotal(10000);
+        for (const auto& [amount, isRefund] : c.before)
+            pay(invoice.id, amount, isRefund);
+        const Invoice before = stored(invoice.id);
+        if (*c.refusal) {
+            try {
+                pay(invoice.id, c.refund, true);
+                ADD_FAILURE() << c.name << ": the refund was taken";
+            } catch (const RefusedChange& refused) {
+                EXPECT_EQ(refused.message(), QString::fromUtf8(c.refusal)) << c.name;
+            }
+            EXPECT_EQ(repo.paymentsFor(invoice.id).size(), c.before.size()) << c.name;
+            EXPECT_EQ(stored(invoice.id), before) << c.name;
+        } else {
+            pay(invoice.id, c.refund, true);
+        }
+        // Whatever happened, the balance shown is what settles the invoice.
+        const qint64 balance = stored(invoice.id).balanceCents();
+        pay(invoice.id, balance);
+        EXPECT_EQ(stored(invoice.id).deriveStatus(), InvoiceStatus::paid) << c.name;
+        EXPECT_EQ(stored(invoice.id).balanceCents(), 0) << c.name;
+    }
 }
 
 TEST_F(BillingRepositoryTest, RefundedStaysRefundedUntilSetBackToSent)
@@ -286,18 +329,35 @@ TEST_F(BillingRepositoryTest, AZeroTotalInvoiceIsNeverPaid)
     EXPECT_EQ(stored(invoice.id).balanceCents(), 0);
 }
 
-TEST_F(BillingRepositoryTest, RecomputeUsesTheProfilesCurrentRate)
+TEST_F(BillingRepositoryTest, AnInvoiceKeepsTheTaxRateItWasIssuedAt)
 {
     db.execute(QStringLiteral("UPDATE business_profile SET tax_rate_bps = 825"));
     const Invoice invoice = create(request({line("rental", 1, 7000), line("deposit", 1, 2000)}, 825));
     EXPECT_EQ(invoice.taxCents, 578);
 
+    // The rate changes at the next sign-in; what was issued stays as it was billed.
     db.execute(QStringLiteral("UPDATE business_profile SET tax_rate_bps = 1000"));
     pay(invoice.id, 1000);
     const Invoice after = stored(invoice.id);
-    EXPECT_EQ(after.taxCents, 700);
-    EXPECT_EQ(after.totalCents, 9700);
+    EXPECT_EQ(after.taxCents, 578);
+    EXPECT_EQ(after.totalCents, 9578);
     EXPECT_EQ(after.status, InvoiceStatus::partial);
+
+    // A new invoice takes the new rate.
+    EXPECT_EQ(create(request({line("rental", 1, 7000)}, 1000)).taxCents, 700);
+}
+
+TEST_F(BillingRepositoryTest, AnInvoiceWithoutAStoredRateFollowsTheCurrentOne)
+{
+    // As an earlier program wrote it: no rate on the invoice.
+    db.execute(QStringLiteral("UPDATE business_profile SET tax_rate_bps = 825"));
+    const Invoice invoice = create(request({line("rental", 1, 7000), line("deposit", 1, 2000)}, 825));
+    db.execute(QStringLiteral("UPDATE invoices SET tax_rate_bps = NULL"));
+
+    db.execute(QStringLiteral("UPDATE business_profile SET tax_rate_bps = 1000"));
+    pay(invoice.id, 1000);
+    EXPECT_EQ(stored(invoice.id).taxCents, 700);
+    EXPECT_EQ(stored(invoice.id).totalCents, 9700);
 
     // Without a profile row the rate counts as 0.
     db.execute(QStringLiteral("DELETE FROM business_profile"));
@@ -376,7 +436,7 @@ TEST_F(BillingRepositoryTest, AllIsNewestFirstAndFiltersOnTheStoredStatus)
     EXPECT_TRUE(repo.all(InvoiceStatus::overdue).isEmpty());
 }
 
-TEST_F(BillingRepositoryTest, UnpaidTotalCountsOpenStoredStatusesOnly)
+TEST_F(BillingRepositoryTest, UnpaidTotalCountsWhatIsOwed)
 {
     EXPECT_EQ(repo.unpaidTotalCents(), 0);
 
@@ -392,7 +452,9 @@ TEST_F(BillingRepositoryTest, UnpaidTotalCountsOpenStoredStatusesOnly)
           {500, 0, InvoiceStatus::overdue},
           {700, 0, InvoiceStatus::draft}},
          6000 + 2000 + 500 + 700},
-        {"paid and refunded left out", {{8000, 0, InvoiceStatus::paid}, {9000, 0, InvoiceStatus::refunded}}, 0},
+        {"paid and refunded left out", {{8000, 8000, InvoiceStatus::paid}, {9000, 0, InvoiceStatus::refunded}}, 0},
+        // What is owed decides, not a stored status that disagrees with the amounts.
+        {"stored paid but nothing paid", {{8000, 0, InvoiceStatus::paid}}, 8000},
         {"overpaid under a counted status lowers the sum",
          {{10000, 0, InvoiceStatus::sent}, {0, 2500, InvoiceStatus::partial}},
          7500},
@@ -404,6 +466,19 @@ TEST_F(BillingRepositoryTest, UnpaidTotalCountsOpenStoredStatusesOnly)
             seedInvoice(db, customerId, seed);
         EXPECT_EQ(repo.unpaidTotalCents(), c.expected) << c.name;
     }
+}
+
+TEST_F(BillingRepositoryTest, UnpaidTotalIsWhatTheCustomersOweTogether)
+{
+    // One customer in credit offsets only their own invoices, never another customer's debt.
+    const QString inCredit = seedCustomer(db, QStringLiteral("In credit")).id;
+    seedInvoice(db, customerId, {10000, 4000, InvoiceStatus::partial});
+    seedInvoice(db, inCredit, {3000, 10000, InvoiceStatus::paid});
+    seedInvoice(db, inCredit, {2000, 0, InvoiceStatus::sent});
+    CustomerRepository customers(db);
+    EXPECT_EQ(customers.outstandingBalanceCents(customerId), 6000);
+    EXPECT_EQ(customers.outstandingBalanceCents(inCredit), 0);
+    EXPECT_EQ(repo.unpaidTotalCents(), 6000);
 }
 
 } // namespace

@@ -13,42 +13,59 @@ namespace {
 
 using Shop = RentalShop;
 
-TEST(DepositRefund, TheRefundedDepositIsTakenOffTheBill)
+// The tent: 4500 of rent and a 5000 deposit, 9500 in all.
+TEST(DepositRefund, AfterAnyReturnTheBooksAgreeAndPayingTheBalanceSettles)
 {
     struct Case {
         const char* name;
-        bool paidNow;
+        qint64 paidBefore; // at check-out or later, before the return
         qint64 lateFee;
+        qint64 damageFee;
         qint64 refund;
         qint64 total;
         qint64 paid;
-        qint64 balance;
         InvoiceStatus status;
     };
     const Case cases[] = {
-        // Paid everything, got the whole deposit back, owes the late fee alone.
-        {"paid, late, full refund", true, 1000, 5000, 5500, 4500, 1000, InvoiceStatus::partial},
-        {"paid, on time, full refund", true, 0, 5000, 4500, 4500, 0, InvoiceStatus::paid},
-        {"paid, part kept for damage", true, 0, 3000, 6500, 6500, 0, InvoiceStatus::paid},
-        // Nothing paid yet: refunds beyond the payments leave nothing paid, and the rent owed.
-        {"unpaid, full refund", false, 0, 5000, 4500, 0, 4500, InvoiceStatus::sent},
+        {"paid, late, full refund", 9500, 1000, 0, 5000, 5500, 4500, InvoiceStatus::partial},
+        {"paid, on time, full refund", 9500, 0, 0, 5000, 4500, 4500, InvoiceStatus::paid},
+        {"paid, part kept for damage", 9500, 0, 0, 3000, 6500, 6500, InvoiceStatus::paid},
+        {"paid, deposit kept", 9500, 0, 0, 0, 9500, 9500, InvoiceStatus::paid},
+        {"part paid, all of it back", 2000, 0, 0, 2000, 7500, 0, InvoiceStatus::sent},
+        {"part paid, some back, damage", 2000, 0, 500, 1000, 9000, 1000, InvoiceStatus::partial},
+        {"unpaid, nothing back", 0, 0, 0, 0, 9500, 0, InvoiceStatus::sent},
+        {"unpaid, both fees", 0, 1000, 700, 0, 11200, 0, InvoiceStatus::sent},
     };
     for (const Case& c : cases) {
         Shop shop;
-        const Rental rental = shop.rentTent(c.paidNow);
-        shop.rentals.completeReturn({rental.id, QStringLiteral("Fine"), c.lateFee, 0, c.refund, false});
+        const Rental rental = shop.rentTent(c.paidBefore == 9500);
+        if (c.paidBefore > 0 && c.paidBefore < 9500)
+            shop.pay(*rental.invoiceId, c.paidBefore);
+        shop.rentals.completeReturn({rental.id, QStringLiteral("Fine"), c.lateFee, c.damageFee, c.refund, false});
 
         const Invoice invoice = *shop.billing.byId(*rental.invoiceId);
         EXPECT_EQ(invoice.totalCents, c.total) << c.name;
         EXPECT_EQ(invoice.paidCents, c.paid) << c.name;
-        EXPECT_EQ(invoice.balanceCents(), c.balance) << c.name;
+        EXPECT_EQ(invoice.balanceCents(), c.total - c.paid) << c.name;
         EXPECT_EQ(invoice.deriveStatus(), c.status) << c.name;
-        const InvoiceLine refundLine = shop.billing.linesFor(invoice.id).last();
-        EXPECT_EQ(refundLine.description, QStringLiteral("Deposit refund")) << c.name;
-        EXPECT_EQ(refundLine.quantity, 1) << c.name;
-        EXPECT_EQ(refundLine.unitPriceCents, -c.refund) << c.name;
-        EXPECT_EQ(refundLine.kind, lineKind::deposit()) << c.name;
         EXPECT_EQ(shop.rentals.details(rental.id)->rental.depositRefundedCents, c.refund) << c.name;
+        if (c.refund > 0) {
+            const InvoiceLine refundLine = shop.billing.linesFor(invoice.id).last();
+            EXPECT_EQ(refundLine.description, QStringLiteral("Deposit refund")) << c.name;
+            EXPECT_EQ(refundLine.unitPriceCents, -c.refund) << c.name;
+            EXPECT_EQ(refundLine.kind, lineKind::deposit()) << c.name;
+        }
+        // The invoice, the customer and the dashboard tell one story.
+        EXPECT_EQ(shop.customers.outstandingBalanceCents(shop.customer.id), invoice.balanceCents()) << c.name;
+        EXPECT_EQ(shop.billing.unpaidTotalCents(), invoice.balanceCents()) << c.name;
+
+        if (invoice.balanceCents() > 0)
+            shop.pay(invoice.id, invoice.balanceCents());
+        const Invoice settled = *shop.billing.byId(invoice.id);
+        EXPECT_EQ(settled.balanceCents(), 0) << c.name;
+        EXPECT_EQ(settled.deriveStatus(), InvoiceStatus::paid) << c.name;
+        EXPECT_EQ(shop.customers.outstandingBalanceCents(shop.customer.id), 0) << c.name;
+        EXPECT_EQ(shop.billing.unpaidTotalCents(), 0) << c.name;
     }
 }
 
@@ -62,22 +79,30 @@ TEST(DepositRefund, TheCustomerNoLongerOwesTheDepositTheyGotBack)
 
 TEST(DepositRefund, AReturnThatWouldMoveMoneyTheWrongWayIsRefusedAndWritesNothing)
 {
+    constexpr qint64 paidInFull = 9500;
     struct Case {
         const char* name;
+        qint64 paidBefore;
         qint64 lateFee;
         qint64 damageFee;
         qint64 refund;
         const char* message;
     };
     const Case cases[] = {
-        {"refund above the deposit", 0, 0, 5001, "The deposit refund cannot be more than the deposit held (USD50.00)."},
-        {"negative refund", 0, 0, -100, "The deposit refund cannot be negative."},
-        {"negative late fee", -100, 0, 0, "A fee cannot be negative."},
-        {"negative damage fee", 0, -100, 0, "A fee cannot be negative."},
+        {"refund above the deposit", paidInFull, 0, 0, 5001, "The deposit refund cannot be more than the deposit held (USD50.00)."},
+        {"negative refund", paidInFull, 0, 0, -100, "The deposit refund cannot be negative."},
+        {"negative late fee", paidInFull, -100, 0, 0, "A fee cannot be negative."},
+        {"negative damage fee", paidInFull, 0, -100, 0, "A fee cannot be negative."},
+        {"refund of a deposit never paid", 0, 0, 0, 1,
+         "The deposit refund cannot be more than the customer has paid on this rental (USD0.00)."},
+        {"refund above what was paid", 2000, 0, 0, 2001,
+         "The deposit refund cannot be more than the customer has paid on this rental (USD20.00)."},
     };
     for (const Case& c : cases) {
         Shop shop;
-        const Rental rental = shop.rentTent(true);
+        const Rental rental = shop.rentTent(c.paidBefore == paidInFull);
+        if (c.paidBefore > 0 && c.paidBefore < paidInFull)
+            shop.pay(*rental.invoiceId, c.paidBefore);
         const std::string before = tableSnapshot(shop.db);
         try {
             shop.rentals.completeReturn({rental.id, QStringLiteral("Fine"), c.lateFee, c.damageFee, c.refund, false});

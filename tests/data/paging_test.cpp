@@ -94,6 +94,9 @@ TEST_F(Paging, OffersFollowTheFormRules)
     item("for sale", 0, 1, ItemStatus::forSale);
     item("in repair", 0, 700, ItemStatus::unavailable);
     item("sold", 0, 700, ItemStatus::sold);
+    // Set back to available by hand while a customer still has it.
+    const QString stillOut = item("still out", 0, 700, ItemStatus::available);
+    seedRentalLine(db, seedRental(db, seedCustomer(db).id).id, stillOut);
 
     const InventoryRepository repository(db);
     const auto names = [&](ItemOffer offer, const QStringList& excluded) {
@@ -104,7 +107,8 @@ TEST_F(Paging, OffersFollowTheFormRules)
     };
     EXPECT_EQ(names(ItemOffer::Rental, {onForm}), QStringList({"rentable"}));
     EXPECT_EQ(names(ItemOffer::Rental, {}), QStringList({"rentable", "rentable on the form"}));
-    EXPECT_EQ(names(ItemOffer::Sale, {}), QStringList({"for sale", "in repair", "rented out"}));
+    // A customer has the rented one: it is not the shop's to sell.
+    EXPECT_EQ(names(ItemOffer::Sale, {}), QStringList({"for sale", "in repair"}));
 }
 
 TEST_F(Paging, CustomerPagesCarryTheBalanceByTheBalanceRule)

@@ -4,6 +4,7 @@
 #include "data/models/business_profile.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/refused_change.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "support/repository_fixtures.h"
@@ -41,6 +42,9 @@ protected:
     InventoryItem beta = seedItem(db, QStringLiteral("Beta"));
 
     // Alpha once at 1500 and Beta twice at 1000, per day, for 3 days with a 5000 deposit.
+    // Alpha and Beta back on the shelf, to be rented again by the next case.
+    void restock() { db.execute(QStringLiteral("UPDATE inventory_items SET status = 'available'")); }
+
     CheckoutRequest alphaAndBeta() const
     {
         CheckoutRequest r;
@@ -122,6 +126,7 @@ TEST_F(RentalRepositoryTest, CheckoutBillsEveryItemAndTheDeposit)
 TEST_F(RentalRepositoryTest, UnitsBelowOneAreBilledAsOne)
 {
     for (const qint64 units : {0, -2}) {
+        restock();
         CheckoutRequest request = alphaAndBeta();
         request.units = units;
         const Rental rental = repo.checkout(request);
@@ -137,6 +142,7 @@ TEST_F(RentalRepositoryTest, UnitsBelowOneAreBilledAsOne)
 TEST_F(RentalRepositoryTest, NoDepositLineWithoutAPositiveDeposit)
 {
     for (const qint64 deposit : {0, -500}) {
+        restock();
         CheckoutRequest request = alphaAndBeta();
         request.depositCents = deposit;
         const Rental rental = repo.checkout(request);
@@ -160,6 +166,7 @@ TEST_F(RentalRepositoryTest, PaidAtCheckoutRecordsTheWholeTotalInCash)
         {"discount swallows the total", 20000, 0, InvoiceStatus::sent},
     };
     for (const Case& c : cases) {
+        restock();
         CheckoutRequest request = alphaAndBeta();
         request.discountCents = c.discountCents;
         request.paidNow = true;
@@ -246,29 +253,59 @@ TEST_F(RentalRepositoryTest, ReturnWithoutInvoiceKeepsOnlyTheRefundOnTheRental)
     EXPECT_EQ(closed.depositRefundedCents, 3000);
 }
 
-TEST_F(RentalRepositoryTest, CancelKeepsPaymentsAndMarksTheInvoiceRefunded)
+TEST_F(RentalRepositoryTest, CancelRefundsWhatWasPaidAndMarksTheInvoiceRefunded)
 {
-    const Rental rental = repo.checkout(alphaAndBeta());
-    Payment partial;
-    partial.invoiceId = *rental.invoiceId;
-    partial.amountCents = 4000;
-    partial.paidAt = Clock::now();
-    billing.addPayment(partial);
-    ASSERT_EQ(billing.unpaidTotalCents(), 11500);
+    struct Case {
+        const char* name;
+        qint64 paid; // the total is 15500
+        qint64 refunded;
+    };
+    const Case cases[] = {
+        {"paid in full", 15500, 15500},
+        {"part paid", 4000, 4000},
+        {"part paid, part refunded", 4000, 1000},
+        {"unpaid", 0, 0},
+    };
+    for (const Case& c : cases) {
+        restock();
+        const Rental rental = repo.checkout(alphaAndBeta());
+        for (const auto& [amount, isRefund] : {std::pair{c.paid, false}, std::pair{c.refunded, true}}) {
+            if (amount == 0)
+                continue;
+            Payment payment;
+            payment.invoiceId = *rental.invoiceId;
+            payment.amountCents = amount;
+            payment.isRefund = isRefund;
+            payment.paidAt = Clock::now();
+            billing.addPayment(payment);
+        }
+        const int paymentsBefore = int(billing.paymentsFor(*rental.invoiceId).size());
 
-    repo.cancel(rental.id);
+        repo.cancel(rental.id);
 
-    EXPECT_EQ(repo.details(rental.id)->rental.status, RentalStatus::cancelled);
-    const Invoice invoice = invoiceOf(rental);
-    EXPECT_EQ(invoice.status, InvoiceStatus::refunded);
-    EXPECT_EQ(invoice.deriveStatus(), InvoiceStatus::refunded);
-    EXPECT_EQ(invoice.paidCents, 4000);
-    EXPECT_EQ(invoice.totalCents, 15500);
-    EXPECT_EQ(billing.paymentsFor(invoice.id).size(), 1);
-    EXPECT_EQ(billing.unpaidTotalCents(), 0);
-    for (const InventoryItem& item : {alpha, beta}) {
-        EXPECT_EQ(statusOf(item), ItemStatus::available);
-        EXPECT_EQ(historyOf(item.id).last(), "rented>available: Rental " + rental.id + " cancelled");
+        EXPECT_EQ(repo.details(rental.id)->rental.status, RentalStatus::cancelled) << c.name;
+        const Invoice invoice = invoiceOf(rental);
+        EXPECT_EQ(invoice.status, InvoiceStatus::refunded) << c.name;
+        EXPECT_EQ(invoice.deriveStatus(), InvoiceStatus::refunded) << c.name;
+        EXPECT_EQ(invoice.paidCents, 0) << c.name;
+        EXPECT_EQ(invoice.totalCents, 15500) << c.name;
+        EXPECT_EQ(invoice.balanceCents(), 0) << c.name;
+        const QList<Payment> payments = billing.paymentsFor(invoice.id);
+        const qint64 stillPaid = c.paid - c.refunded;
+        ASSERT_EQ(payments.size(), paymentsBefore + (stillPaid > 0 ? 1 : 0)) << c.name;
+        if (stillPaid > 0) {
+            const Payment& refund = payments.last();
+            EXPECT_TRUE(refund.isRefund) << c.name;
+            EXPECT_EQ(refund.amountCents, stillPaid) << c.name;
+            EXPECT_EQ(refund.method, PaymentMethod::cash) << c.name;
+            EXPECT_EQ(refund.note, QStringLiteral("Refund on cancellation")) << c.name;
+        }
+        EXPECT_EQ(billing.unpaidTotalCents(), 0) << c.name;
+        EXPECT_EQ(billing.monthlyRevenue(Clock::now().date(), 1).first().rentalCents, 0) << c.name;
+        for (const InventoryItem& item : {alpha, beta}) {
+            EXPECT_EQ(statusOf(item), ItemStatus::available) << c.name;
+            EXPECT_EQ(historyOf(item.id).last(), "rented>available: Rental " + rental.id + " cancelled") << c.name;
+        }
     }
 }
 
@@ -335,7 +372,7 @@ TEST_F(RentalRepositoryTest, FailedCheckoutLeavesNothingButTheUsedInvoiceNumber)
     };
     const Case cases[] = {
         {"customer id that names no row", true, false},
-        {"item id refused by the foreign key", false, true},
+        {"item id that names no row", false, true},
     };
     qint64 expectedNextNumber = settings.get().nextInvoiceNumber;
     for (const Case& c : cases) {
@@ -346,7 +383,10 @@ TEST_F(RentalRepositoryTest, FailedCheckoutLeavesNothingButTheUsedInvoiceNumber)
         if (c.unknownItem) // after Alpha, whose status change must be undone too
             request.lines[1].itemId = QStringLiteral("no-such-item");
 
-        EXPECT_THROW(repo.checkout(request), DatabaseError) << c.name;
+        if (c.unknownItem)
+            EXPECT_THROW(repo.checkout(request), RefusedChange) << c.name; // found missing before anything is written
+        else
+            EXPECT_THROW(repo.checkout(request), DatabaseError) << c.name;
 
         for (const char* table : {"rentals", "rental_items", "invoices", "invoice_lines", "payments", "item_status_history"})
             EXPECT_EQ(countRows(db, QString::fromLatin1(table)), 0) << c.name << " " << table;

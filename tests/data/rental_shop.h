@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/repositories/billing_repository.h"
+#include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/settings_repository.h"
@@ -16,6 +17,7 @@ struct RentalShop {
     TempDatabase temp;
     AppDatabase& db = *temp.db;
     InventoryRepository inventory{db};
+    CustomerRepository customers{db};
     BillingRepository billing{db};
     SettingsRepository settings{db};
     RentalRepository rentals{db, inventory, billing, settings};
@@ -38,6 +40,16 @@ struct RentalShop {
     }
 
     ItemStatus tentStatus() { return inventory.byId(tent.id)->status; }
+
+    void pay(const QString& invoiceId, qint64 amountCents, bool isRefund = false)
+    {
+        Payment payment;
+        payment.invoiceId = invoiceId;
+        payment.amountCents = amountCents;
+        payment.isRefund = isRefund;
+        payment.paidAt = Clock::now();
+        billing.addPayment(payment);
+    }
 };
 
 } // namespace tallimor::test

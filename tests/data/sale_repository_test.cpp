@@ -4,6 +4,7 @@
 #include "data/models/business_profile.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/refused_change.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "support/repository_fixtures.h"
@@ -50,6 +51,9 @@ protected:
                     + row.value(QStringLiteral("reason")).toString();
         return out;
     }
+
+    // The same lamp and cameras on the shelf again, for another sale of them.
+    void restock() { db.execute(QStringLiteral("UPDATE inventory_items SET status = 'available'")); }
 
     void setProfile(qint64 taxRateBps, const QString& terms)
     {
@@ -106,16 +110,48 @@ TEST_F(SaleRepositoryTest, CreateBillsEachLineAndMarksTheItemsSold)
     EXPECT_EQ(inventory.byId(camera.id)->status, ItemStatus::sold);
 }
 
-TEST_F(SaleRepositoryTest, AnItemAlreadySoldGetsNoSecondHistoryRow)
+TEST_F(SaleRepositoryTest, AnItemSoldOrOutOnARentalIsRefusedAndNothingIsWritten)
 {
     const InventoryItem sold = seedItem(db, QStringLiteral("Old stock"), ItemStatus::sold);
-    SaleRequest request = lampAndCameras();
-    request.lines << SaleLine{sold.id, sold.name, 1, 100};
+    const InventoryItem rented = seedItem(db, QStringLiteral("Tent"), ItemStatus::rented);
+    seedRentalLine(db, seedRental(db, customer.id).id, rented.id);
+    // Set back to available by hand while the customer still has it.
+    const InventoryItem markedBack = seedItem(db, QStringLiteral("Kayak"), ItemStatus::available);
+    seedRentalLine(db, seedRental(db, customer.id).id, markedBack.id);
+    // Its only rental is over: it may be sold.
+    const InventoryItem returned = seedItem(db, QStringLiteral("Bike"), ItemStatus::available);
+    seedRentalLine(db, seedRental(db, customer.id, localTime(2025, 5, 4, 17), RentalStatus::completed).id, returned.id);
 
-    repo.create(request);
-
-    EXPECT_TRUE(historyOf(sold.id).isEmpty());
-    EXPECT_EQ(inventory.byId(sold.id)->status, ItemStatus::sold);
+    struct Case {
+        const InventoryItem& item;
+        const char* refusal; // empty when the sale goes through
+    };
+    const Case cases[] = {
+        {sold, "Old stock is no longer available (Sold). Remove it and choose another item."},
+        {rented, "Tent is out on a rental. Return it before selling it."},
+        {markedBack, "Kayak is out on a rental. Return it before selling it."},
+        {returned, ""},
+    };
+    for (const Case& c : cases) {
+        SaleRequest request = lampAndCameras();
+        request.lines << SaleLine{c.item.id, c.item.name, 1, 100};
+        const qint64 sales = countRows(db, QStringLiteral("sales"));
+        const QStringList history = historyOf(c.item.id);
+        if (!*c.refusal) {
+            repo.create(request);
+            EXPECT_EQ(inventory.byId(c.item.id)->status, ItemStatus::sold);
+            continue;
+        }
+        try {
+            repo.create(request);
+            ADD_FAILURE() << c.refusal << ": sold";
+        } catch (const RefusedChange& refused) {
+            EXPECT_EQ(refused.message(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(countRows(db, QStringLiteral("sales")), sales) << c.refusal;
+        EXPECT_EQ(historyOf(c.item.id), history) << c.refusal;
+        EXPECT_EQ(inventory.byId(lamp.id)->status, ItemStatus::available) << c.refusal;
+    }
 }
 
 TEST_F(SaleRepositoryTest, PaidAtThePointOfSaleRecordsTheWholeTotal)
@@ -134,6 +170,7 @@ TEST_F(SaleRepositoryTest, PaidAtThePointOfSaleRecordsTheWholeTotal)
         {"discount above the subtotal", 99999, 0, InvoiceStatus::sent},
     };
     for (const Case& c : cases) {
+        restock();
         SaleRequest request = lampAndCameras();
         request.saleDate = Clock::now(); // due today, so a zero total is not yet overdue
         request.discountCents = c.discountCents;
@@ -175,6 +212,7 @@ TEST_F(SaleRepositoryTest, AllListsNewestSaleDateFirst)
     EXPECT_TRUE(repo.all().isEmpty());
     QMap<int, QString> idByDay;
     for (const int day : {3, 9, 5}) {
+        restock();
         SaleRequest request = lampAndCameras();
         request.saleDate = localTime(2025, 6, day, 12, 0);
         idByDay[day] = repo.create(request).id;

@@ -132,7 +132,7 @@ TEST_F(PickerTest, SearchFindsAnItemFromAPageReadAfterTheSheetOpened)
 // ---------------------------------------------------------------------------------------
 // What each sheet offers
 
-TEST_F(PickerTest, SaleSheetOffersEveryPricedItemButSoldOnes)
+TEST_F(PickerTest, SaleSheetOffersEveryPricedItemButSoldOrRentedOnes)
 {
     seedItems({{QStringLiteral("Amp"), 0, 5000, ItemStatus::available},
                {QStringLiteral("Bass"), 0, 7000, ItemStatus::rented},
@@ -146,9 +146,9 @@ TEST_F(PickerTest, SaleSheetOffersEveryPricedItemButSoldOnes)
 
     EXPECT_EQ(sheet->title(), QStringLiteral("Add item to sale"));
     EXPECT_EQ(sheet->searchField()->placeholderText(), QStringLiteral("Search"));
-    ASSERT_EQ(titles(sheet), (QStringList{QStringLiteral("Amp"), QStringLiteral("Bass"), QStringLiteral("Cello"),
-                                          QStringLiteral("Drum")}));
-    const QStringList subtitles = {QStringLiteral("Available \u2022 USD50.00"), QStringLiteral("Rented \u2022 USD70.00"),
+    // Bass is out on a rental: the customer has it, so it is not offered.
+    ASSERT_EQ(titles(sheet), (QStringList{QStringLiteral("Amp"), QStringLiteral("Cello"), QStringLiteral("Drum")}));
+    const QStringList subtitles = {QStringLiteral("Available \u2022 USD50.00"),
                                    QStringLiteral("For sale \u2022 USD120.00"),
                                    QStringLiteral("Unavailable / repair \u2022 USD30.00")};
     for (int row = 0; row < subtitles.size(); ++row)

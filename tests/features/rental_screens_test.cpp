@@ -66,6 +66,9 @@ protected:
             InventoryRepository inventory(db);
             BillingRepository billing(db);
             SettingsRepository settings(db);
+            // Each call is a rental of its own: the tent is back on the shelf for it.
+            db.update(QStringLiteral("inventory_items"), {{QStringLiteral("status"), QStringLiteral("available")}},
+                      QStringLiteral("id = ?"), {tent.id});
             CheckoutRequest request;
             request.customerId = ann.id;
             request.lines = {{tent.id, tent.name, 1, 1500, RateUnit::day}, {tent.id, tent.name, 2, 1000, RateUnit::day}};
@@ -269,7 +272,8 @@ TEST_F(RentalScreens, ReturnProposesTheFeeAndRefundOnceAndRefusesMoreThanHeld)
     auto* refund = field<MoneyField>(screen, "depositRefund");
     ASSERT_TRUE(spinUntil([&] { return refund->text() == QStringLiteral("50.00"); }));
     EXPECT_EQ(lateFee->text(), QStringLiteral("35.00"));
-    EXPECT_EQ(refund->helperText(), QStringLiteral("Held: USD50.00. Recorded as a refund on the invoice."));
+    EXPECT_EQ(refund->helperText(),
+              QStringLiteral("Held: USD50.00 \u00b7 paid so far: USD120.00. Recorded as a refund on the invoice."));
 
     // A reload of the rental (any write) leaves what the owner typed.
     retype(refund, QStringLiteral("60"));

@@ -550,6 +550,11 @@ TEST_F(SaleScreens, DetailShowsTheItemsAndTheInvoiceAsItStands)
             profile.taxRateBps = c.taxRateBps;
             settings.save(profile);
         });
+        // Sold again for each case: the same stock back on the shelf.
+        onDatabase([&](AppDatabase& db) {
+            db.update(QStringLiteral("inventory_items"), {{QStringLiteral("status"), QStringLiteral("available")}},
+                      QStringLiteral("id IN (?, ?)"), {camera.id, bulb.id});
+        });
         const Sale sale = sell({{camera, 1}, {bulb, 3}}, c.paidNow, c.discount, localTime(2025, 6, 2, 9, 0));
         const Invoice invoice = invoiceOf(sale);
         auto* detail = openDetail(sale);

@@ -111,7 +111,8 @@ InvoiceStatus Invoice::deriveStatus() const
         return InvoiceStatus::paid;
     if (paidCents > 0)
         return InvoiceStatus::partial;
-    if (Clock::now() > dates::endOfDay(dueDate))
+    // Nothing owed is never late.
+    if (totalCents > 0 && Clock::now() > dates::endOfDay(dueDate))
         return InvoiceStatus::overdue;
     return status == InvoiceStatus::draft ? InvoiceStatus::draft : InvoiceStatus::sent;
 }
@@ -119,6 +120,9 @@ InvoiceStatus Invoice::deriveStatus() const
 qint64 Invoice::balanceCents() const
 {
     constexpr qint64 upper = qint64(1) << 62;
+    // A refunded invoice asks for nothing, whatever is left of its payments.
+    if (status == InvoiceStatus::refunded)
+        return 0;
     return std::clamp<qint64>(totalCents - paidCents, 0, upper);
 }
 

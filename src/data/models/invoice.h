@@ -46,10 +46,10 @@ struct Invoice {
     Row toMap() const;
     Invoice copyWith(const Changes& changes) const;
 
-    // The status to show: refunded stays; paid in full; anything paid; past the due day;
-    // otherwise draft or sent.
+    // The status to show: refunded stays; paid in full; anything paid; past the due day
+    // with something to pay; otherwise draft or sent.
     InvoiceStatus deriveStatus() const;
-    // What is still owed, never below zero.
+    // What is still owed, never below zero; nothing once refunded.
     qint64 balanceCents() const;
 
     bool operator==(const Invoice&) const = default;

@@ -1,9 +1,12 @@
 #include "data/repositories/billing_repository.h"
 
 #include "core/clock.h"
+#include "core/money.h"
 #include "core/money_bounds.h"
 #include "data/app_database.h"
 #include "data/ids.h"
+#include "data/repositories/owed_rule.h"
+#include "data/repositories/refused_change.h"
 #include "data/repositories/repository_support.h"
 
 #include <algorithm>
@@ -37,6 +40,31 @@ qint64 currentTaxRateBps(Executor& executor)
     const auto row = repo::firstRow(executor.query(QStringLiteral("business_profile"),
                                                    repo::matching(QStringLiteral("id = 1"), {}, {}, 1)));
     return row ? row->value(QStringLiteral("tax_rate_bps")).toLongLong() : 0;
+}
+
+// The rate the invoice was issued at, for its whole life; an invoice written by an earlier
+// program has none stored and follows the business's current rate.
+qint64 issuedTaxRateBps(Executor& executor, const Row& invoiceRow)
+{
+    const QVariant stored = invoiceRow.value(QStringLiteral("tax_rate_bps"));
+    return stored.isNull() ? currentTaxRateBps(executor) : stored.toLongLong();
+}
+
+// Payments less refunds, as they stand on file; below 0 only in files written before
+// refunds were bounded by what was paid.
+qint64 netPaidCents(Executor& executor, const QString& invoiceId)
+{
+    qint64 paid = 0;
+    for (const Payment& payment : repo::records<Payment>(executor, kPayments, repo::matching(kByInvoice, {invoiceId})))
+        paid = Money::amountPlus(paid, payment.isRefund ? -Money::checkedAmount(payment.amountCents)
+                                                        : Money::checkedAmount(payment.amountCents));
+    return paid;
+}
+
+QString refundAboveSentence(qint64 paidCents)
+{
+    return QStringLiteral("A refund cannot be more than what was paid on this invoice (") + Money::format(paidCents)
+        + QStringLiteral(").");
 }
 } // namespace
 
@@ -92,7 +120,9 @@ Invoice BillingRepository::createInvoice(const NewInvoice& request, Executor& tx
     invoice.paidCents = 0;
     invoice.notes = request.notes;
     invoice.createdAt = Clock::now();
-    txn.insert(kInvoices, invoice.toMap());
+    Row row = invoice.toMap();
+    row.insert(QStringLiteral("tax_rate_bps"), request.taxRateBps);
+    txn.insert(kInvoices, row);
 
     for (const DraftLine& draft : request.lines) {
         InvoiceLine line;
@@ -119,13 +149,8 @@ void BillingRepository::recompute(const QString& invoiceId, Executor* txn) const
     QList<DraftLine> lines;
     for (const InvoiceLine& line : repo::records<InvoiceLine>(executor, kLines, repo::matching(kByInvoice, {invoiceId})))
         lines << DraftLine{line.description, line.quantity, line.unitPriceCents, line.kind};
-    // Today's rate, not the one the invoice was created with.
-    const Totals totals = computeTotals(lines, invoice.discountCents, currentTaxRateBps(executor));
-
-    qint64 paid = 0;
-    for (const Payment& payment : repo::records<Payment>(executor, kPayments, repo::matching(kByInvoice, {invoiceId})))
-        paid = Money::amountPlus(paid, payment.isRefund ? -Money::checkedAmount(payment.amountCents)
-                                                        : Money::checkedAmount(payment.amountCents));
+    const Totals totals = computeTotals(lines, invoice.discountCents, issuedTaxRateBps(executor, *row));
+    const qint64 paid = netPaidCents(executor, invoiceId);
 
     Invoice updated = invoice.copyWith({.status = std::nullopt,
                                         .subtotalCents = totals.subtotalCents,
@@ -146,6 +171,13 @@ void BillingRepository::addPayment(const Payment& payment) const
         stored.id = newId();
     // One transaction, so paid_cents never disagrees with the payments on file.
     Transaction txn(m_db);
+    // Money going back cannot exceed what came in: beyond it the invoice would show nothing
+    // paid while the next payment quietly filled the hole.
+    if (stored.isRefund) {
+        const qint64 paid = netPaidCents(txn, stored.invoiceId);
+        if (stored.amountCents > paid)
+            throw RefusedChange(refundAboveSentence(std::max<qint64>(paid, 0)));
+    }
     txn.insert(kPayments, stored.toMap());
     recompute(stored.invoiceId, &txn);
     txn.commit();
@@ -155,9 +187,21 @@ void BillingRepository::deletePayment(const QString& paymentId, const QString& i
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     Transaction txn(m_db);
+    const qint64 paidBefore = netPaidCents(txn, invoiceId);
     txn.remove(kPayments, kById, {paymentId});
+    // Taking away a payment that refunds were paid out of would leave more refunded than paid.
+    const qint64 paidAfter = netPaidCents(txn, invoiceId);
+    if (paidAfter < 0 && paidAfter < paidBefore)
+        throw RefusedChange(QStringLiteral("This payment cannot be deleted while refunds of it remain. "
+                                           "Delete the refunds first."));
     recompute(invoiceId, &txn);
     txn.commit();
+}
+
+qint64 BillingRepository::paidCents(const QString& invoiceId, Executor* txn) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    return netPaidCents(repo::executorFor(m_db, txn), invoiceId);
 }
 
 void BillingRepository::setStatus(const QString& invoiceId, InvoiceStatus status, Executor* txn) const
@@ -189,7 +233,7 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
             "(CASE WHEN status = 'refunded' THEN 'refunded' "
             "WHEN total_cents > 0 AND paid_cents >= total_cents THEN 'paid' "
             "WHEN paid_cents > 0 THEN 'partial' "
-            "WHEN due_date < ? THEN 'overdue' "
+            "WHEN total_cents > 0 AND due_date < ? THEN 'overdue' "
             "WHEN status = 'draft' THEN 'draft' "
             "ELSE 'sent' END) = ?");
         args << today.toString(Qt::ISODate) << name(*derivedStatus);
@@ -270,10 +314,8 @@ QList<Payment> BillingRepository::paymentsFor(const QString& invoiceId) const
 qint64 BillingRepository::unpaidTotalCents() const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const Rows rows = m_db.rawQuery(QStringLiteral("SELECT COALESCE(SUM(total_cents - paid_cents), 0) AS b FROM invoices "
-                                                   "WHERE status IN ('sent','partial','overdue','draft')"));
-    const qint64 unpaid = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("b")).toLongLong();
-    return std::max<qint64>(unpaid, 0);
+    const Rows rows = m_db.rawQuery(owed::unpaidTotalSql());
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("b")).toLongLong();
 }
 
 QList<MonthlyRevenue> BillingRepository::monthlyRevenue(const QDate& lastDay, int months) const

@@ -45,15 +45,19 @@ public:
     // Inside the caller's open transaction (given the database itself, in one of its own);
     // stored as sent with nothing paid.
     Invoice createInvoice(const NewInvoice& request, Executor& txn) const;
-    // Totals from the lines, paid from the payments, status derived; with the profile's
-    // current tax rate. A missing invoice is no error.
+    // Totals from the lines, paid from the payments, status derived; at the tax rate the
+    // invoice was issued at (the profile's current rate when none is stored). A missing
+    // invoice is no error.
     void recompute(const QString& invoiceId, Executor* txn = nullptr) const;
     static Totals computeTotals(const QList<DraftLine>& lines, qint64 discountCents, qint64 taxRateBps);
 
-    // Each writes the payment and recomputes the invoice in one transaction.
+    // Each writes the payment and recomputes the invoice in one transaction. A refund above
+    // what was paid, or deleting a payment that refunds were paid out of, is refused with
+    // RefusedChange and nothing is written.
     void addPayment(const Payment& payment) const;
     void deletePayment(const QString& paymentId, const QString& invoiceId) const;
-    // Only the status column; totals stay and nothing is recomputed.
+    // Payments less refunds on file, on `txn` when given.
+    qint64 paidCents(const QString& invoiceId, Executor* txn = nullptr) const;
     // Only the stored status, on `txn` when given; nothing is recomputed.
     void setStatus(const QString& invoiceId, InvoiceStatus status, Executor* txn = nullptr) const;
 
@@ -67,7 +71,7 @@ public:
     std::optional<Invoice> byId(const QString& invoiceId) const;
     QList<InvoiceLine> linesFor(const QString& invoiceId) const;
     QList<Payment> paymentsFor(const QString& invoiceId) const;
-    // Over stored statuses sent, partial, overdue and draft; never below 0.
+    // What all customers owe together: the sum of their balances.
     qint64 unpaidTotalCents() const;
     // Payments minus refunds of each of `months` calendar months up to and including the
     // month of `lastDay`, oldest first; a month without payments is there with zeros.

@@ -49,6 +49,13 @@ void payInFull(Executor& txn, const BillingRepository& billing, const Invoice& i
     billing.recompute(invoice.id, &txn);
 }
 
+QString noLongerAvailable(const QString& itemName, std::optional<ItemStatus> status)
+{
+    return itemName + QStringLiteral(" is no longer available")
+        + (status ? QStringLiteral(" (") + label(*status) + QStringLiteral(")") : QString())
+        + QStringLiteral(". Remove it and choose another item.");
+}
+
 QString customerName(Executor& db, const QString& customerId)
 {
     QueryOptions options;

@@ -4,6 +4,8 @@
 #include "data/models/enums.h"
 #include "data/repositories/billing_repository.h"
 
+#include <optional>
+
 namespace tallimor {
 
 struct BusinessProfile;
@@ -23,6 +25,10 @@ void insertPayment(Executor& txn, const QString& invoiceId, qint64 amountCents, 
 // Records the invoice's whole total as paid and stores its new amounts and status.
 void payInFull(Executor& txn, const BillingRepository& billing, const Invoice& invoice, PaymentMethod method,
                const QString& note);
+
+// "Tent is no longer available (Rented). Remove it and choose another item."; without the
+// status when the item is gone.
+QString noLongerAvailable(const QString& itemName, std::optional<ItemStatus> status);
 
 // The customer's name, or "Unknown" when the row or its name is missing.
 QString customerName(Executor& db, const QString& customerId);

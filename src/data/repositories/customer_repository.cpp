@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/ids.h"
+#include "data/repositories/owed_rule.h"
 #include "data/repositories/repository_support.h"
 
 
@@ -20,14 +21,6 @@ repo::Conditions listingConditions(const std::optional<QString>& search)
     return conditions;
 }
 
-// What a customer owes, never below 0: refunded invoices do not count, drafts do; only the
-// final sum is floored, so an overpaid invoice offsets what other invoices owe.
-QString balanceSql(const QString& customerId)
-{
-    return QStringLiteral("MAX(0, COALESCE((SELECT SUM(total_cents - paid_cents) FROM invoices "
-                          "WHERE invoices.customer_id = %1 AND invoices.status <> 'refunded'), 0))")
-        .arg(customerId);
-}
 } // namespace
 
 QList<Customer> CustomerRepository::all(const std::optional<QString>& search) const
@@ -42,7 +35,7 @@ QList<CustomerWithBalance> CustomerRepository::page(const std::optional<QString>
     Q_ASSERT(m_db.isOnDatabaseThread());
     QueryOptions options = repo::keysetPageOptions(listingConditions(search), {QStringLiteral("name COLLATE NOCASE")},
                                                    after, limit);
-    options.columns = QStringList{QStringLiteral("*"), balanceSql(QStringLiteral("customers.id")) + QStringLiteral(" AS balance")};
+    options.columns = QStringList{QStringLiteral("*"), owed::customerOwesSql(QStringLiteral("customers.id")) + QStringLiteral(" AS balance")};
     QList<CustomerWithBalance> result;
     result.reserve(limit);
     RecordReader<Customer> customers;
@@ -100,7 +93,7 @@ void CustomerRepository::remove(const QString& id) const
 qint64 CustomerRepository::outstandingBalanceCents(const QString& customerId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const Rows rows = m_db.rawQuery(QStringLiteral("SELECT ") + balanceSql(QStringLiteral("?")) + QStringLiteral(" AS b"),
+    const Rows rows = m_db.rawQuery(QStringLiteral("SELECT ") + owed::customerOwesSql(QStringLiteral("?")) + QStringLiteral(" AS b"),
                                     {customerId});
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("b")).toLongLong();
 }

@@ -58,18 +58,32 @@ QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStri
     if (offer == ItemOffer::Rental)
         conditions.add(QStringLiteral("rental_rate_cents >= 1 AND +status = ?"), {name(ItemStatus::available)});
     else
-        conditions.add(QStringLiteral("sale_price_cents >= 1 AND +status <> ?"), {name(ItemStatus::sold)});
+        // An item a customer has out on a rental is not theirs to sell.
+        conditions.add(QStringLiteral("sale_price_cents >= 1 AND +status NOT IN (?, ?) AND NOT EXISTS ("
+                                      "SELECT 1 FROM rental_items ri JOIN rentals r ON r.id = ri.rental_id "
+                                      "WHERE ri.item_id = inventory_items.id AND r.status = 'active')"),
+                       {name(ItemStatus::sold), name(ItemStatus::rented)});
     conditions.excludeIds(excludedIds);
     return repo::keysetPage<InventoryItem>(m_db, kItems, conditions, kByName, after, limit);
 }
 
-std::optional<InventoryItem> InventoryRepository::byId(const QString& id) const
+std::optional<InventoryItem> InventoryRepository::byId(const QString& id, Executor* txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const auto row = repo::firstRow(m_db.query(kItems, repo::matching(kById, {id})));
+    const auto row = repo::firstRow(repo::executorFor(m_db, txn).query(kItems, repo::matching(kById, {id})));
     if (!row)
         return std::nullopt;
     return InventoryItem::fromMap(*row);
+}
+
+bool InventoryRepository::isOutOnRental(const QString& id, Executor* txn) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    return !repo::executorFor(m_db, txn)
+                .rawQuery(QStringLiteral("SELECT 1 FROM rental_items ri JOIN rentals r ON r.id = ri.rental_id "
+                                         "WHERE ri.item_id = ? AND r.status = 'active' LIMIT 1"),
+                          {id})
+                .isEmpty();
 }
 
 InventoryItem InventoryRepository::create(const InventoryItem& item, Executor* txn) const

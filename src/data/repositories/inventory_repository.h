@@ -35,7 +35,10 @@ public:
                                    const std::optional<PageCursor>& after, int limit) const;
     static PageCursor cursorOf(const InventoryItem& item) { return {item.name, item.id}; }
 
-    std::optional<InventoryItem> byId(const QString& id) const;
+    // On `txn` when given.
+    std::optional<InventoryItem> byId(const QString& id, Executor* txn = nullptr) const;
+    // Whether the item is on a line of an active rental, on `txn` when given.
+    bool isOutOnRental(const QString& id, Executor* txn = nullptr) const;
     // On `txn` when given.
     InventoryItem create(const InventoryItem& item, Executor* txn = nullptr) const;
     // Creates every item in one transaction: all of them or, on any failure, none.

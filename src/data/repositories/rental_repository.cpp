@@ -101,17 +101,28 @@ void requireActive(const Rental& rental)
 }
 
 // A negative fee would lower the bill and a negative refund would take money in; a refund
-// above the deposit gives back money the shop never held.
-void requireSoundReturn(const ReturnRequest& request, const Rental& rental)
+// above the deposit held, or above what the customer paid, gives back money the shop never
+// had.
+void requireSoundReturn(const ReturnRequest& request, const Rental& rental, std::optional<qint64> paidCents)
 {
     if (request.lateFeeCents < 0 || request.damageFeeCents < 0)
         throw RefusedChange(QStringLiteral("A fee cannot be negative."));
     if (request.depositRefundCents < 0)
         throw RefusedChange(QStringLiteral("The deposit refund cannot be negative."));
-    const QString refusal =
-        RentalRepository::refundRefusal(request.depositRefundCents, RentalRepository::depositHeldCents(rental));
+    const QString refusal = RentalRepository::refundRefusal(request.depositRefundCents,
+                                                            RentalRepository::depositHeldCents(rental), paidCents);
     if (!refusal.isEmpty())
         throw RefusedChange(refusal);
+}
+
+// Checked inside the check-out's own transaction: no other writer, not even another copy of
+// the program, can rent, sell or retire the item between this read and the write.
+void requireAvailable(const InventoryRepository& inventory, const CheckoutLine& line, Executor& txn)
+{
+    const std::optional<InventoryItem> item = inventory.byId(line.itemId, &txn);
+    if (item && item->status == ItemStatus::available)
+        return;
+    throw RefusedChange(steps::noLongerAvailable(line.itemName, item ? std::optional(item->status) : std::nullopt));
 }
 
 // The refund goes out as a refund payment, and the deposit it gives back leaves the bill
@@ -153,6 +164,8 @@ Rental RentalRepository::checkout(const CheckoutRequest& request) const
     const QString rentalId = newId();
 
     Transaction txn(m_db);
+    for (const CheckoutLine& line : request.lines)
+        requireAvailable(m_inventory, line, txn);
     const Invoice invoice = m_billing.createInvoice(
         steps::invoiceFor(profile, number, InvoiceSource::rental, rentalId, request.customerId, request.discountCents,
                           request.dueDate, checkoutInvoiceLines(request, units)),
@@ -194,7 +207,8 @@ void RentalRepository::completeReturn(const ReturnRequest& request) const
     if (!rental)
         return;
     requireActive(*rental);
-    requireSoundReturn(request, *rental);
+    requireSoundReturn(request, *rental,
+                       rental->invoiceId ? std::optional(m_billing.paidCents(*rental->invoiceId, &txn)) : std::nullopt);
     const QList<RentalItem> items = linesOf(txn, rental->id);
 
     // Without an invoice the fees and the refund have nowhere to go but the refund
@@ -226,9 +240,18 @@ void RentalRepository::cancel(const QString& rentalId) const
     const QList<RentalItem> items = linesOf(txn, rental->id);
 
     txn.update(kRentals, {{QStringLiteral("status"), name(RentalStatus::cancelled)}}, QStringLiteral("id = ?"), {rental->id});
-    // Only the stored status: payments and totals stay as they are.
-    if (rental->invoiceId)
-        m_billing.setStatus(*rental->invoiceId, InvoiceStatus::refunded, &txn);
+    if (rental->invoiceId) {
+        // What was paid goes back with the cancellation, so the payments and the revenue no
+        // longer count money the shop returned.
+        const QString& invoiceId = *rental->invoiceId;
+        const qint64 paid = m_billing.paidCents(invoiceId, &txn);
+        m_billing.setStatus(invoiceId, InvoiceStatus::refunded, &txn);
+        if (paid > 0) {
+            steps::insertPayment(txn, invoiceId, paid, PaymentMethod::cash, QStringLiteral("Refund on cancellation"),
+                                 true);
+            m_billing.recompute(invoiceId, &txn);
+        }
+    }
     setItemsStatus(txn, m_inventory, items, ItemStatus::available,
                    QStringLiteral("Rental ") + rental->id + QStringLiteral(" cancelled"));
     txn.commit();
@@ -257,12 +280,20 @@ qint64 RentalRepository::depositHeldCents(const Rental& rental)
     return std::max<qint64>(rental.depositCents - rental.depositRefundedCents, 0);
 }
 
-QString RentalRepository::refundRefusal(qint64 refundCents, qint64 heldCents)
+qint64 RentalRepository::refundableCents(qint64 heldCents, std::optional<qint64> paidCents)
 {
-    if (refundCents <= heldCents)
+    return std::max<qint64>(paidCents ? std::min(heldCents, *paidCents) : heldCents, 0);
+}
+
+QString RentalRepository::refundRefusal(qint64 refundCents, qint64 heldCents, std::optional<qint64> paidCents)
+{
+    if (refundCents <= refundableCents(heldCents, paidCents))
         return {};
-    return QStringLiteral("The deposit refund cannot be more than the deposit held (") + Money::format(heldCents)
-        + QStringLiteral(").");
+    if (refundCents > heldCents)
+        return QStringLiteral("The deposit refund cannot be more than the deposit held (") + Money::format(heldCents)
+            + QStringLiteral(").");
+    return QStringLiteral("The deposit refund cannot be more than the customer has paid on this rental (")
+        + Money::format(std::max<qint64>(*paidCents, 0)) + QStringLiteral(").");
 }
 
 QList<RentalListEntry> RentalRepository::page(RentalListTab tab, const QDate& today,

@@ -30,11 +30,12 @@ public:
     Rental checkout(const CheckoutRequest& request) const;
     // Adds the fees to the invoice, pays the deposit refund out and takes it off the bill,
     // completes the rental and puts its items back. An unknown rental is no error; one
-    // already returned or cancelled, a negative amount or a refund above the deposit held
-    // is refused with RefusedChange and nothing is written.
+    // already returned or cancelled, a negative amount, or a refund above the deposit held
+    // or above what was paid on the invoice is refused with RefusedChange and nothing is
+    // written.
     void completeReturn(const ReturnRequest& request) const;
-    // Rental cancelled, invoice marked refunded (payments kept), items available. Refused
-    // like a return when the rental is no longer active.
+    // Rental cancelled, invoice marked refunded with what was paid on it refunded in cash,
+    // items available. Refused like a return when the rental is no longer active.
     void cancel(const QString& rentalId) const;
     // Only the rental's due date; the invoice keeps what was billed.
     void extendDueDate(const QString& rentalId, const QDateTime& newDueDate) const;
@@ -48,8 +49,11 @@ public:
     static PageCursor cursorOf(const RentalListEntry& entry) { return entry.cursor; }
     // What of the rental's deposit is still held, never below 0.
     static qint64 depositHeldCents(const Rental& rental);
-    // Why a return may not give back `refundCents` of `heldCents` held; empty when it may.
-    static QString refundRefusal(qint64 refundCents, qint64 heldCents);
+    // What a return may give back: the deposit held, and no more than was paid on the
+    // invoice (payments less refunds) when there is one.
+    static qint64 refundableCents(qint64 heldCents, std::optional<qint64> paidCents);
+    // Why a return may not give back `refundCents`; empty when it may.
+    static QString refundRefusal(qint64 refundCents, qint64 heldCents, std::optional<qint64> paidCents);
     std::optional<RentalWithDetails> details(const QString& rentalId) const;
     // In check-out order.
     QList<RentalItem> itemsFor(const QString& rentalId) const;

@@ -10,6 +10,7 @@
 #include "data/repositories/checkout_steps.h"
 #include "data/repositories/draft_line.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/refused_change.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
 #include "data/transaction.h"
@@ -33,6 +34,17 @@ QList<DraftLine> saleInvoiceLines(const QList<SaleLine>& saleLines)
     return lines;
 }
 
+// Checked inside the sale's own transaction, so no other writer comes between: an item
+// sold meanwhile, or one a customer still has on a rental, cannot be sold.
+void requireSellable(const InventoryRepository& inventory, const SaleLine& line, Executor& txn)
+{
+    const std::optional<InventoryItem> item = inventory.byId(line.itemId, &txn);
+    if (!item || item->status == ItemStatus::sold)
+        throw RefusedChange(steps::noLongerAvailable(line.itemName, item ? std::optional(item->status) : std::nullopt));
+    if (item->status == ItemStatus::rented || inventory.isOutOnRental(line.itemId, &txn))
+        throw RefusedChange(line.itemName + QStringLiteral(" is out on a rental. Return it before selling it."));
+}
+
 } // namespace
 
 Sale SaleRepository::create(const SaleRequest& request) const
@@ -47,6 +59,8 @@ Sale SaleRepository::create(const SaleRequest& request) const
     const QString saleId = newId();
 
     Transaction txn(m_db);
+    for (const SaleLine& line : request.lines)
+        requireSellable(m_inventory, line, txn);
     const Invoice invoice = m_billing.createInvoice(
         steps::invoiceFor(profile, number, InvoiceSource::sale, saleId, request.customerId, request.discountCents,
                           request.saleDate, saleInvoiceLines(request.lines)),

@@ -3,8 +3,6 @@
 #include "data/models/agreement_template.h"
 #include "data/models/business_profile.h"
 #include "data/repositories/agreement_repository.h"
-#include "data/repositories/inventory_repository.h"
-#include "data/repositories/refused_change.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "registry/providers.h"
@@ -16,19 +14,8 @@ QFuture<CheckoutOutcome> submitCheckout(Providers& providers, const CheckoutRequ
 {
     return providers.appDatabase().run(
         [rentals = providers.rentalRepoProvider.get(), agreements = providers.agreementRepoProvider.get(),
-         settings = providers.settingsRepoProvider.get(), inventory = providers.inventoryRepoProvider.get(), request,
+         settings = providers.settingsRepoProvider.get(), request,
          customer, prepareAgreement](AppDatabase&) {
-            // An item rented, sold or sent to repair since it was chosen must not go out
-            // twice. Checked in the same task as the check-out: nothing comes in between on
-            // the one database thread.
-            for (const CheckoutLine& line : request.lines) {
-                const std::optional<InventoryItem> item = inventory->byId(line.itemId);
-                if (!item || item->status != ItemStatus::available)
-                    throw RefusedChange(line.itemName + QStringLiteral(" is no longer available")
-                                        + (item ? QStringLiteral(" (") + label(item->status) + QStringLiteral(")")
-                                                : QString())
-                                        + QStringLiteral(". Remove it and choose another item."));
-            }
             CheckoutOutcome outcome{rentals->checkout(request), nullptr};
             if (!prepareAgreement)
                 return outcome;

@@ -161,7 +161,8 @@ void RentalDetailScreen::render()
         auto* cancel = makeButton(ButtonKind::Text, QStringLiteral("Cancel rental"), nullptr, QStringLiteral("cancel"));
         cancel->setObjectName(QStringLiteral("cancelRental"));
         bindToTheme(cancel, [cancel] { setForeground(cancel, roleColor(ColorRole::of(ColorRole::Kind::Danger))); });
-        connect(cancel, &QPushButton::clicked, this, &RentalDetailScreen::_cancel);
+        connect(cancel, &QPushButton::clicked, this,
+                [this, paid = details.invoice ? details.invoice->paidCents : 0] { _cancel(paid); });
         column->addWidget(cancel, 0, Qt::AlignLeft);
         controls << cancel;
     }
@@ -187,11 +188,13 @@ void RentalDetailScreen::_extendDueDate()
              });
 }
 
-void RentalDetailScreen::_cancel()
+void RentalDetailScreen::_cancel(qint64 paidCents)
 {
     Providers& providers = container().providers();
-    confirmAndRun({QStringLiteral("Cancel rental?"),
-                   QStringLiteral("Items return to Available and the invoice is marked refunded. This cannot be undone."),
+    QString message = QStringLiteral("Items return to Available and the invoice is marked refunded.");
+    if (paidCents > 0)
+        message += QStringLiteral(" ") + Money::format(paidCents) + QStringLiteral(" paid on this rental is refunded.");
+    confirmAndRun({QStringLiteral("Cancel rental?"), message + QStringLiteral(" This cannot be undone."),
                    QStringLiteral("Cancel rental"), true, true},
                   [&providers, id = m_rentalId] {
                       return providers.onDatabase(providers.rentalRepoProvider,

@@ -88,8 +88,11 @@ void RentalReturnScreen::show(const RentalWithDetails& details)
     m_customerName->setText(details.customerName);
     m_itemCount->setText(QString::number(details.items.size()) + QStringLiteral(" item(s)"));
     m_heldCents = RentalRepository::depositHeldCents(details.rental);
-    m_refund->setHelperText(QStringLiteral("Held: ") + Money::format(details.rental.depositCents)
-                            + QStringLiteral(". Recorded as a refund on the invoice."));
+    m_paidCents = details.invoice ? std::optional(details.invoice->paidCents) : std::nullopt;
+    QString note = QStringLiteral("Held: ") + Money::format(details.rental.depositCents);
+    if (m_paidCents)
+        note += QStringLiteral(" \u00b7 paid so far: ") + Money::format(*m_paidCents);
+    m_refund->setHelperText(note + QStringLiteral(". Recorded as a refund on the invoice."));
     if (m_prefilled)
         return;
     // Once: a reload after the owner typed must not write over what they typed.
@@ -107,7 +110,7 @@ void RentalReturnScreen::_submit()
     bool passes = m_lateFee->check();
     passes = m_damageFee->check() && passes;
     if (m_refund->check()) {
-        const QString refusal = RentalRepository::refundRefusal(m_refund->cents(), m_heldCents);
+        const QString refusal = RentalRepository::refundRefusal(m_refund->cents(), m_heldCents, m_paidCents);
         m_refund->setError(refusal);
         passes = refusal.isEmpty() && passes;
     } else {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,8 @@ private:
     ProviderContainer& m_container;
     QString m_rentalId;
     qint64 m_heldCents = 0;
+    // Paid on the rental's invoice so far; none without an invoice.
+    std::optional<qint64> m_paidCents;
     bool m_prefilled = false;
     AsyncView* m_body;
     QLabel* m_customerName;
