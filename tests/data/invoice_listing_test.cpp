@@ -59,6 +59,7 @@ TEST(InvoiceListing, EachChipListsTheInvoicesWhoseDerivedStatusItIsNewestFirst)
     shop.invoice(QStringLiteral("paid in full"), InvoiceStatus::sent, 5000, 5000, -4);
     shop.invoice(QStringLiteral("overpaid, stored overdue"), InvoiceStatus::overdue, 5000, 6000, -4);
     shop.invoice(QStringLiteral("nothing to pay"), InvoiceStatus::sent, 0, 0, 1);
+    shop.invoice(QStringLiteral("nothing to pay, past its day"), InvoiceStatus::sent, 0, 0, -6);
     shop.invoice(QStringLiteral("refunded though paid"), InvoiceStatus::refunded, 5000, 5000, -9);
 
     struct Case {
@@ -67,11 +68,12 @@ TEST(InvoiceListing, EachChipListsTheInvoicesWhoseDerivedStatusItIsNewestFirst)
     };
     const Case cases[] = {
         {std::nullopt,
-         {"refunded though paid", "nothing to pay", "overpaid, stored overdue", "paid in full", "part paid and late",
+         {"refunded though paid", "nothing to pay, past its day", "nothing to pay", "overpaid, stored overdue", "paid in full", "part paid and late",
           "stored paid, nothing paid yet", "stored sent, a day late", "sent, due today", "draft past due",
           "draft before its due day"}},
         {InvoiceStatus::draft, {"draft before its due day"}},
-        {InvoiceStatus::sent, {"nothing to pay", "stored paid, nothing paid yet", "sent, due today"}},
+        {InvoiceStatus::sent,
+         {"nothing to pay, past its day", "nothing to pay", "stored paid, nothing paid yet", "sent, due today"}},
         {InvoiceStatus::partial, {"part paid and late"}},
         {InvoiceStatus::paid, {"overpaid, stored overdue", "paid in full"}},
         {InvoiceStatus::overdue, {"stored sent, a day late", "draft past due"}},

@@ -41,10 +41,10 @@ protected:
     InventoryItem alpha = seedItem(db, QStringLiteral("Alpha"));
     InventoryItem beta = seedItem(db, QStringLiteral("Beta"));
 
-    // Alpha once at 1500 and Beta twice at 1000, per day, for 3 days with a 5000 deposit.
     // Alpha and Beta back on the shelf, to be rented again by the next case.
     void restock() { db.execute(QStringLiteral("UPDATE inventory_items SET status = 'available'")); }
 
+    // Alpha once at 1500 and Beta twice at 1000, per day, for 3 days with a 5000 deposit.
     CheckoutRequest alphaAndBeta() const
     {
         CheckoutRequest r;
@@ -251,6 +251,31 @@ TEST_F(RentalRepositoryTest, ReturnWithoutInvoiceKeepsOnlyTheRefundOnTheRental)
     const Rental closed = repo.details(rental.id)->rental;
     EXPECT_EQ(closed.status, RentalStatus::completed);
     EXPECT_EQ(closed.depositRefundedCents, 3000);
+}
+
+TEST_F(RentalRepositoryTest, AReturnAfterTheTaxRateChangedKeepsTheRateOfCheckOut)
+{
+    BusinessProfile profile = settings.get();
+    profile.taxRateBps = 700;
+    settings.save(profile);
+    CheckoutRequest request = alphaAndBeta();
+    request.paidNow = true;
+    const Rental rental = repo.checkout(request);
+    const Invoice issued = invoiceOf(rental);
+    EXPECT_EQ(issued.taxCents, 735); // 10500 of rent at 7 %
+
+    // The account's new rate arrives with the next sign-in.
+    profile.taxRateBps = 825;
+    settings.save(profile);
+    repo.completeReturn({rental.id, QString(), 1000, 0, 5000, false});
+
+    const Invoice returned = invoiceOf(rental);
+    EXPECT_EQ(returned.taxCents, 735);
+    // Paid in full at check-out, the deposit back: the late fee alone is owed, no new tax.
+    EXPECT_EQ(returned.balanceCents(), 1000);
+    // A rental checked out now is taxed at the new rate.
+    restock();
+    EXPECT_EQ(invoiceOf(repo.checkout(alphaAndBeta())).taxCents, 866); // 10500 at 8.25 % = 866.25
 }
 
 TEST_F(RentalRepositoryTest, CancelRefundsWhatWasPaidAndMarksTheInvoiceRefunded)

@@ -246,7 +246,8 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
             args << name(*derivedStatus);
             break;
         case InvoiceStatus::sent:
-            conditions << QStringLiteral("due_date >= ? AND paid_cents <= 0");
+            // An invoice that asks nothing is never late, whatever its due day.
+            conditions << QStringLiteral("paid_cents <= 0 AND (due_date >= ? OR total_cents <= 0)");
             args << today.toString(Qt::ISODate);
             // Ordering by the listing index would walk every invoice; those not yet due are
             // few, so they are found by due date and sorted.
