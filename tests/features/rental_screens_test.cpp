@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "data/repositories/agreement_repository.h"
 #include "data/repositories/billing_repository.h"
+#include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/settings_repository.h"
@@ -385,6 +386,75 @@ TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
     auto* chip = detail->findChild<StatusChip*>(QStringLiteral("rentalStatus"));
     ASSERT_TRUE(chip);
     EXPECT_EQ(chip->label(), QStringLiteral("Cancelled"));
+}
+
+TEST_F(RentalScreens, AReturnOffersBackOnlyTheDepositTheCustomerPaid)
+{
+    const Rental rental = rentTent(2, false);
+    auto* screen = open<RentalReturnScreen>(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/return"));
+    ASSERT_TRUE(screen);
+    auto* refund = field<MoneyField>(screen, "depositRefund");
+    ASSERT_TRUE(spinUntil([&] { return !refund->helperText().isEmpty(); }));
+    EXPECT_EQ(refund->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(refund->helperText(),
+              QStringLiteral("Held: USD50.00 \u00b7 paid so far: USD0.00. Recorded as a refund on the invoice."));
+
+    retype(refund, QStringLiteral("10"));
+    clickWhereSeen(screen->findChild<QAbstractButton*>(QStringLiteral("completeReturn")));
+    settle();
+    EXPECT_EQ(refund->error(),
+              QStringLiteral("The deposit refund cannot be more than the customer has paid on this rental (USD0.00)."));
+    EXPECT_EQ(rentals().first().status, RentalStatus::active);
+
+    retype(refund, QStringLiteral("0"));
+    clickWhereSeen(screen->findChild<QAbstractButton*>(QStringLiteral("completeReturn")));
+    ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Return completed."); }));
+    const auto [invoice, owes, unpaid] = onDatabase([&](AppDatabase& db) {
+        return std::tuple{*BillingRepository(db).byId(*rental.invoiceId), CustomerRepository(db).outstandingBalanceCents(ann.id),
+                          BillingRepository(db).unpaidTotalCents()};
+    });
+    // Nothing was paid and nothing went back: the whole bill is owed, and every figure says so.
+    EXPECT_EQ(invoice.balanceCents(), 12000);
+    EXPECT_EQ(owes, 12000);
+    EXPECT_EQ(unpaid, 12000);
+}
+
+TEST_F(RentalScreens, CancellingNamesTheRefundAndPaysItBack)
+{
+    for (const bool paidNow : {true, false}) {
+        SCOPED_TRACE(paidNow ? "paid at check-out" : "unpaid");
+        const Rental rental = rentTent(2, paidNow);
+        auto* detail = open<RentalDetailScreen>(QStringLiteral("/rentals/") + rental.id);
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
+        clickWhereSeen(detail->findChild<QAbstractButton*>(QStringLiteral("cancelRental")));
+        settle();
+        auto* message = window->findChild<QLabel*>(QStringLiteral("confirmDialogMessage"));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(),
+                  paidNow ? QStringLiteral("Items return to Available and the invoice is marked refunded. "
+                                           "USD120.00 paid on this rental is refunded. This cannot be undone.")
+                          : QStringLiteral("Items return to Available and the invoice is marked refunded. "
+                                           "This cannot be undone."));
+        clickWhereSeen(window->findChild<QAbstractButton*>(QStringLiteral("confirmDialogConfirm")));
+        ASSERT_TRUE(spinUntil([&] {
+            const QList<Rental> all = rentals();
+            return std::any_of(all.begin(), all.end(), [&](const Rental& each) {
+                return each.id == rental.id && each.status == RentalStatus::cancelled;
+            });
+        }));
+        const auto [invoice, payments] = onDatabase([&](AppDatabase& db) {
+            const BillingRepository billing(db);
+            return std::pair{*billing.byId(*rental.invoiceId), billing.paymentsFor(*rental.invoiceId)};
+        });
+        EXPECT_EQ(invoice.paidCents, 0);
+        EXPECT_EQ(invoice.deriveStatus(), InvoiceStatus::refunded);
+        ASSERT_EQ(payments.size(), paidNow ? 2 : 0);
+        if (paidNow) {
+            EXPECT_TRUE(payments.last().isRefund);
+            EXPECT_EQ(payments.last().amountCents, 12000);
+        }
+    }
 }
 
 TEST_F(RentalScreens, RecordPaymentIsOfferedForWhatIsStillOwed)
