@@ -50,30 +50,35 @@ Shop seedShop(const QString& path)
 
 using Attempt = void (*)(AppDatabase& db, const Shop& shop, const QString& itemId);
 
+// What a check-out and a sale go through, over one counter's connection.
+struct Counter {
+    explicit Counter(AppDatabase& db) : db(db) {}
+    AppDatabase& db;
+    InventoryRepository inventory{db};
+    BillingRepository billing{db};
+    SettingsRepository settings{db};
+};
+
 void checkOut(AppDatabase& db, const Shop& shop, const QString& itemId)
 {
-    InventoryRepository inventory(db);
-    BillingRepository billing(db);
-    SettingsRepository settings(db);
+    Counter counter(db);
     CheckoutRequest request;
     request.customerId = shop.customerId;
     request.lines = {{itemId, QStringLiteral("Tent"), 1, 1500, RateUnit::day}};
     request.startDate = QDateTime::currentDateTime();
     request.dueDate = request.startDate.addDays(2);
     request.units = 2;
-    RentalRepository(db, inventory, billing, settings).checkout(request);
+    RentalRepository(db, counter.inventory, counter.billing, counter.settings).checkout(request);
 }
 
 void sell(AppDatabase& db, const Shop& shop, const QString& itemId)
 {
-    InventoryRepository inventory(db);
-    BillingRepository billing(db);
-    SettingsRepository settings(db);
+    Counter counter(db);
     SaleRequest request;
     request.customerId = shop.customerId;
     request.lines = {{itemId, QStringLiteral("Tent"), 1, 9000}};
     request.saleDate = QDateTime::currentDateTime();
-    SaleRepository(db, inventory, billing, settings).create(request);
+    SaleRepository(db, counter.inventory, counter.billing, counter.settings).create(request);
 }
 
 // One counter: its own connection, meeting the other at the barrier before every round.
