@@ -162,6 +162,30 @@ TEST_F(SupabaseClientTest, ExpiredAccessTokenIsRefreshedOnceAndTheSpentRefreshTo
     EXPECT_FALSE(replay->currentSession());
 }
 
+// A token with ten seconds or less to live is renewed before a request leaves with it; one
+// with a second more still goes as it is.
+TEST_F(SupabaseClientTest, AccessTokenIsRenewedWithinTenSecondsOfItsExpiryAndNotBefore)
+{
+    const struct {
+        int secondsLeft;
+        bool renewed;
+    } cases[] = {{10, true}, {11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        const auto client = makeClient(m_service.baseUrl());
+        const SupabaseSession first = signIn(*client, AccountServiceProcess::kOwner);
+        const ScopedFixedClock now(QDateTime::fromSecsSinceEpoch(first.expiresAt - c.secondsLeft));
+        auto read = client->fetchAccountRow(first.user.id);
+        ASSERT_TRUE(waitForFuture(read));
+        EXPECT_TRUE(read.result());
+        const auto session = client->currentSession();
+        ASSERT_TRUE(session);
+        // The service signs the same claims alike within a second: only the refresh token
+        // surely differs after a renewal.
+        EXPECT_EQ(session->refreshToken != first.refreshToken, c.renewed);
+    }
+}
+
 TEST_F(SupabaseClientTest, SignOutEndsTheSessionAtTheService)
 {
     const SupabaseSession session = signIn(*m_client, AccountServiceProcess::kOwner);

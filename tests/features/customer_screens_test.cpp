@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 
@@ -402,6 +403,24 @@ TEST_F(CustomerScreens, BalanceCardShowsOnlyWhatIsOwed)
         EXPECT_EQ(shown[0]->findChild<StatusChip*>()->label(), c.chip);
         EXPECT_TRUE(showsText(screen, QStringLiteral("No rentals yet.")));
     }
+}
+
+// Both invoices are stored "sent": the rows show what they have become since, a due day
+// gone by and a payment in full, not the stored word.
+TEST_F(CustomerScreens, InvoiceRowsShowTheDerivedStatusNotTheStoredOne)
+{
+    const ScopedFixedClock now(localTime(2025, 5, 20, 12));
+    const Customer customer = addCustomer(QStringLiteral("Slow payer"));
+    onDatabase([&](AppDatabase& db) {
+        seedInvoice(db, customer.id, {7000, 0, InvoiceStatus::sent, localTime(2025, 5, 1), localTime(2025, 5, 15)});
+        seedInvoice(db, customer.id, {3000, 3000, InvoiceStatus::sent, localTime(2025, 5, 2), localTime(2025, 5, 15)});
+    });
+    auto* screen = openDetail(customer.id);
+    ASSERT_TRUE(screen);
+    std::map<qint64, std::string> chipByTotal;
+    for (const HistoryRow* row : rows(screen, "invoiceRow"))
+        chipByTotal[row->findChild<MoneyText*>()->cents()] = row->findChild<StatusChip*>()->label().toStdString();
+    EXPECT_EQ(chipByTotal, (std::map<qint64, std::string>{{7000, "Overdue"}, {3000, "Paid"}}));
 }
 
 TEST_F(CustomerScreens, ContactRowsDashEmptyValuesAndNotesShowOnlyWhenPresent)

@@ -16,10 +16,12 @@
 #include "widgets/document_sheet.h"
 #include "widgets/icons.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -38,6 +40,13 @@ QList<ItemLabel> itemLabels(int count)
     return labels;
 }
 
+// The codes found on `label` (in points) of a page rendered at `dpi`.
+FrameCodes codesOn(const QImage& page, int dpi, const QRectF& label)
+{
+    const qreal scale = dpi / 72.0;
+    return decodeCodes(page.copy(QRectF(label.topLeft() * scale, label.size() * scale).toAlignedRect() & page.rect()));
+}
+
 } // namespace
 
 // A full sheet of each layout rendered as a printer would, at 150 and 300 dpi: each label's
@@ -51,12 +60,9 @@ TEST(ItemLabelCodes, ScanBackFromThePrintedPage)
             SCOPED_TRACE(layout.id.toStdString() + " at " + std::to_string(dpi) + " dpi");
             const QImage page = pdf.render(1, dpi);
             ASSERT_FALSE(page.isNull());
-            const qreal scale = dpi / 72.0;
             int decoded = 0;
             for (int slot = 0; slot < labels.size(); ++slot) {
-                const QRectF label = layout.labelRect(slot);
-                const QRect pixels = QRectF(label.topLeft() * scale, label.size() * scale).toAlignedRect() & page.rect();
-                const FrameCodes codes = decodeCodes(page.copy(pixels));
+                const FrameCodes codes = codesOn(page, dpi, layout.labelRect(slot));
                 ASSERT_EQ(codes.size(), 1) << "label " << slot;
                 ASSERT_TRUE(codes.first().has_value()) << "label " << slot;
                 EXPECT_EQ(*codes.first(), labels[slot].code) << "label " << slot;
@@ -152,6 +158,53 @@ TEST_F(ItemLabelsTest, TheActionShowsTheLabelsOfEveryItemTheSearchKeeps)
         EXPECT_NE(word.text, QStringLiteral("Canopy"));
     }
     EXPECT_EQ(names.size(), 205);
+}
+
+// The sheet the action makes, scanned label by label: each code names the item whose SKU is
+// printed beside it, by id, never by the SKU or name a scanner would have to look up.
+TEST_F(ItemLabelsTest, EachCodeOnThePrintedSheetNamesItsItemsId)
+{
+    const QHash<QString, QString> idBySku = onDatabase([](AppDatabase& db) {
+        QHash<QString, QString> ids;
+        for (int i = 1; i <= 3; ++i) {
+            const QString sku = QStringLiteral("MQ-%1").arg(i);
+            const InventoryItem item = seedItem(db, QStringLiteral("Marquee %1").arg(i));
+            db.update(QStringLiteral("inventory_items"), {{QStringLiteral("sku"), sku}}, QStringLiteral("id = ?"), {item.id});
+            ids.insert(sku, item.id);
+        }
+        return ids;
+    });
+    search(QStringLiteral("marquee"));
+    ASSERT_EQ(screen->model()->rowCount(), 3);
+    clickPrintLabels();
+    ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+    QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("labelMake")), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([this] { return sheet() != nullptr; }));
+
+    const LabelSheetLayout layout = labelSheetLayouts().first(); // the one the dialog proposes
+    const PdfProbe pdf(sheet()->pdf());
+    const QList<PlacedWord> words = pdf.words();
+    constexpr int dpi = 300;
+    const QImage page = pdf.render(1, dpi);
+    ASSERT_FALSE(page.isNull());
+    QSet<QString> scanned;
+    for (int slot = 0; slot < idBySku.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        const QRectF label = layout.labelRect(slot);
+        QString sku;
+        for (const PlacedWord& word : words) {
+            if (idBySku.contains(word.text) && label.contains(word.box))
+                sku = word.text;
+        }
+        ASSERT_FALSE(sku.isEmpty()) << "no SKU printed on the label";
+        const FrameCodes codes = codesOn(page, dpi, label);
+        ASSERT_EQ(codes.size(), 1);
+        ASSERT_TRUE(codes.first().has_value());
+        const QString payload = QStringLiteral("tallimor:item:") + idBySku.value(sku);
+        EXPECT_EQ(codes.first()->toStdString(), payload.toStdString()) << sku.toStdString();
+        scanned << sku;
+    }
+    EXPECT_EQ(scanned.size(), idBySku.size());
 }
 
 // Ticks left on three of the items shown: their labels only, in the list's order.

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace tallimor::test {
 namespace {
@@ -77,6 +79,57 @@ TEST_F(PagedModel, OnlyTheNewestQueryShowsRows)
     // No page of an older query was ever shown.
     for (const QStringList& shown : resets)
         EXPECT_TRUE(shown.isEmpty() || shown == third) << shown.join(',').toStdString();
+}
+
+// A read of the old query that the database thread had already answered when the search
+// changed: too late to cancel, its answer reaches the model after the new query was asked
+// for, and must change nothing on screen.
+TEST_F(PagedModel, AnAnswerForAnOlderQueryArrivingAfterANewerOneIsAskedIsDropped)
+{
+    QStringList older;
+    for (int i = 0; i < PagedListModelBase::kPageSize + 5; ++i)
+        older << QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QStringList newer{"b1", "b2"};
+    const struct {
+        const char* name;
+        bool nextPage; // the old query's first page is in and its next one is on the way
+    } cases[] = {{"first page", false}, {"next page", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = std::make_unique<PagedListModel<Name>>(*database, &tick, &cursorOf, &tileOf);
+        if (c.nextPage) {
+            model->setReader(readerOf(&older));
+            ASSERT_TRUE(settled());
+            ASSERT_EQ(model->rowCount(), PagedListModelBase::kPageSize);
+        }
+        {
+            // Held while the read is asked for, so its answer cannot come before the model
+            // listens for it.
+            DatabaseThreadHold held(*database);
+            if (c.nextPage)
+                model->fetchMore({});
+            else
+                model->setReader(readerOf(&older));
+            ASSERT_TRUE(model->isFetching());
+        }
+        // The old read has run to its end on the database thread; its answer waits in this
+        // thread's queue, which nothing runs until the new query is asked for.
+        database->run([](AppDatabase&) {}).waitForFinished();
+
+        // What the rows were after each change the view was told of.
+        std::vector<std::string> shownSince;
+        QObject listening;
+        const auto record = [&] { shownSince.push_back(rowNames().join(u' ').toStdString()); };
+        QObject::connect(model.get(), &QAbstractItemModel::modelReset, &listening, record);
+        QObject::connect(model.get(), &QAbstractItemModel::rowsInserted, &listening, record);
+        QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved, &listening, record);
+        QObject::connect(model.get(), &QAbstractItemModel::rowsMoved, &listening, record);
+        QObject::connect(model.get(), &QAbstractItemModel::dataChanged, &listening, record);
+        model->setReader(readerOf(&newer));
+        ASSERT_TRUE(settled());
+        // The old query's rows stayed as they were until the new ones replaced them at once.
+        EXPECT_EQ(shownSince, std::vector<std::string>{"b1 b2"});
+    }
 }
 
 TEST_F(PagedModel, RefreshAppliesTheDifferenceByIdKeepingPersistentRows)
