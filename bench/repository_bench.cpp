@@ -144,9 +144,16 @@ void measure(const QString& path, const ShopSize& size, int runs)
 
     const QList<Rental> activeRentals = repos.rentals.all(RentalStatus::active);
     const QList<Customer> customers = repos.customers.all();
-    const QList<InventoryItem> available = repos.inventory.all(std::nullopt, ItemStatus::available);
-    const QList<InventoryItem> forSale = repos.inventory.all(std::nullopt, ItemStatus::forSale);
     const auto anyOf = [&random](const auto& list) { return list.at(random.bounded(list.size())); };
+    // Drawn without putting back: an item rented or sold by one run is not on the shelf for the next.
+    const auto shuffled = [&random](QList<InventoryItem> items) {
+        std::shuffle(items.begin(), items.end(), random);
+        return items;
+    };
+    const QList<InventoryItem> available = shuffled(repos.inventory.all(std::nullopt, ItemStatus::available));
+    const QList<InventoryItem> forSale = shuffled(repos.inventory.all(std::nullopt, ItemStatus::forSale));
+    int nextAvailable = 0;
+    int nextForSale = 0;
 
     std::optional<RawConnection> raw(std::in_place, copy);
     QList<Line> lines;
@@ -168,7 +175,7 @@ void measure(const QString& path, const ShopSize& size, int runs)
         CheckoutRequest request;
         request.customerId = anyOf(customers).id;
         for (int i = 0; i < 3; ++i) {
-            const InventoryItem& item = anyOf(available);
+            const InventoryItem& item = available.at(nextAvailable++);
             request.lines << CheckoutLine{item.id, item.name, 1, item.rentalRateCents, item.rateUnit};
         }
         request.startDate = QDateTime::currentDateTime();
@@ -178,13 +185,20 @@ void measure(const QString& path, const ShopSize& size, int runs)
         request.paidNow = true;
         repos.rentals.checkout(request);
     }), 5, 15);
-    const QList<Rental> toReturn = repos.rentals.all(RentalStatus::active);
+    // Each with the deposit back as far as it was paid, as the return screen offers it.
+    QList<std::pair<QString, qint64>> toReturn;
+    for (const Rental& rental : repos.rentals.all(RentalStatus::active)) {
+        const std::optional<qint64> paid =
+            rental.invoiceId ? std::optional(repos.billing.paidCents(*rental.invoiceId)) : std::nullopt;
+        toReturn.append({rental.id, RentalRepository::refundableCents(RentalRepository::depositHeldCents(rental), paid)});
+    }
     int returned = 0;
     lines << plain(QStringLiteral("RentalRepository.completeReturn"), timed(runs, [&] {
-        repos.rentals.completeReturn({toReturn.at(returned++ % toReturn.size()).id, QStringLiteral("Fine"), 1000, 0, 5000, false});
+        const auto& [rentalId, refund] = toReturn.at(returned++ % toReturn.size());
+        repos.rentals.completeReturn({rentalId, QStringLiteral("Fine"), 1000, 0, refund, false});
     }), 5, 15);
     lines << plain(QStringLiteral("SaleRepository.create"), timed(runs, [&] {
-        const InventoryItem& item = anyOf(forSale);
+        const InventoryItem& item = forSale.at(nextForSale++);
         SaleRequest sale;
         sale.customerId = anyOf(customers).id;
         sale.lines << SaleLine{item.id, item.name, 1, item.salePriceCents};

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -74,6 +75,7 @@ void buildShop(AppDatabase& db, const ShopSize& size)
     // past their due day are overdue.
     const int active = std::max(1, size.rentals * 14 / (3 * 365));
     const int cancelled = size.rentals / 50;
+    QSet<QString> offShelf;
     for (int i = 0; i < size.rentals; ++i) {
         const bool stillOut = i >= size.rentals - active;
         const QDateTime when = stillOut ? today.addDays(-random.bounded(14))
@@ -82,7 +84,11 @@ void buildShop(AppDatabase& db, const ShopSize& size)
         CheckoutRequest request;
         request.customerId = customerIds.at(random.bounded(customerIds.size()));
         for (int line = 0; line < 2; ++line) {
-            const QString itemId = rentalPool.at(random.bounded(rentalPool.size()));
+            // Only what is on the shelf: not out on a rental still running, not in repair.
+            QString itemId;
+            do
+                itemId = rentalPool.at(random.bounded(rentalPool.size()));
+            while (offShelf.contains(itemId));
             request.lines << CheckoutLine{itemId, names.value(itemId), 1, 1500, RateUnit::day};
         }
         request.startDate = when;
@@ -91,19 +97,36 @@ void buildShop(AppDatabase& db, const ShopSize& size)
         request.depositCents = 5000;
         request.paidNow = random.bounded(10) < 7;
         const Rental rental = repos.rentals.checkout(request);
-        if (stillOut)
+        if (stillOut) {
+            for (const CheckoutLine& line : request.lines)
+                offShelf.insert(line.itemId);
             continue;
+        }
         Clock::setFixed(request.dueDate);
-        if (i % 50 == 0 && cancelled > 0)
+        if (i % 50 == 0 && cancelled > 0) {
             repos.rentals.cancel(rental.id);
-        else
-            repos.rentals.completeReturn({rental.id, QStringLiteral("Fine"), random.bounded(20) == 0 ? 1000 : 0, 0,
-                                          5000, random.bounded(40) == 0});
+            continue;
+        }
+        // The deposit goes back when it was paid; a return to repair keeps the items off the shelf.
+        const bool toRepair = random.bounded(40) == 0;
+        repos.rentals.completeReturn({rental.id, QStringLiteral("Fine"), random.bounded(20) == 0 ? 1000 : 0, 0,
+                                      request.paidNow ? 5000 : 0, toRepair});
+        if (toRepair) {
+            for (const CheckoutLine& line : request.lines)
+                offShelf.insert(line.itemId);
+        }
     }
-    for (int i = 0; i < size.sales; ++i) {
+    // Each item is sold once: the stock for sale first, in a random order, then rental
+    // stock that is on the shelf when there are more sales than items for sale.
+    std::shuffle(salePool.begin(), salePool.end(), random);
+    for (const QString& itemId : std::as_const(rentalPool)) {
+        if (!offShelf.contains(itemId))
+            salePool << itemId;
+    }
+    for (int i = 0; i < size.sales && i < salePool.size(); ++i) {
         const QDateTime when = start.addSecs(qint64(i) * (3LL * 365 * 86400) / size.sales);
         Clock::setFixed(when);
-        const QString itemId = salePool.at(random.bounded(salePool.size()));
+        const QString itemId = salePool.at(i);
         SaleRequest sale;
         sale.customerId = customerIds.at(random.bounded(customerIds.size()));
         sale.lines << SaleLine{itemId, names.value(itemId), 1, 2000};
