@@ -198,7 +198,9 @@ void measure(const QString& path, const ShopSize& size, int runs)
         repos.rentals.completeReturn({rentalId, QStringLiteral("Fine"), 1000, 0, refund, false});
     }), 5, 15);
     lines << plain(QStringLiteral("SaleRepository.create"), timed(runs, [&] {
-        const InventoryItem& item = forSale.at(nextForSale++);
+        // Rental stock is sold once the stock for sale has all gone.
+        const InventoryItem& item =
+            nextForSale < forSale.size() ? forSale.at(nextForSale++) : available.at(nextAvailable++);
         SaleRequest sale;
         sale.customerId = anyOf(customers).id;
         sale.lines << SaleLine{item.id, item.name, 1, item.salePriceCents};
