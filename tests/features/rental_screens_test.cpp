@@ -454,6 +454,13 @@ TEST_F(RentalScreens, CancellingNamesTheRefundAndPaysItBack)
             EXPECT_TRUE(payments.last().isRefund);
             EXPECT_EQ(payments.last().amountCents, 12000);
         }
+        // A refunded invoice asks for nothing more.
+        auto* after = open<RentalDetailScreen>(QStringLiteral("/rentals/") + rental.id);
+        ASSERT_TRUE(after);
+        ASSERT_TRUE(spinUntil([&] { return after->body()->face() == AsyncView::Face::Content; }));
+        auto* record = after->findChild<QPushButton*>(QStringLiteral("recordPayment"));
+        ASSERT_TRUE(record);
+        EXPECT_FALSE(record->isEnabled());
     }
 }
 

@@ -53,8 +53,9 @@ SectionCard* makeInvoiceCard(QWidget* page, ProviderContainer& container, const 
                      [open, location = locationOf(QStringLiteral("/invoices/"), invoice.id)] { open(location); });
     auto* recordPayment = makeButton(ButtonKind::Filled, QStringLiteral("Record payment"));
     recordPayment->setObjectName(QStringLiteral("recordPayment"));
-    // Paid in full or beyond: nothing to suggest, and the invoice's own page takes refunds.
-    recordPayment->setEnabled(invoice.totalCents - invoice.paidCents >= 1);
+    // Paid in full or beyond, or refunded: nothing to suggest, and the invoice's own page
+    // takes refunds.
+    recordPayment->setEnabled(invoice.balanceCents() >= 1);
     QObject::connect(recordPayment, &QPushButton::clicked, content,
                      [page = QPointer<QWidget>(page), &container, balance = invoice.balanceCents(), id = invoice.id] {
                          if (page)
