@@ -1,3 +1,4 @@
+#include "app/shop_instance.h"
 #include "app/startup.h"
 #include "app/startup_error.h"
 #include "core/dates.h"
@@ -12,6 +13,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tallimor"));
     QApplication::setOrganizationName(QStringLiteral("Tallimor"));
 
+    // One window per shop: a later start on the same shop brings the first window forward
+    // and ends here, before anything opens the shop file.
+    const auto shop = tallimor::ShopInstance::forStartupShop();
+    if (const auto claim = shop->claim(); claim != tallimor::ShopInstance::Claim::Ours)
+        return tallimor::ShopInstance::leave(claim);
+
     int exitCode = 0;
     // After a backup has been restored on the start-up error screen, the start-up runs
     // again in this process: the restored file is opened as on any start.
@@ -25,6 +32,7 @@ int main(int argc, char* argv[])
                 QApplication::exit(0);
             });
         }
+        shop->setWindow(window.get());
         window->show();
         exitCode = QApplication::exec();
     }

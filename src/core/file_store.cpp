@@ -1,6 +1,7 @@
 #include "core/file_store.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -12,6 +13,23 @@ QString ensureFolder(const QString& path)
     if (!QDir().mkpath(path))
         throw FileStoreError(QStringLiteral("Could not create the folder %1.").arg(QDir::toNativeSeparators(path)));
     return path;
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+// `path` with its links and ".." resolved, when that is a file directly in `folder`
+// (itself canonical); else empty.
+QString fileDirectlyIn(const QString& folder, const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return {};
+    const QFileInfo file(canonical);
+    return file.isFile() && file.absolutePath() == folder ? canonical : QString();
 }
 
 } // namespace
@@ -52,8 +70,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
 
 QString saveFileBytes(const QString& name, const QByteArray& bytes)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+    if (!isPlainFileName(name))
         throw FileStoreError(QStringLiteral("\"%1\" is not a valid file name.").arg(name));
 
     const QString path = QDir(filesDirPath()).filePath(name);
@@ -64,6 +81,23 @@ QString saveFileBytes(const QString& name, const QByteArray& bytes)
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw FileStoreError(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return path;
+}
+
+QString filesFolderFile(const QString& storedPath, const QString& name)
+{
+    QString folder;
+    try {
+        folder = QFileInfo(filesDirPath()).canonicalFilePath();
+    } catch (const FileStoreError&) {
+        return {};
+    }
+    if (folder.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(storedPath)) {
+        if (QString found = fileDirectlyIn(folder, storedPath); !found.isEmpty())
+            return found;
+    }
+    return isPlainFileName(name) ? fileDirectlyIn(folder, QDir(folder).filePath(name)) : QString();
 }
 
 } // namespace tallimor

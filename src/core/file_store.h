@@ -30,5 +30,12 @@ QString backupsDirPath();
 // answers its full path. The name must be a plain file name: one with a path separator,
 // "." or ".." is refused, so a caller's text can never pick another folder.
 QString saveFileBytes(const QString& name, const QByteArray& bytes);
+// The file of the files folder that `storedPath`, a path read from the shop's file, stands
+// for: that file when it lies in this files folder, else the file `name` there (a shop
+// restored under another home folder, or moved to another computer with its backup, keeps
+// the paths of the computer that wrote it). Empty when there is no such file. A stored path
+// is outside input: it is never followed out of the files folder, by "..", a link or an
+// absolute path elsewhere; `name` must be a plain file name, as for saveFileBytes.
+QString filesFolderFile(const QString& storedPath, const QString& name);
 
 } // namespace tallimor

@@ -5,10 +5,13 @@
 #include "data/models/signed_agreement.h"
 #include "documents/document_blocks.h"
 #include "documents/pdf_page.h"
+#include "documents/signature_image.h"
 #include "documents/text_formats.h"
 
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace tallimor {
 namespace {
@@ -19,6 +22,11 @@ const QColor kTemplateGrey(0x75, 0x75, 0x75);
 constexpr qreal kBelowHeader = 16;
 constexpr qreal kAboveRule = 40;
 constexpr qreal kBelowRule = 8;
+// The signature stands in the space above the rule, as ink above a signing line: 2½ inches
+// wide, its height as drawn (the pad's 3:1).
+constexpr qreal kSignatureWidth = 180;
+constexpr qreal kAboveSignature = 16;
+constexpr qreal kBelowSignature = 4;
 
 void insertLine(QTextCursor& cursor, const QString& text, const QTextCharFormat& format = pdf::textFormat())
 {
@@ -41,7 +49,22 @@ QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessPro
     pdf::insertHeader(cursor, profile, QStringLiteral("RENTAL AGREEMENT"), kBelowHeader);
     pdf::insertParagraphs(cursor, agreement.filledBody, pdf::textFormat(), QTextBlockFormat());
 
-    pdf::insertRule(cursor, kAboveRule);
+    const QImage signature = signatureImage(agreement);
+    if (signature.isNull()) {
+        pdf::insertRule(cursor, kAboveRule);
+    } else {
+        const QUrl name(QStringLiteral("signature.png"));
+        page.document().addResource(QTextDocument::ImageResource, name, signature);
+        QTextBlockFormat above;
+        above.setTopMargin(kAboveSignature);
+        cursor.insertBlock(above, pdf::textFormat());
+        QTextImageFormat image;
+        image.setName(name.toString());
+        image.setWidth(kSignatureWidth);
+        image.setHeight(kSignatureWidth * signature.height() / signature.width());
+        cursor.insertImage(image);
+        pdf::insertRule(cursor, kBelowSignature);
+    }
     QTextBlockFormat belowRule;
     belowRule.setTopMargin(kBelowRule);
     cursor.insertBlock(belowRule, pdf::textFormat());

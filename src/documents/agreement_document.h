@@ -11,9 +11,9 @@ struct SignedAgreement;
 QString agreementDocumentFileName(const SignedAgreement& agreement);
 
 // The rental agreement as a PDF: the business, the agreement's own text with its line
-// breaks, then under a rule who signs, when they signed (once signed) and which template
-// version it came from. No signature image. Throws std::runtime_error when the PDF
-// cannot be written.
+// breaks, the signature image above a rule once signed (signatureImage: as the signing page
+// shows it), then under the rule who signs, when they signed (once signed) and which
+// template version it came from. Throws std::runtime_error when the PDF cannot be written.
 QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessProfile& profile);
 
 } // namespace tallimor

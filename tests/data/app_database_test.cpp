@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -444,6 +445,52 @@ TEST_F(FileStore, SaveFileBytesRefusesNamesThatPickAFolder)
     for (const char* name : {"../escape.png", "a/b.png", "..", ".", "", "..\\x.png", "/etc/passwd"})
         EXPECT_THROW(saveFileBytes(QString::fromLatin1(name), QByteArray("x")), FileStoreError) << name;
     EXPECT_FALSE(QFile::exists(documents + QStringLiteral("/Tallimor/escape.png")));
+}
+
+// A path read from the shop's file is followed only into this shop's files folder; a shop
+// restored or moved elsewhere finds its file there by name.
+TEST_F(FileStore, AStoredPathIsFollowedOnlyIntoThisFilesFolder)
+{
+    const QString files = filesDirPath();
+    const QString ours = saveFileBytes(QStringLiteral("sig-a1.png"), QByteArray("ours"));
+    saveFileBytes(QStringLiteral("sig-b2.png"), QByteArray("other"));
+    // Another computer's shop, and a file outside any files folder, both still on this disk.
+    const QString elsewhere = documents + QStringLiteral("/Old home/Tallimor/files");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile(elsewhere + QStringLiteral("/sig-a1.png")).open(QIODevice::WriteOnly));
+    const QString secret = documents + QStringLiteral("/secret.png");
+    ASSERT_TRUE(QFile(secret).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(secret, files + QStringLiteral("/link.png")));
+    ASSERT_TRUE(QFile::link(secret, files + QStringLiteral("/sig-l3.png")));
+
+    struct Case {
+        const char* what;
+        QString stored;
+        QString name;
+        QString found;
+    };
+    const Case cases[] = {
+        {"the path this computer wrote", ours, QStringLiteral("sig-a1.png"), ours},
+        {"a file of this folder under another name", files + QStringLiteral("/sig-b2.png"), QStringLiteral("sig-a1.png"),
+         files + QStringLiteral("/sig-b2.png")},
+        {"no stored path", QString(), QStringLiteral("sig-a1.png"), ours},
+        {"a path relative to wherever the program runs", QStringLiteral("sig-b2.png"), QStringLiteral("sig-a1.png"), ours},
+        {"the signing computer's files folder, still on this disk", elsewhere + QStringLiteral("/sig-a1.png"),
+         QStringLiteral("sig-a1.png"), ours},
+        {"the signing computer's path, not on this disk", QStringLiteral("/home/sam/Documents/Tallimor/files/sig-a1.png"),
+         QStringLiteral("sig-a1.png"), ours},
+        {"a file outside any files folder", secret, QStringLiteral("sig-a1.png"), ours},
+        {"out of this folder by \"..\"", files + QStringLiteral("/../../secret.png"), QStringLiteral("sig-a1.png"), ours},
+        {"out of this folder by a link", files + QStringLiteral("/link.png"), QStringLiteral("sig-a1.png"), ours},
+        {"a missing file of this folder", files + QStringLiteral("/sig-zz.png"), QStringLiteral("sig-a1.png"), ours},
+        {"nothing by either", elsewhere + QStringLiteral("/sig-a1.png"), QStringLiteral("sig-none.png"), QString()},
+        {"a name that leads out", QString(), QStringLiteral("../secret.png"), QString()},
+        {"a name whose file is a link out", QString(), QStringLiteral("sig-l3.png"), QString()},
+        {"a name that is a folder", QString(), QStringLiteral("."), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filesFolderFile(c.stored, c.name), c.found.isEmpty() ? QString() : QFileInfo(c.found).canonicalFilePath())
+            << c.what;
 }
 
 TEST_F(FileStore, AnUnusableFolderIsReported)

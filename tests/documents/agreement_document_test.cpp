@@ -1,9 +1,14 @@
 // The rental agreement PDF as its reader sees it.
 #include "data/models/business_profile.h"
 #include "data/models/signed_agreement.h"
+#include "core/file_store.h"
 #include "documents/agreement_document.h"
+#include "documents/signature_image.h"
 #include "support/pdf_probe.h"
+#include "support/temp_home.h"
 
+#include <QBuffer>
+#include <QPainter>
 #include <algorithm>
 
 using namespace tallimor;
@@ -140,4 +145,51 @@ TEST(AgreementDocument, RulesOffTheSignatureBlockAndGreysTheTemplateLine)
 TEST(AgreementDocument, IsNamedAfterItsId)
 {
     EXPECT_EQ(agreementDocumentFileName(agreement(QString(), false)), QStringLiteral("agreement-7d1c0a52.pdf"));
+}
+
+// Once signed, the signature as drawn stands above the rule, read from this shop's files
+// folder by its name whatever computer's path the agreement holds; an unsigned agreement
+// has none, even with an image of its name in the folder.
+TEST(AgreementDocument, ASignedAgreementCarriesItsSignatureAboveTheRule)
+{
+    TempHome::freshDocumentsFolder();
+    // One stroke of ink across the middle of the pad's white 900 × 300.
+    QImage ink(900, 300, QImage::Format_RGB32);
+    ink.fill(Qt::white);
+    QPainter(&ink).fillRect(QRect(100, 140, 700, 20), Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && ink.save(&buffer, "PNG"));
+    saveFileBytes(signatureFileName(QStringLiteral("7d1c0a52")), png);
+
+    SignedAgreement signedOne = agreement(QStringLiteral("Terms of the rental."), true);
+    signedOne.signaturePngPath = QStringLiteral("/home/sam/Documents/Tallimor/files/sig-7d1c0a52.png");
+    struct Case {
+        const char* what;
+        SignedAgreement agreement;
+        QList<QSize> images;
+        int darkRunsAboveSigner; // down the middle of the signature: its ink, then the rule
+    };
+    const Case cases[] = {
+        {"signed", signedOne, {QSize(900, 300)}, 2},
+        {"unsigned", agreement(QStringLiteral("Terms of the rental."), false), {}, 1},
+    };
+    for (const Case& c : cases) {
+        const PdfProbe pdf(agreementDocument(c.agreement, shop()));
+        EXPECT_EQ(pdf.images(), c.images) << c.what;
+        const QList<PlacedWord> words = pdf.words();
+        const PlacedWord* rental = findWord(words, QStringLiteral("rental."));
+        const PlacedWord* signer = findWord(words, QStringLiteral("Signer:"));
+        ASSERT_TRUE(rental && signer) << c.what;
+        constexpr int dpi = 144;
+        const QImage page = pdf.render(1, dpi);
+        const auto runs = darkRuns(page, dpi, false, 72 + 90, rental->box.bottom() + 1, signer->box.top() - 1);
+        ASSERT_EQ(runs.size(), c.darkRunsAboveSigner) << c.what;
+        if (c.darkRunsAboveSigner == 2) {
+            // 180 points wide: the 20 pixels of ink are 4 points, half way down its 60.
+            EXPECT_NEAR(runs.first().second - runs.first().first, 4.0, 1.0);
+            EXPECT_NEAR(runs.last().first - runs.first().second, 28.0 + 4.0, 3.0) << "the ink stands just above the rule";
+            EXPECT_EQ(darkRuns(page, dpi, true, (runs.first().first + runs.first().second) / 2, 60, 300).size(), 1);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/file_store.h"
 #include "data/repositories/agreement_repository.h"
 #include "data/repositories/customer_repository.h"
+#include "data/backup_folder.h"
 #include "data/schema.h"
 #include "features/agreements/agreement_sign_screen.h"
 #include "features/agreements/agreement_signing.h"
@@ -14,6 +15,8 @@
 #include "features/agreements/template_editor.h"
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
+#include "registry/backup_service.h"
+#include "support/pdf_probe.h"
 #include "support/repository_fixtures.h"
 #include "support/temp_home.h"
 #include "widgets/app_dialog.h"
@@ -30,6 +33,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -512,6 +516,81 @@ TEST_F(AgreementScreens, SavingASignatureStoresItsImageAndSignsTheAgreement)
     EXPECT_FALSE(image->pixmap().isNull());
     EXPECT_EQ(screen->findChild<SignaturePad*>(), nullptr) << "signed once, shown read-only";
     EXPECT_EQ(screen->findChild<BusyButton*>(QStringLiteral("saveSignature")), nullptr);
+}
+
+// A shop restored into another documents folder (another home folder, or another computer
+// with its backup) keeps the signing computer's path; its signature is found by name in its
+// own files folder, on the page and in the PDF, and never read from the old place, even
+// while an image is there, nor when that place is gone.
+TEST_F(AgreementScreens, ASignatureSurvivesARestoreIntoAnotherDocumentsFolder)
+{
+    const Rental rental = rentTent();
+    AgreementSignScreen* screen = openAgreement(rental.id);
+    ASSERT_TRUE(screen);
+    sign(screen->findChild<SignaturePad*>());
+    pressSave(screen);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<AgreementSignScreen>() == nullptr; }));
+    const std::optional<SignedAgreement> signedHere = agreementOf(rental.id);
+    ASSERT_TRUE(signedHere && signedHere->isSigned());
+    const QString signedAt = signedHere->signaturePngPath;
+    const QImage drawn(signedAt);
+    ASSERT_FALSE(drawn.isNull());
+
+    BackupService& backups = *providers().backupServiceProvider.get();
+    QFuture<BackupEntry> backedUp = backups.backUpNow();
+    ASSERT_TRUE(waitForFuture(backedUp));
+    const QString backup = backedUp.result().databasePath;
+
+    // What the page and the PDF show of the restored shop; its PDF's images.
+    const auto shown = [&](QImage& onPage, QList<QSize>& inPdf) {
+        AgreementSignScreen* page = openAgreement(rental.id);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(labelText(page, "signedBy"), QStringLiteral("Signed by Ann Lee"));
+        auto* image = page->findChild<QLabel*>(QStringLiteral("signatureImage"));
+        ASSERT_TRUE(image);
+        onPage = image->pixmap().toImage();
+        const QList<DocumentSheet*> before = window->findChildren<DocumentSheet*>();
+        QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("shareAgreementPdf")), Qt::LeftButton);
+        DocumentSheet* sheet = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            for (DocumentSheet* s : window->findChildren<DocumentSheet*>())
+                sheet = before.contains(s) ? sheet : s;
+            return sheet != nullptr;
+        }));
+        inPdf = PdfProbe(sheet->pdf()).images();
+    };
+    const QImage expected = drawn.scaledToHeight(120, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+
+    struct Case {
+        const char* what;
+        std::function<void()> oldPlace;
+    };
+    const Case cases[] = {
+        {"the old place holds another image",
+         [&] {
+             QImage other(drawn.size(), QImage::Format_RGB32);
+             other.fill(Qt::red);
+             ASSERT_TRUE(other.save(signedAt, "PNG"));
+         }},
+        {"the old place is gone", [&] { ASSERT_TRUE(QFile::remove(signedAt)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        router->go(QStringLiteral("/rentals"));
+        const QString moved = TempHome::freshDocumentsFolder();
+        c.oldPlace();
+        QFuture<void> restored = backups.restore(backup);
+        ASSERT_TRUE(waitForFuture(restored));
+        ASSERT_NO_THROW(restored.waitForFinished());
+        ASSERT_EQ(agreementOf(rental.id)->signaturePngPath, signedAt) << "the row keeps the signing computer's path";
+        ASSERT_FALSE(signedAt.startsWith(moved));
+
+        QImage onPage;
+        QList<QSize> inPdf;
+        shown(onPage, inPdf);
+        EXPECT_TRUE(onPage.convertToFormat(QImage::Format_RGB32) == expected) << "the page shows another image";
+        EXPECT_EQ(inPdf, QList<QSize>{drawn.size()}) << "the PDF carries no signature";
+    }
 }
 
 // With the field emptied, the customer's name signs; when that is empty too, nobody would

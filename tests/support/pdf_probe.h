@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -106,6 +107,20 @@ public:
                                        QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
         }
         return words;
+    }
+
+    // The pixel size of every image the file holds, as `pdfimages -list` lists them (an
+    // image's transparency mask is no image of its own).
+    QList<QSize> images() const
+    {
+        QList<QSize> sizes;
+        const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list")}).split(QLatin1Char('\n'));
+        for (const QString& line : lines.mid(2)) { // under the header and its rule
+            const QStringList fields = line.simplified().split(QLatin1Char(' '));
+            if (fields.size() > 4 && fields.at(2) == QStringLiteral("image"))
+                sizes << QSize(fields.at(3).toInt(), fields.at(4).toInt());
+        }
+        return sizes;
     }
 
     // Page `page` (from 1) as an image at `dpi`.

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/repositories/agreement_repository.h"
+#include "documents/signature_image.h"
 #include "shop/demo_catalogue.h"
 #include "shop/shop_repositories.h"
 
@@ -295,7 +296,7 @@ QString Story::drawSignature(const QString& agreementId)
     }
     if (!QDir().mkpath(m_filesFolder))
         throw std::runtime_error("Could not create " + m_filesFolder.toStdString());
-    const QString path = QDir(m_filesFolder).filePath(QStringLiteral("sig-%1.png").arg(agreementId));
+    const QString path = QDir(m_filesFolder).filePath(signatureFileName(agreementId));
     if (!image.save(path, "PNG"))
         throw std::runtime_error("Could not write " + path.toStdString());
     return path;

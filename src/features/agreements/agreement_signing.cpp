@@ -37,15 +37,10 @@ QFuture<PreparedAgreement> prepareAgreement(Providers& providers, const QString&
                 }
             }
             // Read here, off the UI thread, like everything else the page needs.
-            if (prepared.agreement && prepared.agreement->isSigned())
-                prepared.signature = QImage(prepared.agreement->signaturePngPath);
+            if (prepared.agreement)
+                prepared.signature = signatureImage(*prepared.agreement);
             return prepared;
         });
-}
-
-QString signatureFileName(const QString& agreementId)
-{
-    return QStringLiteral("sig-") + agreementId + QStringLiteral(".png");
 }
 
 QFuture<void> signAgreement(Providers& providers, const QString& agreementId, const QByteArray& png,

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/models/signed_agreement.h"
+#include "documents/signature_image.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -15,7 +16,7 @@ struct PreparedAgreement {
     std::optional<SignedAgreement> agreement;
     // Made by this opening, from the default template.
     bool created = false;
-    // Null when unsigned, or when the stored image cannot be read.
+    // Null when unsigned, or when this shop holds no readable image of it (signatureImage).
     QImage signature;
 };
 
@@ -23,9 +24,6 @@ struct PreparedAgreement {
 // and stored. One task on the database thread, so two openings never make two agreements.
 // None when the rental, its customer or every template is missing.
 QFuture<PreparedAgreement> prepareAgreement(Providers& providers, const QString& rentalId);
-
-// "sig-<agreement id>.png", the signature image's name in the files folder.
-QString signatureFileName(const QString& agreementId);
 
 // Writes the signature image through the file store, then signs the agreement with it and
 // `signerName`, as one task on the database thread. Refuses, in the owner's words, an
