@@ -213,34 +213,34 @@ TEST_F(RentalScreens, CheckoutFollowsTheLinesThenLandsOnTheNewRentalWithItsAgree
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
 }
 
-TEST_F(RentalScreens, CheckoutRefusesBadUnitsAndAmountsAndWritesNothing)
+TEST_F(RentalScreens, CheckoutRefusesUnitsAndAmountsThatDoNotReadAndWritesNothing)
 {
-    struct Case {
-        const char* field;
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"units", "0", "Enter the billed units: a whole number of 1 or more."},
-        {"units", "abc", "Enter the billed units: a whole number of 1 or more."},
-        {"deposit", "12abc", "Enter an amount of 0 or more, such as 12.50."},
-        {"discount", "-5", "Enter an amount of 0 or more, such as 12.50."},
-    };
+    using namespace typed;
+    const QString units = QStringLiteral("Billed units must be between 1 and 1,000,000.");
+    QList<FieldRefusal> cases;
+    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kMinusZero, kThreeDecimals, kEmpty,
+                                QStringLiteral("0"), QStringLiteral("1000001")})
+        cases.append({"units", text, units});
+    for (const char* amount : {"deposit", "discount"}) {
+        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+            cases.append({amount, text, kAmountMessage});
+        cases.append({amount, QStringLiteral("-5"), QStringLiteral("Enter an amount of 0 or more, such as 12.50.")});
+    }
     auto* screen = openFilledCheckout();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->form().lines().size(), 1);
-    for (const Case& c : cases) {
-        auto* input = field<FormField>(screen, c.field);
-        ASSERT_TRUE(input) << c.field;
-        const QString good = input->text();
-        retype(input, QString::fromLatin1(c.text));
-        QTest::mouseClick(field<FormFooter>(screen, "formFooter")->button(), Qt::LeftButton);
-        ASSERT_TRUE(runQueuedEvents());
-        EXPECT_EQ(input->error(), QString::fromLatin1(c.message)) << c.field << " " << c.text;
-        EXPECT_EQ(shownScreen<RentalCheckoutScreen>(), screen);
-        EXPECT_TRUE(rentals().isEmpty()) << c.text;
-        retype(input, good);
-    }
+    QWidget* submit = field<FormFooter>(screen, "formFooter")->button();
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, submit, cases, [&] { return rentals().isEmpty(); }));
+    EXPECT_EQ(shownScreen<RentalCheckoutScreen>(), screen);
+
+    // Where 0 is fine, "-0" and an empty field are 0.
+    typeInto(field<FormField>(screen, "deposit"), kMinusZero);
+    typeInto(field<FormField>(screen, "discount"), kEmpty);
+    clickInWindow(submit);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<RentalDetailScreen>() != nullptr; }));
+    const QList<Rental> stored = rentals();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].depositCents, 0);
 }
 
 TEST_F(RentalScreens, AnItemRentedElsewhereSinceItWasChosenIsRefusedAndTheFormKept)
@@ -289,6 +289,27 @@ TEST_F(RentalScreens, ReturnProposesTheFeeAndRefundOnceAndRefusesMoreThanHeld)
     const Invoice invoice = *onDatabase([&](AppDatabase& db) { return BillingRepository(db).byId(*rental.invoiceId); });
     // Paid at check-out, the deposit back: only the late fee is owed.
     EXPECT_EQ(invoice.balanceCents(), 3500);
+}
+
+TEST_F(RentalScreens, ReturnRefusesFeesAndRefundsThatDoNotReadAndWritesNothing)
+{
+    using namespace typed;
+    QList<FieldRefusal> cases;
+    for (const char* amount : {"lateFee", "damageFee", "depositRefund"}) {
+        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+            cases.append({amount, text, kAmountMessage});
+    }
+    const Rental rental = rentTent(2);
+    const auto invoiceLines = [&] {
+        return onDatabase([&](AppDatabase& db) { return BillingRepository(db).linesFor(*rental.invoiceId); });
+    };
+    const QList<InvoiceLine> linesBefore = invoiceLines();
+    auto* screen = open<RentalReturnScreen>(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/return"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return field<MoneyField>(screen, "depositRefund")->text() == QStringLiteral("50.00"); }));
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, field<QPushButton>(screen, "completeReturn"), cases, [&] {
+        return rentals().first().status == RentalStatus::active && invoiceLines() == linesBefore;
+    }));
 }
 
 TEST_F(RentalScreens, TabsHoldTheirRentalsAsTheyStandToday)
