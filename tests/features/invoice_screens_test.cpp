@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -117,14 +118,6 @@ protected:
     static QString amountText(AppDialog* dialog)
     {
         return dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->lineEdit()->text();
-    }
-
-    static void typeAmount(AppDialog* dialog, const QString& text)
-    {
-        QLineEdit* amount = dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->lineEdit();
-        amount->selectAll();
-        QTest::keyClick(amount, Qt::Key_Delete);
-        QTest::keyClicks(amount, text);
     }
 
     static QStringList totals(InvoiceDetailScreen* detail)
@@ -233,7 +226,7 @@ TEST_F(InvoiceScreens, DetailShowsLinesTotalsAndPaymentsAsStored)
     EXPECT_TRUE(detail->findChild<QPushButton*>(QStringLiteral("markSent")));
 }
 
-TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesNothing)
+TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesWhatCannotBeOne)
 {
     const Invoice made = invoice(QStringLiteral("INV-3001"), {{QStringLiteral("Tent"), 1, 12345, QStringLiteral("fee")}});
     auto* detail = openDetail(made.id);
@@ -242,23 +235,26 @@ TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesNothing)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->text(), QStringLiteral("Record payment"));
 
-    // Amounts that are not above zero store nothing, whatever was typed.
-    for (const char* typed : {"", "0", "-5", "abc"}) {
-        click(detail, "recordPayment");
-        AppDialog* dialog = openDialog();
-        ASSERT_TRUE(dialog);
-        EXPECT_EQ(amountText(dialog), QStringLiteral("123.45"));
-        typeAmount(dialog, QString::fromLatin1(typed));
-        click(dialog, "paymentSave");
-        ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Enter an amount greater than zero."); }))
-            << typed;
-        hideCurrentSnack(window.get());
-    }
-    EXPECT_EQ(stored(made.id).paidCents, 0);
-
-    click(detail, "recordPayment");
+    // Amounts that are not above zero, or not amounts, keep the dialog open with the reason
+    // under the amount, and store nothing.
+    using namespace typed;
+    const QString aboveZero = QStringLiteral("Enter an amount greater than zero.");
+    QList<FieldRefusal> cases;
+    for (const QString& text : {kEmpty, QStringLiteral("0"), kMinusZero, QStringLiteral("-5")})
+        cases.append({"paymentAmount", text, aboveZero});
+    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+        cases.append({"paymentAmount", text, kAmountMessage});
+    clickInWindow(record);
     AppDialog* dialog = openDialog();
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(amountText(dialog), QStringLiteral("123.45"));
+    QWidget* save = dialog->findChild<QPushButton*>(QStringLiteral("paymentSave"));
+    const QPointer<AppDialog> stillOpen = dialog;
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(dialog, save, cases, [&] {
+        return stillOpen && !stillOpen->isFinished() && stored(made.id).paidCents == 0
+            && onDatabase([&](AppDatabase& db) { return BillingRepository(db).paymentsFor(made.id); }).isEmpty();
+    }));
+    EXPECT_TRUE(snackText().isEmpty());
     dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"))->setChecked(true);
     EXPECT_EQ(dialog->title(), QStringLiteral("Record refund"));
     dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"))->setChecked(false);
