@@ -105,6 +105,15 @@ TEST(CheckoutForm, PickedDatesMoveTheDueDateAndWriteWholeDays)
     EXPECT_EQ(form.unitsText(), QStringLiteral("7"));
 }
 
+TEST(CheckoutForm, ALineStopsAtTheLargestQuantityAnInvoiceHolds)
+{
+    CheckoutForm form(localTime(2025, 5, 3));
+    ASSERT_TRUE(form.addItem(rentable(QStringLiteral("tent"), 1, 0)));
+    for (int i = 0; i < 1'000'000; ++i)
+        form.increase(0);
+    EXPECT_EQ(form.lines().first().quantity, 1'000'000);
+}
+
 TEST(CheckoutForm, ADiscountAboveEverythingEstimatesNothing)
 {
     CheckoutForm form(localTime(2025, 5, 3));

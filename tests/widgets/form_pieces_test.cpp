@@ -311,8 +311,15 @@ TEST(ItemLinesEditor, AsksForChangesWithinBoundsAndShowsWhatItIsGiven)
     editor->setLines({{QStringLiteral("Chainsaw"), QString(), 99, std::nullopt}});
     test::settle();
     EXPECT_EQ(editor->row(1), nullptr);
-    EXPECT_TRUE(lineButton(*editor, 0, "increaseQuantity")->isEnabled()) << "no upper limit";
+    EXPECT_TRUE(lineButton(*editor, 0, "increaseQuantity")->isEnabled());
     EXPECT_TRUE(lineButton(*editor, 0, "decreaseQuantity")->isEnabled());
+    // An invoice line holds at most a million.
+    editor->setLines({{QStringLiteral("Chainsaw"), QString(), 1'000'000, std::nullopt}});
+    test::settle();
+    EXPECT_FALSE(lineButton(*editor, 0, "increaseQuantity")->isEnabled());
+    editor->setLines({{QStringLiteral("Chainsaw"), QString(), 999'999, std::nullopt}});
+    test::settle();
+    EXPECT_TRUE(lineButton(*editor, 0, "increaseQuantity")->isEnabled());
     editor->setLines({});
     test::settle();
     EXPECT_TRUE(empty->isVisible());
