@@ -17,6 +17,7 @@
 #include "features/shared/item_picker.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
+#include "widgets/date_field.h"
 #include "widgets/busy_button.h"
 #include "widgets/document_sheet.h"
 #include "widgets/card_tile_delegate.h"
@@ -27,9 +28,11 @@
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -151,6 +154,28 @@ protected:
         return screen;
     }
 
+    // Opens the date's picker with a click on its button, chooses `day` and clicks OK.
+    void pickDay(QWidget* screen, const char* dateField, const QDate& day)
+    {
+        auto* date = field<DateField>(screen, dateField);
+        ASSERT_TRUE(date) << dateField;
+        clickInWindow(date->button());
+        QPointer<AppDialog> picker;
+        for (AppDialog* each : window->findChildren<AppDialog*>(QStringLiteral("datePicker"))) {
+            if (!each->isFinished())
+                picker = each;
+        }
+        ASSERT_TRUE(picker) << dateField;
+        picker->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"))->setSelectedDate(day);
+        clickInWindow(picker->findChild<QPushButton*>(QStringLiteral("datePickerOk")));
+        ASSERT_TRUE(!picker || picker->isFinished()) << dateField;
+    }
+
+    static QString dateText(QWidget* screen, const char* dateField)
+    {
+        return field<DateField>(screen, dateField)->button()->text();
+    }
+
     Customer ann;
     InventoryItem tent;
 };
@@ -241,6 +266,63 @@ TEST_F(RentalScreens, CheckoutRefusesUnitsAndAmountsThatDoNotReadAndWritesNothin
     const QList<Rental> stored = rentals();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].depositCents, 0);
+}
+
+TEST_F(RentalScreens, ASameDayRentalIsBookedWithTheUnitsTypedByHand)
+{
+    const ScopedFixedClock opened(localTime(2027, 1, 1, 14, 0));
+    auto* screen = openFilledCheckout();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->form().lines().size(), 1);
+    EXPECT_EQ(dateText(screen, "startDate"), QStringLiteral("Start: Fri, Jan 1, 2027"));
+    EXPECT_EQ(dateText(screen, "dueDate"), QStringLiteral("Due: Mon, Jan 4, 2027"));
+
+    // Due back the same afternoon: the start keeps the opening's 14:00, the due date is midnight.
+    pickDay(screen, "dueDate", QDate(2027, 1, 1));
+    EXPECT_EQ(dateText(screen, "dueDate"), QStringLiteral("Due: Fri, Jan 1, 2027"));
+    EXPECT_EQ(field<FormField>(screen, "units")->text(), QStringLiteral("3")) << "less than a day writes no units";
+    typeInto(field<FormField>(screen, "units"), QStringLiteral("4"));
+    clickInWindow(field<FormFooter>(screen, "formFooter")->button());
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<RentalDetailScreen>() != nullptr; }))
+        << field<DateField>(screen, "dueDate")->error().toStdString();
+    const QList<Rental> stored = rentals();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].startDate.date(), QDate(2027, 1, 1));
+    EXPECT_EQ(stored[0].dueDate.date(), QDate(2027, 1, 1));
+    const QList<InvoiceLine> lines =
+        onDatabase([&](AppDatabase& db) { return BillingRepository(db).linesFor(*stored[0].invoiceId); });
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0].quantity, 4) << "the units typed are billed";
+}
+
+TEST_F(RentalScreens, ADueDayBeforeTheStartIsRefusedUntilADateChanges)
+{
+    const ScopedFixedClock opened(localTime(2027, 1, 1, 14, 0));
+    const QString before = QStringLiteral("The due date cannot be before the start.");
+    auto* screen = openFilledCheckout();
+    ASSERT_TRUE(screen);
+    auto* due = field<DateField>(screen, "dueDate");
+    QWidget* submit = field<FormFooter>(screen, "formFooter")->button();
+
+    // A second due day, still before the start: the message goes with the change and comes
+    // back with the next press.
+    for (const QDate& day : {QDate(2026, 12, 30), QDate(2026, 12, 31)}) {
+        pickDay(screen, "dueDate", day);
+        EXPECT_EQ(due->error(), QString()) << day.toString(Qt::ISODate).toStdString();
+        clickInWindow(submit);
+        drain();
+        EXPECT_EQ(due->error(), before) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(rentals().isEmpty());
+    }
+
+    // A start on the due day settles it.
+    pickDay(screen, "startDate", QDate(2026, 12, 31));
+    EXPECT_EQ(due->error(), QString());
+    EXPECT_EQ(dateText(screen, "startDate"), QStringLiteral("Start: Thu, Dec 31, 2026"));
+    EXPECT_EQ(dateText(screen, "dueDate"), QStringLiteral("Due: Thu, Dec 31, 2026"));
+    clickInWindow(submit);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<RentalDetailScreen>() != nullptr; }));
+    EXPECT_EQ(rentals().size(), 1);
 }
 
 TEST_F(RentalScreens, AnItemRentedElsewhereSinceItWasChosenIsRefusedAndTheFormKept)

@@ -169,6 +169,8 @@ void RentalCheckoutScreen::_linesChanged()
 
 void RentalCheckoutScreen::_datesChanged()
 {
+    // The due date's refusal is about both dates: a new start may have settled it.
+    m_due->clearError();
     m_start->setValue(m_form.start());
     m_due->setValue(m_form.due());
     m_units->setText(m_form.unitsText());
@@ -196,7 +198,7 @@ void RentalCheckoutScreen::_submit()
     bool passes = m_units->check();
     passes = m_deposit->check() && passes;
     passes = m_discount->check() && passes;
-    if (m_form.due() < m_form.start()) {
+    if (m_form.dueBeforeStart()) {
         m_due->setError(QStringLiteral("The due date cannot be before the start."));
         passes = false;
     }
