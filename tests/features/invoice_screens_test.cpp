@@ -20,6 +20,7 @@
 #include "widgets/status_chip.h"
 #include "widgets/summary_rows.h"
 #include "widgets/switch_row.h"
+#include "widgets/toggle_switch.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -291,6 +292,36 @@ TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesWhatCannotBeOne)
     ASSERT_TRUE(spinUntil([&] { return totals(detail).value(3) == QStringLiteral("Balance due ") + Money::format(12345); }))
         << totals(detail).join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(stored(made.id).paidCents, 0);
+}
+
+TEST_F(InvoiceScreens, ARefundThroughTheDialogLowersWhatWasPaid)
+{
+    const Invoice made = invoice(QStringLiteral("INV-3101"), {{QStringLiteral("Tent"), 1, 12345, QStringLiteral("fee")}});
+    pay(made.id, 12345);
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitFor<QPushButton>(detail, "recordPayment", [](QPushButton* button) {
+        return button->text() == QStringLiteral("Add payment / refund");
+    }));
+    clickInWindow(detail->findChild<QPushButton*>(QStringLiteral("recordPayment")));
+    AppDialog* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    typeInto(dialog->findChild<FormField*>(QStringLiteral("paymentAmount")), QStringLiteral("20.00"));
+    auto* refund = dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"));
+    ASSERT_TRUE(refund);
+    clickInWindow(refund->toggle());
+    ASSERT_TRUE(refund->isChecked());
+    EXPECT_EQ(dialog->title(), QStringLiteral("Record refund"));
+    clickInWindow(dialog->findChild<QPushButton*>(QStringLiteral("paymentSave")));
+
+    ASSERT_TRUE(spinUntil([&] { return stored(made.id).paidCents != 12345; }));
+    EXPECT_EQ(stored(made.id).paidCents, 12345 - 2000);
+    const QList<Payment> payments =
+        onDatabase([&](AppDatabase& db) { return BillingRepository(db).paymentsFor(made.id); });
+    ASSERT_EQ(payments.size(), 2);
+    const auto isRefund = [](const Payment& payment) { return payment.isRefund; };
+    ASSERT_EQ(std::count_if(payments.cbegin(), payments.cend(), isRefund), 1);
+    EXPECT_EQ(std::find_if(payments.cbegin(), payments.cend(), isRefund)->amountCents, 2000);
 }
 
 TEST_F(InvoiceScreens, MarkRefundedOverridesThePaymentsAndMarkSentHandsThemBack)

@@ -394,6 +394,26 @@ TEST_F(RentalScreens, ReturnRefusesFeesAndRefundsThatDoNotReadAndWritesNothing)
     }));
 }
 
+// Each fee lands on its own invoice line, under its own name.
+TEST_F(RentalScreens, ReturnBillsTheLateAndDamageFeesEachOnItsLine)
+{
+    const Rental rental = rentTent(2);
+    auto* screen = open<RentalReturnScreen>(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/return"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return field<MoneyField>(screen, "depositRefund")->text() == QStringLiteral("50.00"); }));
+    typeInto(field<FormField>(screen, "lateFee"), QStringLiteral("12.50"));
+    typeInto(field<FormField>(screen, "damageFee"), QStringLiteral("30"));
+    clickInWindow(field<QPushButton>(screen, "completeReturn"));
+    ASSERT_TRUE(spinUntil([&] { return rentals().first().status == RentalStatus::completed; }));
+
+    QMultiMap<QString, qint64> amounts;
+    for (const InvoiceLine& line :
+         onDatabase([&](AppDatabase& db) { return BillingRepository(db).linesFor(*rental.invoiceId); }))
+        amounts.insert(line.description, line.quantity * line.unitPriceCents);
+    EXPECT_EQ(amounts.values(QStringLiteral("Late return fee")), QList<qint64>{1250});
+    EXPECT_EQ(amounts.values(QStringLiteral("Damage fee")), QList<qint64>{3000});
+}
+
 TEST_F(RentalScreens, TabsHoldTheirRentalsAsTheyStandToday)
 {
     rentTent(0);
