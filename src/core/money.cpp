@@ -1,5 +1,7 @@
 #include "core/money.h"
 
+#include "core/money_bounds.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -107,6 +109,22 @@ bool isPlainAmount(const QString& text)
     trimmed.remove(QLatin1Char(' '));
     const bool hasDigit = std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); });
     return trimmed.isEmpty() || (hasDigit && amount.match(trimmed).hasMatch());
+}
+
+std::optional<qint64> typedAmount(const QString& text)
+{
+    if (!isPlainAmount(text))
+        return std::nullopt;
+    const auto digitFrom = [](char16_t first) { return [first](QChar c) { return c >= first && c <= u'9'; }; };
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0 && std::count_if(text.cbegin() + point, text.cend(), digitFrom(u'0')) > 2)
+        return std::nullopt;
+    const qint64 cents = parse(text);
+    // parse reads what does not fit in qint64 as 0.
+    const bool tooLong = cents == 0 && std::any_of(text.cbegin(), text.cend(), digitFrom(u'1'));
+    if (tooLong || cents > kMaxAmountCents || cents < -kMaxAmountCents)
+        return std::nullopt;
+    return cents;
 }
 
 } // namespace tallimor::Money

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace tallimor::Money {
 
@@ -15,5 +16,9 @@ qint64 parse(const QString& text);
 // An amount as people type one: digits with an optional point, maybe a "$" or "USD" in
 // front and group commas; empty text passes. parse would quietly drop any letters.
 bool isPlainAmount(const QString& text);
+// What an amount field takes: a plain amount with at most two decimals and within
+// ±kMaxAmountCents; empty text is 0. None for anything else, which parse would read as 0
+// or round.
+std::optional<qint64> typedAmount(const QString& text);
 
 } // namespace tallimor::Money

@@ -1,5 +1,6 @@
 #include "widgets/item_lines_editor.h"
 
+#include "core/money_bounds.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/money_text.h"
@@ -120,6 +121,7 @@ void ItemLinesEditor::showLine(Row& row, const ItemLineView& line)
     row.detail->setVisible(!line.detail.isEmpty());
     row.quantity->setText(QString::number(line.quantity));
     row.decrease->setEnabled(line.quantity >= 2);
+    row.increase->setEnabled(line.quantity < Money::kMaxQuantity);
     row.amount->setVisible(line.amountCents.has_value());
     row.amount->setCents(line.amountCents.value_or(0));
     row.remove->setAccessibleName(QStringLiteral("Remove ") + line.name);

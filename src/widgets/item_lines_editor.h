@@ -18,8 +18,8 @@ struct ItemLineView {
 };
 
 // The chosen items of a form, one row each: the name (and detail), "−" (only from a
-// quantity of 2: a line is removed, never brought to 0), the quantity, "+" (no upper
-// limit), the amount when given, and remove. It only shows what it is given and asks for
+// quantity of 2: a line is removed, never brought to 0), the quantity, "+" (up to the
+// program's largest quantity), the amount when given, and remove. It only shows what it is given and asks for
 // changes by its signals; the screen changes its lines and calls setLines again.
 class ItemLinesEditor : public QWidget {
     Q_OBJECT

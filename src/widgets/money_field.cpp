@@ -31,22 +31,16 @@ void MoneyField::setCentsOrEmpty(qint64 cents)
 
 bool MoneyField::check()
 {
-    bool passes = true;
+    const std::optional<qint64> amount = Money::typedAmount(text());
     QString message;
-    switch (m_rule) {
-    case Rule::Any:
-        break;
-    case Rule::AboveZero:
-        passes = cents() > 0;
+    if (!amount)
+        message = kUnreadableMessage;
+    else if (m_rule == Rule::AboveZero && *amount <= 0)
         message = kAboveZeroMessage;
-        break;
-    case Rule::ZeroOrMore:
-        passes = Money::isPlainAmount(text()) && cents() >= 0;
+    else if (m_rule == Rule::ZeroOrMore && *amount < 0)
         message = kZeroOrMoreMessage;
-        break;
-    }
-    setError(passes ? QString() : message);
-    return passes;
+    setError(message);
+    return message.isEmpty();
 }
 
 } // namespace tallimor

@@ -3,16 +3,18 @@
 
 namespace tallimor {
 
-// An amount: the "$ " prefix, a decimal keyboard, read with Money::parse (empty or
-// unreadable text is 0).
+// An amount: the "$ " prefix, a decimal keyboard, read with Money::parse (empty text is 0).
+// check() refuses what Money::typedAmount cannot read (letters, more than two decimals,
+// beyond the program's bound), which parse would quietly make 0, then applies the rule.
 class MoneyField : public FormField {
     Q_OBJECT
 public:
     enum class Rule {
-        Any,       // every text passes; it counts as what Money::parse reads
-        AboveZero, // 0, a negative amount or unreadable text fails
-        ZeroOrMore, // empty text is 0; a negative amount or text with letters fails
+        Any,        // any readable amount, negative too
+        AboveZero,  // 0 (also empty text) or a negative amount fails
+        ZeroOrMore, // empty text is 0; a negative amount fails
     };
+    static inline const QString kUnreadableMessage = QStringLiteral("Enter an amount such as 12.50.");
     static inline const QString kAboveZeroMessage = QStringLiteral("Enter an amount greater than zero.");
     static inline const QString kZeroOrMoreMessage = QStringLiteral("Enter an amount of 0 or more, such as 12.50.");
 

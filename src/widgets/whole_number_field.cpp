@@ -1,6 +1,7 @@
 #include "widgets/whole_number_field.h"
 
 #include <QLineEdit>
+#include <QLocale>
 
 namespace tallimor {
 
@@ -28,16 +29,17 @@ void WholeNumberField::setValue(qint64 value)
     setText(QString::number(value));
 }
 
-void WholeNumberField::requireAtLeast(qint64 minimum, const QString& message)
+void WholeNumberField::requireBetween(const QString& name, qint64 minimum, qint64 maximum)
 {
-    m_minimum = minimum;
-    m_message = message;
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    m_range = {minimum, maximum};
+    m_message = QStringLiteral("%1 must be between %2 and %3.").arg(name, us.toString(minimum), us.toString(maximum));
 }
 
 bool WholeNumberField::check()
 {
     const std::optional<qint64> typed = typedValue();
-    const bool passes = !m_minimum || (typed && *typed >= *m_minimum);
+    const bool passes = !m_range || (typed && *typed >= m_range->first && *typed <= m_range->second);
     setError(passes ? QString() : m_message);
     return passes;
 }

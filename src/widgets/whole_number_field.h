@@ -2,6 +2,7 @@
 #include "widgets/form_field.h"
 
 #include <optional>
+#include <utility>
 
 namespace tallimor {
 
@@ -10,8 +11,6 @@ namespace tallimor {
 class WholeNumberField : public FormField {
     Q_OBJECT
 public:
-    static inline const QString kWholeNumberMessage = QStringLiteral("Enter a whole number.");
-
     WholeNumberField(const QString& label, qint64 fallback, QWidget* parent = nullptr);
 
     // What is typed, when it is a whole number.
@@ -20,15 +19,16 @@ public:
     qint64 value() const;
     void setValue(qint64 value);
 
-    // From now on check() refuses anything but a whole number of at least `minimum`, saying
-    // `message`. Without it every text passes (and counts as the fallback).
-    void requireAtLeast(qint64 minimum, const QString& message = kWholeNumberMessage);
+    // From now on check() refuses anything but a whole number from `minimum` to `maximum`
+    // (empty text too), saying "<name> must be between <minimum> and <maximum>." with the
+    // field's own name. Without it every text passes (and counts as the fallback).
+    void requireBetween(const QString& name, qint64 minimum, qint64 maximum);
     // Sets or clears the message; true when the field passes.
     bool check();
 
 private:
     qint64 m_fallback;
-    std::optional<qint64> m_minimum;
+    std::optional<std::pair<qint64, qint64>> m_range;
     QString m_message;
 };
 

@@ -1,8 +1,10 @@
 #include "core/money.h"
+#include "core/money_bounds.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace tallimor;
 
@@ -127,4 +129,41 @@ TEST(MoneyParse, EveryFormattedAmountRoundTrips)
         ASSERT_EQ(Money::parse(Money::format(cents)), cents);
         ASSERT_EQ(Money::parse(Money::plain(cents)), cents);
     }
+}
+
+// What an amount field takes: whatever parse would have to guess at (drop letters, round,
+// give 0 for too much) is refused instead.
+TEST(MoneyTypedAmount, ReadsWhatAFieldTakesAndRefusesTheRest)
+{
+    const struct {
+        const char* text;
+        std::optional<qint64> cents;
+    } cases[] = {
+        {"12.50", 1250},
+        {"12.5", 1250},
+        {"12.", 1200},
+        {" $ 1,234.56 ", 123456},
+        {"USD12", 1200},
+        {"-3.10", -310},
+        {"", 0},
+        {"   ", 0},
+        {"-0", 0},
+        {"0000000000000000000000001", 100},
+        {"1000000000.00", Money::kMaxAmountCents},
+        {"-1000000000", -Money::kMaxAmountCents},
+        {"1000000000.01", std::nullopt},
+        {"-1000000000.01", std::nullopt},
+        {"9999999999999999999999999", std::nullopt}, // beyond qint64: parse gives 0
+        {"92233720368547758.07", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1e9", std::nullopt},
+        {"12.345", std::nullopt},
+        {"0.001", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::typedAmount(QString::fromLatin1(c.text)), c.cents) << c.text;
 }

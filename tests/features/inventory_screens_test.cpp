@@ -360,7 +360,7 @@ TEST_F(InventoryEditor, ANewItemNeedsANameAndStoresWhatWasTyped)
 
     QTest::keyClicks(fieldOf(screen, "nameField")->lineEdit(), QStringLiteral(" Stump grinder "));
     EXPECT_FALSE(fieldOf(screen, "nameField")->hasError());
-    QTest::keyClicks(fieldOf(screen, "quantityField")->lineEdit(), QStringLiteral("x"));
+    QTest::keyClicks(fieldOf(screen, "quantityField")->lineEdit(), QStringLiteral("2"));
     QTest::keyClicks(fieldOf(screen, "rentalRateField")->lineEdit(), QStringLiteral("89.5"));
     fieldOf(screen, "categoryField")->setText(QStringLiteral("Garden"));
     auto* shortcuts = screen->findChild<ChipGroup*>(QStringLiteral("categoryShortcuts"));
@@ -373,12 +373,43 @@ TEST_F(InventoryEditor, ANewItemNeedsANameAndStoresWhatWasTyped)
     const QList<InventoryItem> items = stored();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].name, QStringLiteral("Stump grinder"));
-    EXPECT_EQ(items[0].quantity, 1) << "letters in Quantity store 1";
+    EXPECT_EQ(items[0].quantity, 12);
     EXPECT_EQ(items[0].rentalRateCents, 8950);
     EXPECT_EQ(items[0].rateUnit, RateUnit::week);
     EXPECT_EQ(items[0].salePriceCents, 0) << "an empty money field stores 0";
     EXPECT_EQ(items[0].category, QStringLiteral("Party & Event"));
     EXPECT_EQ(items[0].status, ItemStatus::available);
+}
+
+TEST_F(InventoryEditor, QuantitiesAndAmountsThatDoNotReadAreRefusedAndNothingSaved)
+{
+    using namespace typed;
+    const QString quantity = QStringLiteral("Quantity must be between 0 and 1,000,000.");
+    QList<FieldRefusal> cases;
+    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals, kEmpty, QStringLiteral("-1"),
+                                QStringLiteral("1000001")})
+        cases.append({"quantityField", text, quantity});
+    for (const char* amount : {"rentalRateField", "depositField", "salePriceField"}) {
+        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+            cases.append({amount, text, kAmountMessage});
+        cases.append({amount, QStringLiteral("-5"), QStringLiteral("Enter an amount of 0 or more, such as 12.50.")});
+    }
+    auto* screen = openEditor(QStringLiteral("/inventory/new"));
+    ASSERT_TRUE(screen);
+    typeInto(fieldOf(screen, "nameField"), QStringLiteral("Stump grinder"));
+    QWidget* save = screen->findChild<QPushButton*>(QStringLiteral("saveButton"));
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, save, cases, [&] { return stored().isEmpty(); }));
+    EXPECT_EQ(shownScreen<InventoryEditScreen>(), screen);
+
+    // None on hand is a quantity; "-0" is 0.
+    typeInto(fieldOf(screen, "quantityField"), kMinusZero);
+    typeInto(fieldOf(screen, "salePriceField"), QStringLiteral("1,250.5"));
+    clickInWindow(save);
+    ASSERT_TRUE(spinUntil([&] { return router->currentLocation() == QStringLiteral("/inventory"); }));
+    const QList<InventoryItem> items = stored();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].quantity, 0);
+    EXPECT_EQ(items[0].salePriceCents, 125050);
 }
 
 TEST_F(InventoryEditor, AnExistingItemShowsItsValuesAndSavesThemBack)

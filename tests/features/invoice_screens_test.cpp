@@ -20,9 +20,11 @@
 #include "widgets/status_chip.h"
 #include "widgets/summary_rows.h"
 #include "widgets/switch_row.h"
+#include "widgets/toggle_switch.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -117,14 +119,6 @@ protected:
     static QString amountText(AppDialog* dialog)
     {
         return dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->lineEdit()->text();
-    }
-
-    static void typeAmount(AppDialog* dialog, const QString& text)
-    {
-        QLineEdit* amount = dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->lineEdit();
-        amount->selectAll();
-        QTest::keyClick(amount, Qt::Key_Delete);
-        QTest::keyClicks(amount, text);
     }
 
     static QStringList totals(InvoiceDetailScreen* detail)
@@ -233,7 +227,7 @@ TEST_F(InvoiceScreens, DetailShowsLinesTotalsAndPaymentsAsStored)
     EXPECT_TRUE(detail->findChild<QPushButton*>(QStringLiteral("markSent")));
 }
 
-TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesNothing)
+TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesWhatCannotBeOne)
 {
     const Invoice made = invoice(QStringLiteral("INV-3001"), {{QStringLiteral("Tent"), 1, 12345, QStringLiteral("fee")}});
     auto* detail = openDetail(made.id);
@@ -242,23 +236,26 @@ TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesNothing)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->text(), QStringLiteral("Record payment"));
 
-    // Amounts that are not above zero store nothing, whatever was typed.
-    for (const char* typed : {"", "0", "-5", "abc"}) {
-        click(detail, "recordPayment");
-        AppDialog* dialog = openDialog();
-        ASSERT_TRUE(dialog);
-        EXPECT_EQ(amountText(dialog), QStringLiteral("123.45"));
-        typeAmount(dialog, QString::fromLatin1(typed));
-        click(dialog, "paymentSave");
-        ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Enter an amount greater than zero."); }))
-            << typed;
-        hideCurrentSnack(window.get());
-    }
-    EXPECT_EQ(stored(made.id).paidCents, 0);
-
-    click(detail, "recordPayment");
+    // Amounts that are not above zero, or not amounts, keep the dialog open with the reason
+    // under the amount, and store nothing.
+    using namespace typed;
+    const QString aboveZero = QStringLiteral("Enter an amount greater than zero.");
+    QList<FieldRefusal> cases;
+    for (const QString& text : {kEmpty, QStringLiteral("0"), kMinusZero, QStringLiteral("-5")})
+        cases.append({"paymentAmount", text, aboveZero});
+    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+        cases.append({"paymentAmount", text, kAmountMessage});
+    clickInWindow(record);
     AppDialog* dialog = openDialog();
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(amountText(dialog), QStringLiteral("123.45"));
+    QWidget* save = dialog->findChild<QPushButton*>(QStringLiteral("paymentSave"));
+    const QPointer<AppDialog> stillOpen = dialog;
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(dialog, save, cases, [&] {
+        return stillOpen && !stillOpen->isFinished() && stored(made.id).paidCents == 0
+            && onDatabase([&](AppDatabase& db) { return BillingRepository(db).paymentsFor(made.id); }).isEmpty();
+    }));
+    EXPECT_TRUE(snackText().isEmpty());
     dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"))->setChecked(true);
     EXPECT_EQ(dialog->title(), QStringLiteral("Record refund"));
     dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"))->setChecked(false);
@@ -295,6 +292,36 @@ TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesNothing)
     ASSERT_TRUE(spinUntil([&] { return totals(detail).value(3) == QStringLiteral("Balance due ") + Money::format(12345); }))
         << totals(detail).join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(stored(made.id).paidCents, 0);
+}
+
+TEST_F(InvoiceScreens, ARefundThroughTheDialogLowersWhatWasPaid)
+{
+    const Invoice made = invoice(QStringLiteral("INV-3101"), {{QStringLiteral("Tent"), 1, 12345, QStringLiteral("fee")}});
+    pay(made.id, 12345);
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitFor<QPushButton>(detail, "recordPayment", [](QPushButton* button) {
+        return button->text() == QStringLiteral("Add payment / refund");
+    }));
+    clickInWindow(detail->findChild<QPushButton*>(QStringLiteral("recordPayment")));
+    AppDialog* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    typeInto(dialog->findChild<FormField*>(QStringLiteral("paymentAmount")), QStringLiteral("20.00"));
+    auto* refund = dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"));
+    ASSERT_TRUE(refund);
+    clickInWindow(refund->toggle());
+    ASSERT_TRUE(refund->isChecked());
+    EXPECT_EQ(dialog->title(), QStringLiteral("Record refund"));
+    clickInWindow(dialog->findChild<QPushButton*>(QStringLiteral("paymentSave")));
+
+    ASSERT_TRUE(spinUntil([&] { return stored(made.id).paidCents != 12345; }));
+    EXPECT_EQ(stored(made.id).paidCents, 12345 - 2000);
+    const QList<Payment> payments =
+        onDatabase([&](AppDatabase& db) { return BillingRepository(db).paymentsFor(made.id); });
+    ASSERT_EQ(payments.size(), 2);
+    const auto isRefund = [](const Payment& payment) { return payment.isRefund; };
+    ASSERT_EQ(std::count_if(payments.cbegin(), payments.cend(), isRefund), 1);
+    EXPECT_EQ(std::find_if(payments.cbegin(), payments.cend(), isRefund)->amountCents, 2000);
 }
 
 TEST_F(InvoiceScreens, MarkRefundedOverridesThePaymentsAndMarkSentHandsThemBack)

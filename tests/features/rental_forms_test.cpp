@@ -105,6 +105,44 @@ TEST(CheckoutForm, PickedDatesMoveTheDueDateAndWriteWholeDays)
     EXPECT_EQ(form.unitsText(), QStringLiteral("7"));
 }
 
+TEST(CheckoutForm, OnlyADueDayBeforeTheStartDayIsBeforeTheStart)
+{
+    // Opened at 14:00; the picker gives midnight.
+    const struct {
+        const char* name;
+        QDateTime due;
+        bool before;
+        const char* units;
+    } cases[] = {
+        {"due the same day, picked", localTime(2027, 1, 1), false, "3"},
+        {"due the same day, an hour on", localTime(2027, 1, 1, 15, 0), false, "3"},
+        {"due the next day", localTime(2027, 1, 2), false, "3"},
+        {"due the day before", localTime(2026, 12, 31, 23, 0), true, "3"},
+    };
+    for (const auto& c : cases) {
+        CheckoutForm form(localTime(2027, 1, 1, 14, 0));
+        form.pickDue(c.due);
+        EXPECT_EQ(form.dueBeforeStart(), c.before) << c.name;
+        EXPECT_EQ(form.unitsText(), QString::fromLatin1(c.units)) << c.name << ": less than a day writes no units";
+    }
+
+    // A start picked on the due day keeps the due date.
+    CheckoutForm form(localTime(2027, 1, 1, 14, 0));
+    form.pickDue(localTime(2027, 1, 1));
+    form.pickStart(localTime(2027, 1, 1));
+    EXPECT_EQ(form.due(), localTime(2027, 1, 1));
+    EXPECT_FALSE(form.dueBeforeStart());
+}
+
+TEST(CheckoutForm, ALineStopsAtTheLargestQuantityAnInvoiceHolds)
+{
+    CheckoutForm form(localTime(2025, 5, 3));
+    ASSERT_TRUE(form.addItem(rentable(QStringLiteral("tent"), 1, 0)));
+    for (int i = 0; i < 1'000'000; ++i)
+        form.increase(0);
+    EXPECT_EQ(form.lines().first().quantity, 1'000'000);
+}
+
 TEST(CheckoutForm, ADiscountAboveEverythingEstimatesNothing)
 {
     CheckoutForm form(localTime(2025, 5, 3));

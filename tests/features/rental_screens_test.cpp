@@ -18,6 +18,7 @@
 #include "features/shared/item_picker.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
+#include "widgets/date_field.h"
 #include "widgets/busy_button.h"
 #include "widgets/document_sheet.h"
 #include "widgets/card_tile_delegate.h"
@@ -28,9 +29,11 @@
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -155,6 +158,28 @@ protected:
         return screen;
     }
 
+    // Opens the date's picker with a click on its button, chooses `day` and clicks OK.
+    void pickDay(QWidget* screen, const char* dateField, const QDate& day)
+    {
+        auto* date = field<DateField>(screen, dateField);
+        ASSERT_TRUE(date) << dateField;
+        clickInWindow(date->button());
+        QPointer<AppDialog> picker;
+        for (AppDialog* each : window->findChildren<AppDialog*>(QStringLiteral("datePicker"))) {
+            if (!each->isFinished())
+                picker = each;
+        }
+        ASSERT_TRUE(picker) << dateField;
+        picker->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"))->setSelectedDate(day);
+        clickInWindow(picker->findChild<QPushButton*>(QStringLiteral("datePickerOk")));
+        ASSERT_TRUE(!picker || picker->isFinished()) << dateField;
+    }
+
+    static QString dateText(QWidget* screen, const char* dateField)
+    {
+        return field<DateField>(screen, dateField)->button()->text();
+    }
+
     Customer ann;
     InventoryItem tent;
 };
@@ -217,34 +242,91 @@ TEST_F(RentalScreens, CheckoutFollowsTheLinesThenLandsOnTheNewRentalWithItsAgree
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
 }
 
-TEST_F(RentalScreens, CheckoutRefusesBadUnitsAndAmountsAndWritesNothing)
+TEST_F(RentalScreens, CheckoutRefusesUnitsAndAmountsThatDoNotReadAndWritesNothing)
 {
-    struct Case {
-        const char* field;
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"units", "0", "Enter the billed units: a whole number of 1 or more."},
-        {"units", "abc", "Enter the billed units: a whole number of 1 or more."},
-        {"deposit", "12abc", "Enter an amount of 0 or more, such as 12.50."},
-        {"discount", "-5", "Enter an amount of 0 or more, such as 12.50."},
-    };
+    using namespace typed;
+    const QString units = QStringLiteral("Billed units must be between 1 and 1,000,000.");
+    QList<FieldRefusal> cases;
+    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kMinusZero, kThreeDecimals, kEmpty,
+                                QStringLiteral("0"), QStringLiteral("1000001")})
+        cases.append({"units", text, units});
+    for (const char* amount : {"deposit", "discount"}) {
+        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+            cases.append({amount, text, kAmountMessage});
+        cases.append({amount, QStringLiteral("-5"), QStringLiteral("Enter an amount of 0 or more, such as 12.50.")});
+    }
     auto* screen = openFilledCheckout();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->form().lines().size(), 1);
-    for (const Case& c : cases) {
-        auto* input = field<FormField>(screen, c.field);
-        ASSERT_TRUE(input) << c.field;
-        const QString good = input->text();
-        retype(input, QString::fromLatin1(c.text));
-        QTest::mouseClick(field<FormFooter>(screen, "formFooter")->button(), Qt::LeftButton);
-        ASSERT_TRUE(runQueuedEvents());
-        EXPECT_EQ(input->error(), QString::fromLatin1(c.message)) << c.field << " " << c.text;
-        EXPECT_EQ(shownScreen<RentalCheckoutScreen>(), screen);
-        EXPECT_TRUE(rentals().isEmpty()) << c.text;
-        retype(input, good);
+    QWidget* submit = field<FormFooter>(screen, "formFooter")->button();
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, submit, cases, [&] { return rentals().isEmpty(); }));
+    EXPECT_EQ(shownScreen<RentalCheckoutScreen>(), screen);
+
+    // Where 0 is fine, "-0" and an empty field are 0.
+    typeInto(field<FormField>(screen, "deposit"), kMinusZero);
+    typeInto(field<FormField>(screen, "discount"), kEmpty);
+    clickInWindow(submit);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<RentalDetailScreen>() != nullptr; }));
+    const QList<Rental> stored = rentals();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].depositCents, 0);
+}
+
+TEST_F(RentalScreens, ASameDayRentalIsBookedWithTheUnitsTypedByHand)
+{
+    const ScopedFixedClock opened(localTime(2027, 1, 1, 14, 0));
+    auto* screen = openFilledCheckout();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->form().lines().size(), 1);
+    EXPECT_EQ(dateText(screen, "startDate"), QStringLiteral("Start: Fri, Jan 1, 2027"));
+    EXPECT_EQ(dateText(screen, "dueDate"), QStringLiteral("Due: Mon, Jan 4, 2027"));
+
+    // Due back the same afternoon: the start keeps the opening's 14:00, the due date is midnight.
+    pickDay(screen, "dueDate", QDate(2027, 1, 1));
+    EXPECT_EQ(dateText(screen, "dueDate"), QStringLiteral("Due: Fri, Jan 1, 2027"));
+    EXPECT_EQ(field<FormField>(screen, "units")->text(), QStringLiteral("3")) << "less than a day writes no units";
+    typeInto(field<FormField>(screen, "units"), QStringLiteral("4"));
+    clickInWindow(field<FormFooter>(screen, "formFooter")->button());
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<RentalDetailScreen>() != nullptr; }))
+        << field<DateField>(screen, "dueDate")->error().toStdString();
+    const QList<Rental> stored = rentals();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].startDate.date(), QDate(2027, 1, 1));
+    EXPECT_EQ(stored[0].dueDate.date(), QDate(2027, 1, 1));
+    const QList<InvoiceLine> lines =
+        onDatabase([&](AppDatabase& db) { return BillingRepository(db).linesFor(*stored[0].invoiceId); });
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0].quantity, 4) << "the units typed are billed";
+}
+
+TEST_F(RentalScreens, ADueDayBeforeTheStartIsRefusedUntilADateChanges)
+{
+    const ScopedFixedClock opened(localTime(2027, 1, 1, 14, 0));
+    const QString before = QStringLiteral("The due date cannot be before the start.");
+    auto* screen = openFilledCheckout();
+    ASSERT_TRUE(screen);
+    auto* due = field<DateField>(screen, "dueDate");
+    QWidget* submit = field<FormFooter>(screen, "formFooter")->button();
+
+    // A second due day, still before the start: the message goes with the change and comes
+    // back with the next press.
+    for (const QDate& day : {QDate(2026, 12, 30), QDate(2026, 12, 31)}) {
+        pickDay(screen, "dueDate", day);
+        EXPECT_EQ(due->error(), QString()) << day.toString(Qt::ISODate).toStdString();
+        clickInWindow(submit);
+        drain();
+        EXPECT_EQ(due->error(), before) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(rentals().isEmpty());
     }
+
+    // A start on the due day settles it.
+    pickDay(screen, "startDate", QDate(2026, 12, 31));
+    EXPECT_EQ(due->error(), QString());
+    EXPECT_EQ(dateText(screen, "startDate"), QStringLiteral("Start: Thu, Dec 31, 2026"));
+    EXPECT_EQ(dateText(screen, "dueDate"), QStringLiteral("Due: Thu, Dec 31, 2026"));
+    clickInWindow(submit);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<RentalDetailScreen>() != nullptr; }));
+    EXPECT_EQ(rentals().size(), 1);
 }
 
 TEST_F(RentalScreens, AnItemRentedElsewhereSinceItWasChosenIsRefusedAndTheFormKept)
@@ -294,6 +376,47 @@ TEST_F(RentalScreens, ReturnProposesTheFeeAndRefundOnceAndRefusesMoreThanHeld)
     const Invoice invoice = *onDatabase([&](AppDatabase& db) { return BillingRepository(db).byId(*rental.invoiceId); });
     // Paid at check-out, the deposit back: only the late fee is owed.
     EXPECT_EQ(invoice.balanceCents(), 3500);
+}
+
+TEST_F(RentalScreens, ReturnRefusesFeesAndRefundsThatDoNotReadAndWritesNothing)
+{
+    using namespace typed;
+    QList<FieldRefusal> cases;
+    for (const char* amount : {"lateFee", "damageFee", "depositRefund"}) {
+        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+            cases.append({amount, text, kAmountMessage});
+    }
+    const Rental rental = rentTent(2);
+    const auto invoiceLines = [&] {
+        return onDatabase([&](AppDatabase& db) { return BillingRepository(db).linesFor(*rental.invoiceId); });
+    };
+    const QList<InvoiceLine> linesBefore = invoiceLines();
+    auto* screen = open<RentalReturnScreen>(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/return"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return field<MoneyField>(screen, "depositRefund")->text() == QStringLiteral("50.00"); }));
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, field<QPushButton>(screen, "completeReturn"), cases, [&] {
+        return rentals().first().status == RentalStatus::active && invoiceLines() == linesBefore;
+    }));
+}
+
+// Each fee lands on its own invoice line, under its own name.
+TEST_F(RentalScreens, ReturnBillsTheLateAndDamageFeesEachOnItsLine)
+{
+    const Rental rental = rentTent(2);
+    auto* screen = open<RentalReturnScreen>(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/return"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return field<MoneyField>(screen, "depositRefund")->text() == QStringLiteral("50.00"); }));
+    typeInto(field<FormField>(screen, "lateFee"), QStringLiteral("12.50"));
+    typeInto(field<FormField>(screen, "damageFee"), QStringLiteral("30"));
+    clickInWindow(field<QPushButton>(screen, "completeReturn"));
+    ASSERT_TRUE(spinUntil([&] { return rentals().first().status == RentalStatus::completed; }));
+
+    QMultiMap<QString, qint64> amounts;
+    for (const InvoiceLine& line :
+         onDatabase([&](AppDatabase& db) { return BillingRepository(db).linesFor(*rental.invoiceId); }))
+        amounts.insert(line.description, line.quantity * line.unitPriceCents);
+    EXPECT_EQ(amounts.values(QStringLiteral("Late return fee")), QList<qint64>{1250});
+    EXPECT_EQ(amounts.values(QStringLiteral("Damage fee")), QList<qint64>{3000});
 }
 
 TEST_F(RentalScreens, TabsHoldTheirRentalsAsTheyStandToday)

@@ -329,6 +329,27 @@ TEST_F(SaleScreens, QuantitiesAndTheDiscountDriveTheEstimatedTotal)
     EXPECT_EQ(footerLabel(screen), QStringLiteral("Complete sale \u2022 USD0.00"));
 }
 
+TEST_F(SaleScreens, ADiscountThatDoesNotReadIsRefusedAndNothingSold)
+{
+    using namespace typed;
+    addItem(QStringLiteral("Camera"), 4500, ItemStatus::forSale);
+    auto* screen = openFilledForm();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->lines().lines().size(), 1);
+    QList<FieldRefusal> cases;
+    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+        cases.append({"discount", text, kAmountMessage});
+    QWidget* complete = part<FormFooter>(screen, "formFooter")->button();
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, complete, cases, [&] { return sales().isEmpty(); }));
+
+    // "-0" is no discount at all.
+    typeInto(part<FormField>(screen, "discount"), kMinusZero);
+    clickInWindow(complete);
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<SaleDetailScreen>() != nullptr; }));
+    ASSERT_EQ(sales().size(), 1);
+    EXPECT_EQ(invoiceOf(sales().first()).discountCents, 0);
+}
+
 // Paid now on (by card) and off: the sale, its invoice and its payment as stored, then the
 // new sale's page in place of the form.
 TEST_F(SaleScreens, CompletingStoresTheSaleDatedWhenTheFormOpenedAndLandsOnIt)

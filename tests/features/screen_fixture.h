@@ -16,9 +16,13 @@
 #include "registry/providers.h"
 #include "support/future_wait.h"
 #include "widgets/app_bar.h"
+#include "widgets/form_field.h"
 #include "widgets/snack_bar.h"
 
+#include <QPointer>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -36,6 +40,25 @@ public:
     QFuture<std::optional<AuthUser>> restore() override { return QtFuture::makeReadyFuture(std::optional(owner())); }
     QFuture<std::optional<AuthUser>> refresh() override { return QtFuture::makeReadyFuture(std::optional(owner())); }
     QFuture<void> signOut() override { return QtFuture::makeReadyFuture(); }
+};
+
+// Texts an amount or count field must not take for what Money::parse or a plain number
+// read would make of them.
+namespace typed {
+inline const QString kLetters = QStringLiteral("abc");
+inline const QString kTwentyFiveDigits = QString(25, QLatin1Char('9'));
+inline const QString kExponent = QStringLiteral("1e9");
+inline const QString kMinusZero = QStringLiteral("-0");
+inline const QString kThreeDecimals = QStringLiteral("12.345");
+inline const QString kEmpty;
+inline const QString kAmountMessage = QStringLiteral("Enter an amount such as 12.50.");
+} // namespace typed
+
+// A text typed into a form's field (by object name) and the message the field must show.
+struct FieldRefusal {
+    const char* field;
+    QString text;
+    QString message;
 };
 
 class ScreenTest : public ::testing::Test {
@@ -92,6 +115,57 @@ protected:
     }
 
     QString snackText() const { return SnackBarHost::of(window.get())->currentText(); }
+
+    // Clicks the window where `target` shows, as a person does, after scrolling it into
+    // sight: whatever lies over it there (a scrim, another widget) takes the click.
+    void clickInWindow(QWidget* target)
+    {
+        ASSERT_TRUE(target);
+        for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up))
+                scroll->ensureWidgetVisible(target, 0, 0);
+        }
+        const QPoint at = target->mapTo(window.get(), target->rect().center());
+        QWidget* there = window->childAt(at);
+        EXPECT_TRUE(there == target || target->isAncestorOf(there))
+            << target->objectName().toStdString() << " is covered by " << (there ? there->metaObject()->className() : "nothing")
+            << " " << (there ? there->objectName().toStdString() : "");
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    // Clicks into `field`, then replaces what it holds with `text`, typed into whatever has
+    // the focus.
+    void typeInto(FormField* field, const QString& text)
+    {
+        ASSERT_TRUE(field);
+        clickInWindow(field->input());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, field->input()) << field->label().toStdString() << " did not take the focus";
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focused, Qt::Key_Delete);
+        QTest::keyClicks(focused, text);
+    }
+
+    // For each case: types its text into its field of `form`, clicks `submit` where it
+    // shows, and expects the field's message and `unchanged()` (nothing written) once
+    // everything asked has run; then types back what the field held.
+    template <typename Unchanged>
+    void expectRefusals(QWidget* form, QWidget* submit, const QList<FieldRefusal>& cases, Unchanged unchanged)
+    {
+        for (const FieldRefusal& c : cases) {
+            const QPointer<FormField> field = form->findChild<FormField*>(QString::fromLatin1(c.field));
+            ASSERT_TRUE(field) << c.field;
+            const QString before = field->text();
+            typeInto(field, c.text);
+            clickInWindow(submit);
+            drain();
+            EXPECT_TRUE(unchanged()) << c.field << " \"" << c.text.toStdString() << "\" was submitted";
+            ASSERT_TRUE(field) << c.field << " \"" << c.text.toStdString() << "\": the form went away";
+            EXPECT_EQ(field->error(), c.message) << c.field << " \"" << c.text.toStdString() << '"';
+            typeInto(field, before);
+        }
+    }
 
     // Waits until the database thread, the pool threads and the UI thread have nothing left
     // to do with what was asked before: an action that shows nothing has then ended.

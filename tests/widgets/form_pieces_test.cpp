@@ -33,31 +33,43 @@ using namespace tallimor;
 
 namespace {
 
-TEST(MoneyField, ReadsAmountsAndSaysWhenOneAboveZeroIsMissing)
+TEST(MoneyField, RefusesWhatDoesNotReadThenAppliesItsRule)
 {
+    const QString unreadable = QStringLiteral("Enter an amount such as 12.50.");
+    const QString aboveZero = QStringLiteral("Enter an amount greater than zero.");
+    const QString zeroOrMore = QStringLiteral("Enter an amount of 0 or more, such as 12.50.");
+    using Rule = MoneyField::Rule;
     const struct {
         const char* text;
-        MoneyField::Rule rule;
+        Rule rule;
         qint64 cents;
-        bool passes;
+        QString message; // empty: passes
     } cases[] = {
-        {"12.50", MoneyField::Rule::AboveZero, 1250, true},
-        {"0.01", MoneyField::Rule::AboveZero, 1, true},
-        {"", MoneyField::Rule::AboveZero, 0, false},
-        {"0", MoneyField::Rule::AboveZero, 0, false},
-        {"-5", MoneyField::Rule::AboveZero, -500, false},
-        {"abc", MoneyField::Rule::AboveZero, 0, false},
-        {"", MoneyField::Rule::Any, 0, true},
-        {"abc", MoneyField::Rule::Any, 0, true},
-        {"-5", MoneyField::Rule::Any, -500, true},
+        {"12.50", Rule::AboveZero, 1250, QString()},
+        {"0.01", Rule::AboveZero, 1, QString()},
+        {"", Rule::AboveZero, 0, aboveZero},
+        {"0", Rule::AboveZero, 0, aboveZero},
+        {"-0", Rule::AboveZero, 0, aboveZero},
+        {"-5", Rule::AboveZero, -500, aboveZero},
+        {"abc", Rule::AboveZero, 0, unreadable},
+        {"", Rule::ZeroOrMore, 0, QString()},
+        {"-0", Rule::ZeroOrMore, 0, QString()},
+        {"-5", Rule::ZeroOrMore, -500, zeroOrMore},
+        {"12abc", Rule::ZeroOrMore, 1200, unreadable},
+        {"", Rule::Any, 0, QString()},
+        {"-5", Rule::Any, -500, QString()},
+        {"abc", Rule::Any, 0, unreadable},
+        {"1e9", Rule::Any, 1900, unreadable},
+        {"12.345", Rule::Any, 1235, unreadable},
+        {"9999999999999999999999999", Rule::Any, 0, unreadable},
+        {"1000000000.01", Rule::ZeroOrMore, 100'000'000'001, unreadable},
     };
     for (const auto& each : cases) {
         MoneyField field(QStringLiteral("Amount"), each.rule);
         field.setText(QString::fromLatin1(each.text));
-        EXPECT_EQ(field.cents(), each.cents) << each.text;
-        EXPECT_EQ(field.check(), each.passes) << each.text;
-        EXPECT_EQ(field.error(), each.passes ? QString() : QStringLiteral("Enter an amount greater than zero."))
-            << each.text;
+        EXPECT_EQ(field.cents(), each.cents) << each.text << ": what Money::parse reads, unchanged";
+        EXPECT_EQ(field.check(), each.message.isEmpty()) << each.text;
+        EXPECT_EQ(field.error(), each.message) << each.text;
     }
     MoneyField prefilled(QStringLiteral("Deposit"));
     EXPECT_EQ(prefilled.prefix(), QStringLiteral("$ "));
@@ -67,25 +79,35 @@ TEST(MoneyField, ReadsAmountsAndSaysWhenOneAboveZeroIsMissing)
     EXPECT_EQ(prefilled.text(), QString());
 }
 
-TEST(WholeNumberField, ReadsWholeNumbersElseTheFallbackAndChecksAMinimumWhenAsked)
+TEST(WholeNumberField, ReadsWholeNumbersElseTheFallbackAndChecksARangeNamingItself)
 {
     const struct {
         const char* text;
         qint64 value;
-        bool passesAtLeastOne;
+        bool inRange;
     } cases[] = {
-        {"3", 3, true}, {" 4 ", 4, true}, {"0", 0, false},  {"-2", -2, false},
-        {"abc", 1, false}, {"2.5", 1, false}, {"", 1, false},
+        {"3", 3, true},          {" 4 ", 4, true},       {"1000000", 1000000, true}, {"1000001", 1000001, false},
+        {"0", 0, false},         {"-0", 0, false},       {"-2", -2, false},          {"abc", 1, false},
+        {"2.5", 1, false},       {"1e9", 1, false},      {"", 1, false},
+        {"9999999999999999999999999", 1, false},
     };
     for (const auto& each : cases) {
-        WholeNumberField field(QStringLiteral("Billed units"), 1);
+        WholeNumberField field(QStringLiteral("Billed units (days/weeks/etc. per item)"), 1);
         field.setText(QString::fromLatin1(each.text));
         EXPECT_EQ(field.value(), each.value) << each.text;
-        EXPECT_TRUE(field.check()) << "without a minimum every text passes: " << each.text;
-        field.requireAtLeast(1);
-        EXPECT_EQ(field.check(), each.passesAtLeastOne) << each.text;
-        EXPECT_EQ(field.error(), each.passesAtLeastOne ? QString() : QStringLiteral("Enter a whole number.")) << each.text;
+        EXPECT_TRUE(field.check()) << "without a range every text passes: " << each.text;
+        field.requireBetween(QStringLiteral("Billed units"), 1, 1'000'000);
+        EXPECT_EQ(field.check(), each.inRange) << each.text;
+        EXPECT_EQ(field.error(), each.inRange ? QString() : QStringLiteral("Billed units must be between 1 and 1,000,000."))
+            << each.text;
     }
+    WholeNumberField quantity(QStringLiteral("Quantity"), 1);
+    quantity.requireBetween(QStringLiteral("Quantity"), 0, 1'000'000);
+    quantity.setText(QStringLiteral("0"));
+    EXPECT_TRUE(quantity.check());
+    quantity.setText(QStringLiteral("-1"));
+    EXPECT_FALSE(quantity.check());
+    EXPECT_EQ(quantity.error(), QStringLiteral("Quantity must be between 0 and 1,000,000."));
 }
 
 TEST(DateField, ShowsTheDayDateAndTakesThePickedDayAtMidnight)
@@ -289,8 +311,15 @@ TEST(ItemLinesEditor, AsksForChangesWithinBoundsAndShowsWhatItIsGiven)
     editor->setLines({{QStringLiteral("Chainsaw"), QString(), 99, std::nullopt}});
     test::settle();
     EXPECT_EQ(editor->row(1), nullptr);
-    EXPECT_TRUE(lineButton(*editor, 0, "increaseQuantity")->isEnabled()) << "no upper limit";
+    EXPECT_TRUE(lineButton(*editor, 0, "increaseQuantity")->isEnabled());
     EXPECT_TRUE(lineButton(*editor, 0, "decreaseQuantity")->isEnabled());
+    // An invoice line holds at most a million.
+    editor->setLines({{QStringLiteral("Chainsaw"), QString(), 1'000'000, std::nullopt}});
+    test::settle();
+    EXPECT_FALSE(lineButton(*editor, 0, "increaseQuantity")->isEnabled());
+    editor->setLines({{QStringLiteral("Chainsaw"), QString(), 999'999, std::nullopt}});
+    test::settle();
+    EXPECT_TRUE(lineButton(*editor, 0, "increaseQuantity")->isEnabled());
     editor->setLines({});
     test::settle();
     EXPECT_TRUE(empty->isVisible());

@@ -1,6 +1,7 @@
 #include "features/inventory/inventory_edit_screen.h"
 
 #include "core/clock.h"
+#include "core/money_bounds.h"
 #include "data/repositories/inventory_repository.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
@@ -49,7 +50,8 @@ FormField* field(const QString& label, const QString& objectName)
 
 MoneyField* moneyField(const QString& label, const QString& objectName)
 {
-    auto* made = new MoneyField(label);
+    // 0 or more, as the spreadsheet import checks an item's amounts.
+    auto* made = new MoneyField(label, MoneyField::Rule::ZeroOrMore);
     made->setObjectName(objectName);
     return made;
 }
@@ -91,6 +93,7 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
     m_status->setObjectName(QStringLiteral("statusField"));
     m_notes->setObjectName(QStringLiteral("notesField"));
     m_quantity->setObjectName(QStringLiteral("quantityField"));
+    m_quantity->requireBetween(QStringLiteral("Quantity"), 0, Money::kMaxQuantity);
     m_category->setHelperText(QStringLiteral("e.g. Tools, Trailers, Cameras / AV"));
     m_categoryShortcuts->setObjectName(QStringLiteral("categoryShortcuts"));
     for (const QString& shortcut : kCategoryShortcuts)
@@ -175,6 +178,9 @@ InventoryItem InventoryEditScreen::_itemFromForm() const
 void InventoryEditScreen::_save()
 {
     m_name->checkRequired();
+    m_quantity->check();
+    for (MoneyField* amount : {m_rentalRate, m_deposit, m_salePrice})
+        amount->check();
     if (!passesChecks())
         return;
     const InventoryItem item = _itemFromForm();

@@ -29,7 +29,7 @@ bool CheckoutForm::offers(const InventoryItem& item) const
 void CheckoutForm::pickStart(const QDateTime& start)
 {
     m_start = start;
-    if (m_due < m_start)
+    if (dueBeforeStart())
         m_due = m_start.addSecs(kSecondsPerDay);
     unitsFromPeriod();
 }

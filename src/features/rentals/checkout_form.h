@@ -33,10 +33,13 @@ public:
 
     QDateTime start() const { return m_start; }
     QDateTime due() const { return m_due; }
-    // A picked start moves a due date before it to the day after; either date then writes the
-    // whole days between them into the units, when there is at least one.
+    // A picked start moves a due day before its day to the day after; either date then writes
+    // the whole days between them into the units, when there is at least one.
     void pickStart(const QDateTime& start);
     void pickDue(const QDateTime& due);
+    // Days as the date buttons show them: a start kept from the opening carries its time of
+    // day and a picked due date midnight, so the same day must not count as before.
+    bool dueBeforeStart() const { return m_due.date() < m_start.date(); }
     QString unitsText() const { return m_unitsText; }
     void setUnitsText(const QString& text) { m_unitsText = text; }
 

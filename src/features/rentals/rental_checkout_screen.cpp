@@ -3,6 +3,7 @@
 #include "navigation/router.h"
 #include "core/clock.h"
 #include "core/money.h"
+#include "core/money_bounds.h"
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
@@ -81,7 +82,7 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     m_start->setObjectName(QStringLiteral("startDate"));
     m_due->setObjectName(QStringLiteral("dueDate"));
     m_units->setObjectName(QStringLiteral("units"));
-    m_units->requireAtLeast(1, QStringLiteral("Enter the billed units: a whole number of 1 or more."));
+    m_units->requireBetween(QStringLiteral("Billed units"), 1, Money::kMaxQuantity);
     m_deposit->setObjectName(QStringLiteral("deposit"));
     m_discount->setObjectName(QStringLiteral("discount"));
     m_condition->setObjectName(QStringLiteral("conditionOut"));
@@ -168,6 +169,8 @@ void RentalCheckoutScreen::_linesChanged()
 
 void RentalCheckoutScreen::_datesChanged()
 {
+    // The due date's refusal is about both dates: a new start may have settled it.
+    m_due->clearError();
     m_start->setValue(m_form.start());
     m_due->setValue(m_form.due());
     m_units->setText(m_form.unitsText());
@@ -195,7 +198,7 @@ void RentalCheckoutScreen::_submit()
     bool passes = m_units->check();
     passes = m_deposit->check() && passes;
     passes = m_discount->check() && passes;
-    if (m_form.due() < m_form.start()) {
+    if (m_form.dueBeforeStart()) {
         m_due->setError(QStringLiteral("The due date cannot be before the start."));
         passes = false;
     }

@@ -109,12 +109,16 @@ void SaleCreateScreen::_submit()
 {
     if (m_runner->isBusy() || !hasCustomerAndLines(this, *m_customer, m_lines))
         return;
+    if (!m_discount->check()) {
+        focusFirstError({m_discount});
+        return;
+    }
     SaleRequest request;
     request.customerId = m_customer->customer()->id;
     for (const FormLines::Line& line : m_lines.lines())
         request.lines.append({line.item.id, line.item.name, line.quantity, line.unitCents});
     request.saleDate = m_saleDate;
-    request.discountCents = Money::parse(m_discount->text());
+    request.discountCents = m_discount->cents();
     request.paidNow = m_paidNow->isChecked();
     request.method = m_method->method();
 

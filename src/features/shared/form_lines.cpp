@@ -1,5 +1,7 @@
 #include "features/shared/form_lines.h"
 
+#include "core/money_bounds.h"
+
 #include <algorithm>
 
 namespace tallimor {
@@ -43,7 +45,7 @@ void FormLines::remove(int index)
 
 void FormLines::increase(int index)
 {
-    if (index >= 0 && index < m_lines.size())
+    if (index >= 0 && index < m_lines.size() && m_lines[index].quantity < Money::kMaxQuantity)
         ++m_lines[index].quantity;
 }
 

@@ -30,6 +30,7 @@ public:
     // added twice.
     bool add(const InventoryItem& item, qint64 unitCents);
     void remove(int index);
+    // Never above Money::kMaxQuantity, what an invoice line may hold.
     void increase(int index);
     // Never below 1: a line goes only through remove.
     void decrease(int index);

@@ -1,7 +1,6 @@
 #include "features/shared/record_payment_dialog.h"
 
 #include "core/clock.h"
-#include "core/money.h"
 #include "data/repositories/billing_repository.h"
 #include "providers/when_finished.h"
 #include "registry/provider_container.h"
@@ -9,7 +8,6 @@
 #include "widgets/app_dialog.h"
 #include "widgets/money_field.h"
 #include "widgets/payment_method_field.h"
-#include "widgets/snack_bar.h"
 #include "widgets/switch_row.h"
 #include "widgets/unhandled_error.h"
 
@@ -38,7 +36,7 @@ struct PaymentForm {
 
 PaymentForm makeForm(qint64 suggestedCents)
 {
-    PaymentForm form{new QWidget, new MoneyField(QStringLiteral("Amount")), new PaymentMethodField,
+    PaymentForm form{new QWidget, new MoneyField(QStringLiteral("Amount"), MoneyField::Rule::AboveZero), new PaymentMethodField,
                      new FormField(QStringLiteral("Reference (check #, txn id\u2026)")),
                      new FormField(QStringLiteral("Note")), new SwitchRow(QStringLiteral("This is a refund"))};
     form.amount->setObjectName(QStringLiteral("paymentAmount"));
@@ -67,7 +65,15 @@ AppDialog* showRecordPaymentDialog(QWidget* from, ProviderContainer& container, 
     dialog->setObjectName(QStringLiteral("recordPaymentDialog"));
     QObject::connect(form.refund, &SwitchRow::toggled, dialog, [dialog](bool refund) { dialog->setTitle(titleFor(refund)); });
     dialog->addAnswerButton(QStringLiteral("Cancel"), ButtonKind::Text, false)->setObjectName(QStringLiteral("paymentCancel"));
-    dialog->addAnswerButton(QStringLiteral("Save"), ButtonKind::Text, true)->setObjectName(QStringLiteral("paymentSave"));
+    // Save closes only on an amount that can be stored; otherwise the field says why.
+    QPushButton* save = dialog->addButton(QStringLiteral("Save"), ButtonKind::Text);
+    save->setObjectName(QStringLiteral("paymentSave"));
+    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, amount = form.amount] {
+        if (amount->check())
+            dialog->finish(true);
+        else
+            focusFirstError({amount});
+    });
 
     const auto finish = [onDone = std::move(onDone)](bool stored) {
         if (onDone)
@@ -79,16 +85,9 @@ AppDialog* showRecordPaymentDialog(QWidget* from, ProviderContainer& container, 
             finish(false);
             return;
         }
-        const qint64 cents = Money::parse(form.amount->text());
-        if (cents <= 0) {
-            if (from)
-                showSnack(from, MoneyField::kAboveZeroMessage);
-            finish(false);
-            return;
-        }
         Payment payment;
         payment.invoiceId = invoiceId;
-        payment.amountCents = cents;
+        payment.amountCents = form.amount->cents();
         payment.method = form.method->method();
         payment.reference = form.reference->text().trimmed();
         payment.note = form.note->text().trimmed();
