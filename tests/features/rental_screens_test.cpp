@@ -523,14 +523,14 @@ TEST_F(RentalScreens, AReturnOffersBackOnlyTheDepositTheCustomerPaid)
               QStringLiteral("Held: USD50.00 \u00b7 paid so far: USD0.00. Recorded as a refund on the invoice."));
 
     retype(refund, QStringLiteral("10"));
-    clickWhereSeen(screen->findChild<QAbstractButton*>(QStringLiteral("completeReturn")));
+    clickInWindow(screen->findChild<QAbstractButton*>(QStringLiteral("completeReturn")));
     settle();
     EXPECT_EQ(refund->error(),
               QStringLiteral("The deposit refund cannot be more than the customer has paid on this rental (USD0.00)."));
     EXPECT_EQ(rentals().first().status, RentalStatus::active);
 
     retype(refund, QStringLiteral("0"));
-    clickWhereSeen(screen->findChild<QAbstractButton*>(QStringLiteral("completeReturn")));
+    clickInWindow(screen->findChild<QAbstractButton*>(QStringLiteral("completeReturn")));
     ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Return completed."); }));
     const auto [invoice, owes, unpaid] = onDatabase([&](AppDatabase& db) {
         return std::tuple{*BillingRepository(db).byId(*rental.invoiceId), CustomerRepository(db).outstandingBalanceCents(ann.id),
@@ -550,7 +550,7 @@ TEST_F(RentalScreens, CancellingNamesTheRefundAndPaysItBack)
         auto* detail = open<RentalDetailScreen>(QStringLiteral("/rentals/") + rental.id);
         ASSERT_TRUE(detail);
         ASSERT_TRUE(spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
-        clickWhereSeen(detail->findChild<QAbstractButton*>(QStringLiteral("cancelRental")));
+        clickInWindow(detail->findChild<QAbstractButton*>(QStringLiteral("cancelRental")));
         settle();
         auto* message = window->findChild<QLabel*>(QStringLiteral("confirmDialogMessage"));
         ASSERT_TRUE(message);
@@ -559,7 +559,7 @@ TEST_F(RentalScreens, CancellingNamesTheRefundAndPaysItBack)
                                            "USD120.00 paid on this rental is refunded. This cannot be undone.")
                           : QStringLiteral("Items return to Available and the invoice is marked refunded. "
                                            "This cannot be undone."));
-        clickWhereSeen(window->findChild<QAbstractButton*>(QStringLiteral("confirmDialogConfirm")));
+        clickInWindow(window->findChild<QAbstractButton*>(QStringLiteral("confirmDialogConfirm")));
         ASSERT_TRUE(spinUntil([&] {
             const QList<Rental> all = rentals();
             return std::any_of(all.begin(), all.end(), [&](const Rental& each) {

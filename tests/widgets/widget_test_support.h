@@ -6,29 +6,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
-#include <QScrollArea>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 #include <memory>
 
 namespace tallimor::test {
 
 // A shown, active top-level window with the light theme applied, as screens have it.
-// A click where a person clicks: at the widget's place in its window, delivered through the
-// window, so whatever lies over the widget or lets the mouse through takes it as it would.
-inline void clickWhereSeen(QWidget* target)
-{
-    // Scrolled to first, as a person would.
-    for (QWidget* parent = target->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(parent))
-            area->ensureWidgetVisible(target);
-    }
-    QCoreApplication::processEvents();
-    QWidget* top = target->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
-}
-
 inline std::unique_ptr<QWidget> themedWindow(int width = 800, int height = 600)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
