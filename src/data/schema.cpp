@@ -224,6 +224,12 @@ const QStringList& listingIndexStatements()
         // A customer's balance sums only that customer's invoices, and the unpaid total adds
         // up every customer's: both from this index alone.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_owed ON invoices(customer_id, status, total_cents, paid_cents)"),
+        // The unpaid total: the invoices that still ask something, and the few overpaid ones
+        // whose credit counts against their customer's other invoices.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_open ON invoices(customer_id, total_cents, paid_cents) "
+                       "WHERE status <> 'refunded' AND total_cents > paid_cents"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_credit ON invoices(customer_id, total_cents, paid_cents) "
+                       "WHERE status <> 'refunded' AND paid_cents > total_cents"),
         // Whether an item is out on a rental, asked before it is sold or offered for sale.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rental_items_item ON rental_items(item_id)"),
         // The dashboard's counts by status and unpaid total read these alone, not the tables.

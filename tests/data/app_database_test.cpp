@@ -69,7 +69,7 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "table:signed_agreements", "index:idx_rental_items_rental", "index:idx_invoice_lines_invoice",
         "index:idx_payments_invoice", "index:idx_rentals_status", "index:idx_invoices_status",
         "index:idx_inventory_items_listing", "index:idx_customers_name", "index:idx_invoices_owed",
-        "index:idx_rental_items_item",
+        "index:idx_invoices_open", "index:idx_invoices_credit", "index:idx_rental_items_item",
         "index:idx_inventory_items_status", "index:idx_invoices_unpaid", "index:idx_invoices_listing",
         "index:idx_rentals_listing", "index:idx_rentals_tab", "index:idx_invoices_status_listing", "index:idx_invoices_due",
         "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",

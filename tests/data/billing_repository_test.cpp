@@ -470,15 +470,31 @@ TEST_F(BillingRepositoryTest, UnpaidTotalCountsWhatIsOwed)
 
 TEST_F(BillingRepositoryTest, UnpaidTotalIsWhatTheCustomersOweTogether)
 {
-    // One customer in credit offsets only their own invoices, never another customer's debt.
-    const QString inCredit = seedCustomer(db, QStringLiteral("In credit")).id;
-    seedInvoice(db, customerId, {10000, 4000, InvoiceStatus::partial});
-    seedInvoice(db, inCredit, {3000, 10000, InvoiceStatus::paid});
-    seedInvoice(db, inCredit, {2000, 0, InvoiceStatus::sent});
-    CustomerRepository customers(db);
-    EXPECT_EQ(customers.outstandingBalanceCents(customerId), 6000);
-    EXPECT_EQ(customers.outstandingBalanceCents(inCredit), 0);
-    EXPECT_EQ(repo.unpaidTotalCents(), 6000);
+    // Each customer's invoices as (total, paid, stored status); credit offsets only its own
+    // customer's invoices, never another customer's debt.
+    struct Case {
+        const char* name;
+        QList<InvoiceSeed> invoices;
+        qint64 owes;
+    };
+    const Case customers[] = {
+        {"owes", {{10000, 4000, InvoiceStatus::partial}}, 6000},
+        {"credit above the debt", {{3000, 10000, InvoiceStatus::paid}, {2000, 0, InvoiceStatus::sent}}, 0},
+        {"credit below the debt", {{3000, 4000, InvoiceStatus::paid}, {2000, 0, InvoiceStatus::sent}}, 1000},
+        {"credit alone", {{0, 2500, InvoiceStatus::partial}}, 0},
+        {"refunded overpayment is no credit", {{3000, 9000, InvoiceStatus::refunded}, {700, 0, InvoiceStatus::draft}}, 700},
+        {"two open, one paid", {{500, 0, InvoiceStatus::sent}, {800, 100, InvoiceStatus::partial}, {900, 900, InvoiceStatus::paid}}, 1200},
+    };
+    CustomerRepository repository(db);
+    qint64 sum = 0;
+    for (const Case& c : customers) {
+        const QString id = seedCustomer(db, QString::fromUtf8(c.name)).id;
+        for (const InvoiceSeed& seed : c.invoices)
+            seedInvoice(db, id, seed);
+        EXPECT_EQ(repository.outstandingBalanceCents(id), c.owes) << c.name;
+        sum += c.owes;
+    }
+    EXPECT_EQ(repo.unpaidTotalCents(), sum);
 }
 
 } // namespace

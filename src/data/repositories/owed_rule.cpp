@@ -4,6 +4,8 @@ namespace tallimor::owed {
 namespace {
 const QString kAsked = QStringLiteral("total_cents - paid_cents");
 const QString kCounted = QStringLiteral("status <> 'refunded'");
+const QString kOpen = QStringLiteral("total_cents > paid_cents");
+const QString kInCredit = QStringLiteral("paid_cents > total_cents");
 } // namespace
 
 QString customerOwesSql(const QString& customerIdExpr)
@@ -14,9 +16,18 @@ QString customerOwesSql(const QString& customerIdExpr)
 
 QString unpaidTotalSql()
 {
-    return QStringLiteral("SELECT COALESCE(SUM(owes), 0) AS b FROM "
-                          "(SELECT MAX(0, SUM(%1)) AS owes FROM invoices WHERE %2 GROUP BY customer_id)")
-        .arg(kAsked, kCounted);
+    // The sum over customers of what each owes, said as what the open invoices ask less the
+    // credit of customers with an overpaid invoice, as far as it covers their own open
+    // invoices: the same figure, read from the two small partial indexes instead of every
+    // invoice (the overpaid ones are few).
+    return QStringLiteral(
+        "SELECT (SELECT COALESCE(SUM(%1), 0) FROM invoices INDEXED BY idx_invoices_open WHERE %2 AND %3) - "
+        "(SELECT COALESCE(SUM(MIN(credit, asked)), 0) FROM ("
+        "SELECT SUM(paid_cents - total_cents) AS credit, "
+        "(SELECT COALESCE(SUM(o.total_cents - o.paid_cents), 0) FROM invoices o INDEXED BY idx_invoices_open "
+        "WHERE o.customer_id = c.customer_id AND o.status <> 'refunded' AND o.total_cents > o.paid_cents) AS asked "
+        "FROM invoices c INDEXED BY idx_invoices_credit WHERE %2 AND %4 GROUP BY customer_id)) AS b")
+        .arg(kAsked, kCounted, kOpen, kInCredit);
 }
 
 } // namespace tallimor::owed
