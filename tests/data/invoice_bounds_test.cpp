@@ -172,8 +172,17 @@ TEST_F(BoundedWritesTest, CheckoutBeyondTheBoundsIsRefused)
 {
     // units × quantity once overflowed before any amount was looked at.
     EXPECT_THROW(rentals.checkout(checkoutOf(qint64(1) << 32, qint64(1) << 32, 1)), Money::AmountOutOfRange);
-    EXPECT_THROW(rentals.checkout(checkoutOf(1'000'001, 1, 1)), Money::AmountOutOfRange);
-    EXPECT_THROW(rentals.checkout(checkoutOf(1, 1'000'001, 1)), Money::AmountOutOfRange);
+    // Each bound says which count is out of it.
+    const auto refusal = [&](const CheckoutRequest& request) -> std::string {
+        try {
+            rentals.checkout(request);
+        } catch (const Money::AmountOutOfRange& refused) {
+            return refused.what();
+        }
+        return "taken";
+    };
+    EXPECT_EQ(refusal(checkoutOf(1'000'001, 1, 1)), "Billed units must be between 1 and 1,000,000.");
+    EXPECT_EQ(refusal(checkoutOf(1, 1'000'001, 1)), "The quantity must be between 1 and 1,000,000.");
     EXPECT_THROW(rentals.checkout(checkoutOf(1'000'000, 1'000'000, 1000)), Money::AmountOutOfRange);
     CheckoutRequest deposit = checkoutOf(3, 1, 1000);
     deposit.depositCents = kInt64Max;

@@ -38,6 +38,9 @@ QString rentalLineDescription(const CheckoutLine& line, qint64 units)
 
 QList<DraftLine> checkoutInvoiceLines(const CheckoutRequest& request, qint64 units)
 {
+    // Said in the words of the check-out's own field.
+    if (units > Money::kMaxQuantity)
+        throw Money::AmountOutOfRange("Billed units must be between 1 and 1,000,000.");
     QList<DraftLine> lines;
     for (const CheckoutLine& line : request.lines) {
         // Both within a million, so the product fits; the line amount is checked with the totals.
