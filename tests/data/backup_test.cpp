@@ -371,10 +371,14 @@ QString backupOnASmallDisk(const ShopPaths& paths, int kilobytes)
 
 TEST_F(BackupFiles, AFullBackupsFolderIsSaidWithWhatToDoAndTheNextBackupIsMade)
 {
-    growPastOneStep();
-    ASSERT_TRUE(QDir().mkpath(paths.backups));
-    EXPECT_EQ(backupOnASmallDisk(paths, 256), backupsFolderFullSentence(paths.backups));
     EXPECT_TRUE(backupsFolderFullSentence(paths.backups).startsWith(QStringLiteral("The backups folder is full")));
+    ASSERT_TRUE(QDir().mkpath(paths.backups));
+    ASSERT_LT(QFileInfo(paths.database).size(), 1024 * 1024);
+    // The disk fills up during the database copy, or only once the images are copied.
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), QByteArray(3 * 1024 * 1024, 'p')));
+    EXPECT_EQ(backupOnASmallDisk(paths, 2048).toStdString(), backupsFolderFullSentence(paths.backups).toStdString()) << "while copying the images";
+    growPastOneStep();
+    EXPECT_EQ(backupOnASmallDisk(paths, 2048).toStdString(), backupsFolderFullSentence(paths.backups).toStdString()) << "while copying the database";
     // Room again: the next try makes it.
     EXPECT_TRUE(listBackups(paths.backups).isEmpty());
     makeBackup(paths, localTime(2026, 12, 16, 10, 0));
