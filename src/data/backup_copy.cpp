@@ -96,6 +96,18 @@ void copyDatabaseFile(const QString& sourcePath, const QString& destinationPath,
     }
 }
 
+bool passesQuickCheck(const QString& path)
+{
+    Connection connection(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection.handle, "PRAGMA quick_check(1)", -1, &statement, nullptr) != SQLITE_OK)
+        return false; // a schema SQLite cannot read is damage too
+    const bool ok = sqlite3_step(statement) == SQLITE_ROW
+        && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "ok") == 0;
+    sqlite3_finalize(statement);
+    return ok;
+}
+
 void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress)
 {
     Connection source(sourcePath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);

@@ -36,6 +36,12 @@ void copyPages(sqlite3* destination, sqlite3* source, const CopyProgress& progre
 void copyDatabaseFile(const QString& sourcePath, const QString& destinationPath, const CopyProgress& progress = {},
                       const std::atomic_bool* cancel = nullptr);
 
+// Whether the database file at `path` passes SQLite's quick check: every page of every
+// table and index readable and well formed, without comparing indexes to their tables
+// (a few seconds for a copy of the large benchmark shop). Throws DatabaseError when the
+// file cannot be opened at all.
+bool passesQuickCheck(const QString& path);
+
 // Copies the database file at `sourcePath` (opened read-only) over the main database of
 // `destination`, as copyPages does.
 void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress = {});

@@ -10,4 +10,11 @@ public:
     explicit BackupFailed(const QString& sentence) : std::runtime_error(sentence.toStdString()) {}
 };
 
+// A backup whose copy failed SQLite's check, the shop's file being damaged: the copy was kept
+// apart from the good backups.
+class BackupOfDamagedShop : public BackupFailed {
+public:
+    using BackupFailed::BackupFailed;
+};
+
 } // namespace tallimor

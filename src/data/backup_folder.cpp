@@ -56,20 +56,25 @@ QString freeBackupBaseName(const QString& folder, const QDateTime& at)
 bool backupTakenOn(const QString& folder, const QDate& day)
 {
     const QList<BackupEntry> entries = listBackups(folder);
-    return !entries.isEmpty() && entries.first().takenAt.date() == day;
+    return std::any_of(entries.begin(), entries.end(), [&](const BackupEntry& entry) { return entry.takenAt.date() == day; });
 }
 
-void removeOldBackups(const QString& folder, int keep)
+void removeOldBackups(const QString& folder, int keep, const QDateTime& now)
 {
-    const QList<BackupEntry> entries = listBackups(folder);
-    for (qsizetype i = keep; i < entries.size(); ++i) {
-        QFile::remove(entries[i].databasePath);
-        QDir(entries[i].filesPath).removeRecursively();
+    int kept = 0;
+    for (const BackupEntry& entry : listBackups(folder)) {
+        if (entry.takenAt > now || kept++ < keep)
+            continue;
+        QFile::remove(entry.databasePath);
+        QDir(entry.filesPath).removeRecursively();
     }
-    // Halves of a backup that a crash or a power cut cut short; backups are made one at a
-    // time, so none of these is being written now.
+}
+
+void removeBackupLeftovers(const QString& folder)
+{
     const QDir dir(folder);
-    const QStringList leftovers = dir.entryList({QStringLiteral("tallimor-*.db.part"), QStringLiteral("tallimor-*.files.part")},
+    const QStringList leftovers = dir.entryList({QStringLiteral("tallimor-*.db.part"), QStringLiteral("tallimor-*.db.part-*"),
+                                                 QStringLiteral("tallimor-*.files.part")},
                                                 QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& name : leftovers) {
         const QString path = dir.filePath(name);
@@ -78,6 +83,25 @@ void removeOldBackups(const QString& folder, int keep)
         else
             QFile::remove(path);
     }
+    // The images go into place before the database: a crash between the two leaves them alone.
+    static const QRegularExpression images(QStringLiteral("^tallimor-\\d{4}-\\d{2}-\\d{2}-\\d{6}(?:_\\d+)?\\.files$"));
+    for (const QString& name : dir.entryList({QStringLiteral("tallimor-*.files")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (images.match(name).hasMatch() && !QFileInfo::exists(dir.filePath(name.chopped(6) + QStringLiteral(".db"))))
+            QDir(dir.filePath(name)).removeRecursively();
+    }
+}
+
+QString damagedBackupsFolder(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("damaged"));
+}
+
+std::optional<BackupEntry> damagedBackup(const QString& folder)
+{
+    const QList<BackupEntry> entries = listBackups(damagedBackupsFolder(folder));
+    if (entries.isEmpty())
+        return std::nullopt;
+    return entries.first();
 }
 
 } // namespace tallimor

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tallimor {
 
@@ -24,14 +25,29 @@ struct BackupEntry {
     int sequence = 1;
 };
 
-// The backups in `folder`, newest first; other files are ignored.
+// The backups in `folder`, newest first by the time in their names (one named after now, from
+// a clock once set wrong, comes first); other files are ignored.
 QList<BackupEntry> listBackups(const QString& folder);
 // The name a backup taken at `at` gets in `folder` (without extension), one not yet used.
 QString freeBackupBaseName(const QString& folder, const QDateTime& at);
-// Whether the newest backup in `folder` was taken on `day`: the automatic backup is made at
-// most once a day, and the files' names carry the time across restarts.
+// Whether a backup in `folder` was taken on `day`: the automatic backup is made at most once
+// a day, and the files' names carry the time across restarts. Only that day's date counts,
+// so a backup named after a later day does not stand in for today's.
 bool backupTakenOn(const QString& folder, const QDate& day);
-// Removes all but the newest `keep` backups, each with its images folder.
-void removeOldBackups(const QString& folder, int keep);
+// Removes all but the newest `keep` backups taken up to `now`, each with its images folder.
+// Backups named after `now` neither take a place nor go: they are kept until the clock has
+// passed them, so a wrong clock never pushes a good backup out.
+void removeOldBackups(const QString& folder, int keep, const QDateTime& now);
+// Removes what backups cut short by a crash or a power cut left in `folder`: the temporary
+// database files with their journals, and images folders left without their database.
+// A whole backup is never touched. Backups are made one at a time, so none of these is
+// being written now.
+void removeBackupLeftovers(const QString& folder);
+
+// The subfolder of the backups folder where the newest copy that failed its check is kept
+// apart from the good ones.
+QString damagedBackupsFolder(const QString& folder);
+// The copy kept in damagedBackupsFolder(folder), if there is one.
+std::optional<BackupEntry> damagedBackup(const QString& folder);
 
 } // namespace tallimor

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <sqlite3.h>
 
 namespace tallimor {
@@ -18,13 +19,34 @@ QString unwritableFolder(const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+// Whether the disk holding `folder` has less room left than the files of `from` take.
+bool noRoomFor(const QString& from, const QString& folder)
+{
+    qint64 needed = 0;
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files))
+        needed += file.size();
+    QStorageInfo disk(folder);
+    disk.refresh();
+    return disk.isValid() && disk.bytesAvailable() < needed;
+}
+
+// Keeps the copy that failed its check in the damaged folder, in place of the one kept there
+// before; it may help whoever repairs the shop, and it never takes a good backup's place.
+void keepApart(const QString& copy, const QString& baseName, const QString& backups)
+{
+    const QString folder = damagedBackupsFolder(backups);
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder) || !QFile::rename(copy, QDir(folder).filePath(baseName + QStringLiteral(".db"))))
+        QFile::remove(copy);
+}
+
 // The owner's sentence for a copy SQLite could not make.
 QString copyFailure(const DatabaseError& error, const QString& folder)
 {
     qWarning().noquote() << QStringLiteral("Backup: SQLite %1: %2").arg(error.code()).arg(error.message());
     switch (error.code() & 0xFF) {
     case SQLITE_FULL:
-        return QStringLiteral("The disk is full, so no backup was made.");
+        return backupsFolderFullSentence(folder);
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -35,6 +57,21 @@ QString copyFailure(const DatabaseError& error, const QString& folder)
 }
 
 } // namespace
+
+QString backupsFolderFullSentence(const QString& folder)
+{
+    return QStringLiteral("The backups folder is full, so no backup was made. Free some space on the disk that holds %1 "
+                          "(empty the trash, or move files you no longer need elsewhere); Tallimor tries again the "
+                          "next time it starts or you come back to it.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString damagedShopSentence(const QString& folder)
+{
+    return QStringLiteral("The shop's data is damaged, so today's copy failed its check: it was put aside in %1 and the "
+                          "earlier backups were all kept. Restoring the newest backup brings the data back as it was then.")
+        .arg(QDir::toNativeSeparators(damagedBackupsFolder(folder)));
+}
 
 void copyFolder(const QString& from, const QString& to)
 {
@@ -55,6 +92,7 @@ BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyPr
 {
     if (!QDir().mkpath(paths.backups) || !QFileInfo(paths.backups).isWritable())
         throw BackupFailed(unwritableFolder(paths.backups));
+    removeBackupLeftovers(paths.backups);
     const QDir folder(paths.backups);
     const QString base = freeBackupBaseName(paths.backups, at);
     BackupEntry entry;
@@ -64,14 +102,29 @@ BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyPr
     const QString partialDatabase = entry.databasePath + QStringLiteral(".part");
     const QString partialFiles = entry.filesPath + QStringLiteral(".part");
 
+    bool sound = false;
     try {
         copyDatabaseFile(paths.database, partialDatabase, progress, cancel);
+        // A shop file that opens may still be damaged, and so is its copy: such a copy would be
+        // refused at restore, so it must not count among the backups kept.
+        sound = passesQuickCheck(partialDatabase);
     } catch (const DatabaseError& error) {
+        QFile::remove(partialDatabase);
         throw BackupFailed(copyFailure(error, paths.backups));
+    }
+    if (!sound) {
+        keepApart(partialDatabase, base, paths.backups);
+        throw BackupOfDamagedShop(damagedShopSentence(paths.backups));
     }
     try {
         // Images are written whole and renamed into place, so a plain copy sees each whole.
-        copyFolder(paths.files, partialFiles);
+        try {
+            copyFolder(paths.files, partialFiles);
+        } catch (const BackupFailed&) {
+            if (noRoomFor(paths.files, paths.backups))
+                throw BackupFailed(backupsFolderFullSentence(paths.backups));
+            throw;
+        }
         if (!QDir().rename(partialFiles, entry.filesPath) || !QFile::rename(partialDatabase, entry.databasePath))
             throw BackupFailed(unwritableFolder(paths.backups));
     } catch (...) {
@@ -80,7 +133,7 @@ BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyPr
         QDir(entry.filesPath).removeRecursively();
         throw;
     }
-    removeOldBackups(paths.backups, kBackupsKept);
+    removeOldBackups(paths.backups, kBackupsKept, at);
     return entry;
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <algorithm>
 
 namespace tallimor {
 namespace {
@@ -59,11 +60,28 @@ void BackupService::setState(Activity activity, double progress)
     Q_EMIT progressChanged();
 }
 
+void BackupService::reportProblem(const QString& problem)
+{
+    QMetaObject::invokeMethod(this, [this, problem] {
+        if (problem == m_problem)
+            return;
+        m_problem = problem;
+        Q_EMIT problemChanged();
+    }, Qt::QueuedConnection);
+}
+
 BackupEntry BackupService::backUp(double from, double span, Activity activity)
 {
-    return makeBackup(m_locate(), Clock::now(), [this, from, span, activity](int copied, int total) {
-        report(activity, from + span * (total > 0 ? double(copied) / total : 1.0));
-    }, &m_cancel);
+    try {
+        BackupEntry made = makeBackup(m_locate(), Clock::now(), [this, from, span, activity](int copied, int total) {
+            report(activity, from + span * (total > 0 ? double(copied) / total : 1.0));
+        }, &m_cancel);
+        reportProblem({});
+        return made;
+    } catch (const BackupFailed& failed) {
+        reportProblem(QString::fromUtf8(failed.what()));
+        throw;
+    }
 }
 
 QFuture<BackupEntry> BackupService::backUpNow()
@@ -78,7 +96,20 @@ QFuture<BackupEntry> BackupService::backUpNow()
 QFuture<std::optional<BackupEntry>> BackupService::backUpIfDue()
 {
     return runOnPool(m_pool, [this]() -> std::optional<BackupEntry> {
-        if (backupTakenOn(m_locate().backups, Clock::now().date()))
+        const QString backups = m_locate().backups;
+        removeBackupLeftovers(backups);
+        const QDate today = Clock::now().date();
+        if (const auto damaged = damagedBackup(backups); damaged && damaged->takenAt.date() == today) {
+            const QList<BackupEntry> good = listBackups(backups);
+            const bool goodSince = std::any_of(good.begin(), good.end(), [&](const BackupEntry& entry) {
+                return entry.takenAt.date() == today && entry.takenAt > damaged->takenAt;
+            });
+            if (!goodSince) {
+                reportProblem(damagedShopSentence(backups));
+                return std::nullopt;
+            }
+        }
+        if (backupTakenOn(backups, today))
             return std::nullopt;
         const IdleAtEnd idle{[this] { report(Activity::Idle, 0); }};
         report(Activity::BackingUp, 0);
@@ -94,6 +125,8 @@ QFuture<void> BackupService::restore(const QString& path)
         checkBackupFile(path);
         try {
             backUp(0, 0.5, Activity::Restoring);
+        } catch (const BackupOfDamagedShop&) {
+            // The damaged data is kept apart; restoring is what brings good data back.
         } catch (const BackupFailed& failed) {
             throw BackupFailed(QStringLiteral("The current data could not be backed up first, so nothing was restored. ")
                                + QString::fromUtf8(failed.what()));

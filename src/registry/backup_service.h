@@ -41,8 +41,14 @@ public:
     // Milliseconds since the running job started (0 when idle).
     qint64 busyForMs() const { return m_activity == Activity::Idle ? 0 : m_busyFor.elapsed(); }
 
+    // What went wrong with the latest backup, in the owner's words; empty once one succeeds.
+    // Lasts across restarts for a damaged shop (the copy kept apart carries the day).
+    const QString& problem() const { return m_problem; }
+
     QFuture<BackupEntry> backUpNow();
-    // The automatic backup: made unless the newest backup was taken today (Clock::now()).
+    // The automatic backup: made unless a backup was taken today (Clock::now()), or today's
+    // copy failed its check (a damaged shop is said once, not at every return to the
+    // window). Leftovers of a backup cut short go first, whether one is made or not.
     QFuture<std::optional<BackupEntry>> backUpIfDue();
     // Restores the backup file at `path` (with the images folder beside it, when there is
     // one). Fails with BackupRefused, and nothing changed, when the file does not pass the
@@ -56,11 +62,13 @@ public:
 Q_SIGNALS:
     void activityChanged();
     void progressChanged();
+    void problemChanged();
 
 private:
     // From the worker: posts the state to the UI thread.
     void report(Activity activity, double progress);
     void setState(Activity activity, double progress);
+    void reportProblem(const QString& problem);
     BackupEntry backUp(double from, double span, Activity activity);
 
     std::shared_ptr<AppDatabase> m_database;
@@ -69,6 +77,7 @@ private:
     std::atomic_bool m_cancel = false;
     Activity m_activity = Activity::Idle;
     double m_progress = 0;
+    QString m_problem;
     QElapsedTimer m_busyFor;
 };
 

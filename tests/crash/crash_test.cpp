@@ -2,14 +2,22 @@
 // repositories, then opens the file through the program's own open path and checks that it
 // is sound, that the rules holding between transactions hold, and that every operation the
 // worker reported as committed is there. 8 kills by default; more with
-// TALLIMOR_CRASH_KILLS=<n> or --kills=<n>.
+// TALLIMOR_CRASH_KILLS=<n> or --kills=<n>. Then kills it as often while it makes backups,
+// and checks that the next start leaves only whole backups.
+#include "core/clock.h"
 #include "data/app_database.h"
+#include "data/backup_check.h"
+#include "data/backup_folder.h"
 #include "data/database_error.h"
 #include "data/models/invoice.h"
 #include "data/models/invoice_line.h"
 #include "data/repositories/billing_repository.h"
+#include "registry/backup_service.h"
+#include "support/future_wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -196,6 +204,28 @@ private:
     QStringList m_broken;
 };
 
+// Starts the worker with `arguments` and kills it at a random moment after it printed
+// "ready"; `output` gets all it printed.
+void runUntilKilled(const QString& worker, const QStringList& arguments, QRandomGenerator& random, QByteArray& output)
+{
+    QProcess process;
+    process.start(worker, arguments);
+    ASSERT_TRUE(process.waitForStarted(60000)) << process.errorString().toStdString();
+    // The moment is counted from the worker being ready, not from a start that a loaded
+    // machine may stretch past every moment chosen.
+    while (!output.startsWith("ready\n")) {
+        ASSERT_TRUE(process.waitForReadyRead(60000))
+            << "the worker never got ready: " << process.readAllStandardError().toStdString();
+        output += process.readAllStandardOutput();
+    }
+    QThread::msleep(5 + random.bounded(296));
+    process.kill();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitStatus(), QProcess::CrashExit)
+        << "the worker stopped on its own: " << process.readAllStandardError().toStdString();
+    output += process.readAllStandardOutput();
+}
+
 TEST(CrashTest, EveryKillLeavesASoundFileHoldingEveryReportedOperation)
 {
     const QString worker = QStringLiteral(TALLIMOR_CRASH_WORKER);
@@ -210,23 +240,10 @@ TEST(CrashTest, EveryKillLeavesASoundFileHoldingEveryReportedOperation)
     QStringList reported;
     const int kills = killCount();
     for (int kill = 1; kill <= kills; ++kill) {
-        QProcess process;
-        process.start(worker, {file, QString::number(random.generate())});
-        ASSERT_TRUE(process.waitForStarted(60000)) << process.errorString().toStdString();
-        // The moment is counted from the open file, not from a start that a loaded machine
-        // may stretch past every moment chosen.
         QByteArray output;
-        while (!output.startsWith("ready\n")) {
-            ASSERT_TRUE(process.waitForReadyRead(60000))
-                << "the worker never opened the file: " << process.readAllStandardError().toStdString();
-            output += process.readAllStandardOutput();
-        }
-        QThread::msleep(5 + random.bounded(296));
-        process.kill();
-        ASSERT_TRUE(process.waitForFinished(60000));
-        ASSERT_EQ(process.exitStatus(), QProcess::CrashExit)
-            << "the worker stopped on its own: " << process.readAllStandardError().toStdString();
-        output += process.readAllStandardOutput();
+        runUntilKilled(worker, {file, QString::number(random.generate())}, random, output);
+        if (testing::Test::HasFatalFailure())
+            return;
         reported << completeLines(output);
 
         std::unique_ptr<AppDatabase> db;
@@ -244,6 +261,57 @@ TEST(CrashTest, EveryKillLeavesASoundFileHoldingEveryReportedOperation)
         operations += line != QStringLiteral("ready") && !line.startsWith(QStringLiteral("deleting "));
     EXPECT_GT(operations, 0) << "no operation committed before any kill";
     std::printf("%d kills, %lld operations reported committed\n", kills, static_cast<long long>(operations));
+}
+
+// Everything in the backups folder that is not part of a whole backup.
+QStringList notWholeBackups(const QString& folder)
+{
+    QStringList whole;
+    for (const BackupEntry& entry : listBackups(folder))
+        whole << entry.databasePath << entry.filesPath;
+    QStringList others;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!whole.contains(info.filePath()))
+            others << info.fileName();
+    }
+    return others;
+}
+
+TEST(CrashTest, EveryKillDuringABackupLeavesOnlyWholeBackupsAfterTheNextStart)
+{
+    const QString worker = QStringLiteral(TALLIMOR_CRASH_WORKER);
+    ASSERT_TRUE(QFileInfo(worker).isExecutable()) << "the crash worker is missing: " << worker.toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ShopPaths paths{dir.filePath(QStringLiteral("tallimor.db")), dir.filePath(QStringLiteral("files")),
+                          dir.filePath(QStringLiteral("backups"))};
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+
+    const int kills = killCount();
+    int cutShort = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        QByteArray output;
+        runUntilKilled(worker, {QStringLiteral("backups"), dir.path()}, random, output);
+        if (testing::Test::HasFatalFailure())
+            return;
+        cutShort += !notWholeBackups(paths.backups).isEmpty();
+
+        // The next start, on a day already backed up: only the leftovers go.
+        const QList<BackupEntry> before = listBackups(paths.backups);
+        const ScopedFixedClock clock(before.isEmpty() ? QDateTime::currentDateTime() : before.first().takenAt);
+        BackupService service(nullptr, [paths] { return paths; });
+        auto due = service.backUpIfDue();
+        ASSERT_TRUE(test::waitForFuture(due, 60000));
+        EXPECT_EQ(notWholeBackups(paths.backups), QStringList()) << "after kill " << kill;
+        for (const BackupEntry& entry : listBackups(paths.backups)) {
+            EXPECT_NO_THROW(checkBackupFile(entry.databasePath)) << entry.databasePath.toStdString();
+            EXPECT_EQ(QDir(entry.filesPath).entryList(QDir::Files).size(), 3) << entry.filesPath.toStdString();
+        }
+    }
+    EXPECT_GT(cutShort, 0) << "no kill landed inside a backup";
+    std::printf("%d kills during backups, %d left a backup cut short\n", kills, cutShort);
 }
 
 } // namespace

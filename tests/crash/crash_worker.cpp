@@ -2,8 +2,11 @@
 // Opens the file the way the program does and writes through the repositories until it is
 // killed. It prints "ready" once the file is open, then one line per operation after it has
 // committed, so every line it printed names something the file must still hold.
+// tallimor_crash_worker backups <shop folder> backs the shop in that folder up, one backup
+// after another, until it is killed; it prints "ready" before the first.
 #include "core/clock.h"
 #include "data/app_database.h"
+#include "data/backup_maker.h"
 #include "data/ids.h"
 #include "data/models/business_profile.h"
 #include "data/models/customer.h"
@@ -19,6 +22,8 @@
 #include "data/repositories/settings_repository.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <cstdio>
 #include <exception>
@@ -276,12 +281,44 @@ private:
     SaleRepository m_sales{m_db, m_inventory, m_billing, m_settings};
 };
 
+// A shop big enough that a kill lands inside a backup, not between two.
+[[noreturn]] void backUpUntilKilled(const QString& folder)
+{
+    const ShopPaths paths{QDir(folder).filePath(QStringLiteral("tallimor.db")), QDir(folder).filePath(QStringLiteral("files")),
+                          QDir(folder).filePath(QStringLiteral("backups"))};
+    {
+        const std::unique_ptr<AppDatabase> db = AppDatabase::openAt(paths.database, AppDatabase::Mode::Inline);
+        db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ballast (bytes BLOB)"));
+        if (db->rawQuery(QStringLiteral("SELECT 1 FROM ballast")).isEmpty()) {
+            for (int i = 0; i < 16; ++i)
+                db->execute(QStringLiteral("INSERT INTO ballast VALUES (randomblob(1048576))"));
+        }
+    }
+    QDir().mkpath(paths.files);
+    for (int i = 0; i < 3; ++i) {
+        QFile image(QDir(paths.files).filePath(QStringLiteral("sig-%1.png").arg(i)));
+        if (image.open(QIODevice::WriteOnly))
+            image.write(QByteArray(256 * 1024, 'p'));
+    }
+    Worker::report(QStringLiteral("ready"));
+    for (;;)
+        Worker::report(QStringLiteral("made ") + makeBackup(paths, QDateTime::currentDateTime()).databasePath);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args.at(1) == QStringLiteral("backups")) {
+        try {
+            backUpUntilKilled(args.at(2));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "crash worker stopped: %s\n", error.what());
+        }
+        return 1;
+    }
     if (args.size() != 3) {
         std::fputs("usage: tallimor_crash_worker <database file> <seed>\n", stderr);
         return 2;

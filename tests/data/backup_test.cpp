@@ -5,6 +5,7 @@
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
 #include "data/backup_restore.h"
+#include "support/backup_faults.h"
 #include "support/file_bytes.h"
 #include "support/repository_fixtures.h"
 #include "support/temp_home.h"
@@ -15,6 +16,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <sched.h>
+#include <unistd.h>
 
 namespace tallimor {
 namespace {
@@ -244,6 +249,140 @@ TEST_F(BackupFiles, AtStartWithoutAGoodBackupNothingIsMoved)
     EXPECT_THROW(restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 0)), BackupFailed);
     EXPECT_EQ(test::readBytes(paths.database), QByteArray("garbage").repeated(2000));
     EXPECT_EQ(QDir(QFileInfo(paths.database).absolutePath()).entryList({QStringLiteral("tallimor-damaged-*")}).size(), 0);
+}
+
+TEST_F(BackupFiles, ABackupNamedInTheFutureNeitherStandsInForTodayNorPushesGoodOnesOut)
+{
+    // Made while the clock was set a year ahead.
+    const BackupEntry ahead = makeBackup(paths, localTime(2027, 12, 20, 9, 30));
+    QList<BackupEntry> made;
+    for (int day = 1; day <= kBackupsKept; ++day) {
+        EXPECT_FALSE(backupTakenOn(paths.backups, localTime(2026, 12, day, 8, 0).date())) << day;
+        made.append(makeBackup(paths, localTime(2026, 12, day, 9, 30)));
+        EXPECT_TRUE(backupTakenOn(paths.backups, localTime(2026, 12, day, 10, 0).date())) << day;
+    }
+    for (const BackupEntry& entry : made)
+        EXPECT_TRUE(QFile::exists(entry.databasePath)) << entry.databasePath.toStdString();
+    // It is shown first, and still kept once a fifteenth real day rotates the oldest out.
+    EXPECT_EQ(listBackups(paths.backups).first().databasePath, ahead.databasePath);
+    makeBackup(paths, localTime(2026, 12, 15, 9, 30));
+    EXPECT_FALSE(QFile::exists(made.first().databasePath));
+    EXPECT_TRUE(QFile::exists(made[1].databasePath));
+    EXPECT_TRUE(QFile::exists(ahead.databasePath));
+    EXPECT_EQ(listBackups(paths.backups).size(), kBackupsKept + 1);
+}
+
+TEST_F(BackupFiles, ACopyOfADamagedShopIsKeptApartAndNeverPushesAGoodBackupOut)
+{
+    QList<BackupEntry> good;
+    for (int day = 1; day <= kBackupsKept; ++day)
+        good.append(makeBackup(paths, localTime(2026, 12, day, 9, 30)));
+    database.reset();
+    ASSERT_TRUE(test::damageCustomersTable(paths.database));
+    ASSERT_NO_THROW(customersIn(good.last().databasePath)) << "the good backups open";
+    for (int day = 15; day <= 16; ++day) {
+        try {
+            makeBackup(paths, localTime(2026, 12, day, 9, 30));
+            ADD_FAILURE() << "a damaged copy was counted as a backup";
+        } catch (const BackupFailed& failed) {
+            EXPECT_EQ(QString::fromUtf8(failed.what()), damagedShopSentence(paths.backups));
+        }
+        EXPECT_EQ(listBackups(paths.backups).size(), kBackupsKept) << day;
+        for (const BackupEntry& entry : good)
+            EXPECT_TRUE(QFile::exists(entry.databasePath)) << entry.databasePath.toStdString();
+        // Only the latest damaged copy is kept.
+        const QDir damaged(damagedBackupsFolder(paths.backups));
+        EXPECT_EQ(damaged.entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("tallimor-2026-12-%1-093000.db").arg(day)});
+        ASSERT_TRUE(damagedBackup(paths.backups).has_value());
+        EXPECT_EQ(damagedBackup(paths.backups)->takenAt, localTime(2026, 12, day, 9, 30));
+    }
+    EXPECT_TRUE(QDir(paths.backups).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(BackupFiles, WhatABackupCutShortLeftGoesAtTheNextBackupAndWholeBackupsStay)
+{
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), "png"));
+    const BackupEntry whole = makeBackup(paths, localTime(2026, 12, 9, 9, 30));
+    const QByteArray wholeBytes = test::readBytes(whole.databasePath);
+    const QStringList leftovers = test::plantCrashLeftovers(paths.backups);
+    ASSERT_FALSE(leftovers.isEmpty());
+    ASSERT_TRUE(test::writeBytes(paths.backups + QStringLiteral("/notes.db.part"), "mine"));
+    const BackupEntry next = makeBackup(paths, localTime(2026, 12, 13, 9, 30));
+    for (const QString& path : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(test::readBytes(whole.databasePath), wholeBytes);
+    EXPECT_EQ(test::readBytes(whole.filesPath + QStringLiteral("/sig-a.png")), QByteArray("png"));
+    EXPECT_EQ(test::readBytes(next.filesPath + QStringLiteral("/sig-a.png")), QByteArray("png"));
+    EXPECT_EQ(test::readBytes(paths.backups + QStringLiteral("/notes.db.part")), QByteArray("mine"));
+    EXPECT_EQ(listBackups(paths.backups).size(), 2);
+}
+
+// Enters a mount namespace of this process's own; without root, inside a user namespace
+// where this user keeps its id (and so its files).
+bool mountNamespaceOfOurOwn()
+{
+    if (geteuid() == 0)
+        return unshare(CLONE_NEWNS) == 0;
+    const uid_t user = geteuid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    QFile map(QStringLiteral("/proc/self/uid_map"));
+    return map.open(QIODevice::WriteOnly) && map.write(QByteArray::number(user) + ' ' + QByteArray::number(user) + " 1\n") > 0;
+}
+
+// Makes a backup in a child process whose backups folder is a tmpfs of `kilobytes`: a disk
+// that really fills up. Answers the sentence the backup failed with (empty when it was made).
+QString backupOnASmallDisk(const ShopPaths& paths, int kilobytes)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        QByteArray said;
+        const QByteArray options = QByteArrayLiteral("size=") + QByteArray::number(kilobytes) + 'k';
+        if (!mountNamespaceOfOurOwn())
+            said = "no mount namespace";
+        else if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                 || mount("tmpfs", QFile::encodeName(paths.backups).constData(), "tmpfs", 0, options.constData()) != 0)
+            said = "no tmpfs";
+        else {
+            try {
+                makeBackup(paths, QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+            } catch (const std::exception& failed) {
+                said = failed.what();
+            }
+        }
+        const bool written = write(pipeEnds[1], said.constData(), size_t(said.size())) == said.size();
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return QString::fromUtf8(said);
+}
+
+TEST_F(BackupFiles, AFullBackupsFolderIsSaidWithWhatToDoAndTheNextBackupIsMade)
+{
+    EXPECT_TRUE(backupsFolderFullSentence(paths.backups).startsWith(QStringLiteral("The backups folder is full")));
+    ASSERT_TRUE(QDir().mkpath(paths.backups));
+    ASSERT_LT(QFileInfo(paths.database).size(), 1024 * 1024);
+    // The disk fills up during the database copy, or only once the images are copied.
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-a.png"), QByteArray(3 * 1024 * 1024, 'p')));
+    EXPECT_EQ(backupOnASmallDisk(paths, 2048).toStdString(), backupsFolderFullSentence(paths.backups).toStdString()) << "while copying the images";
+    growPastOneStep();
+    EXPECT_EQ(backupOnASmallDisk(paths, 2048).toStdString(), backupsFolderFullSentence(paths.backups).toStdString()) << "while copying the database";
+    // Room again: the next try makes it.
+    EXPECT_TRUE(listBackups(paths.backups).isEmpty());
+    makeBackup(paths, localTime(2026, 12, 16, 10, 0));
+    EXPECT_EQ(listBackups(paths.backups).size(), 1);
 }
 
 } // namespace

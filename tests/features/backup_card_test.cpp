@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -157,6 +158,27 @@ TEST_F(BackupCardTest, ASlowJobShowsItsProgressOnceItHasRunAThirdOfASecond)
     ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Backup restored."); }));
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(button("backUpNow")->isEnabled());
+}
+
+TEST_F(BackupCardTest, AFailedBackupIsSaidOnTheCardUntilOneSucceeds)
+{
+    auto* problem = card->findChild<QLabel*>(QStringLiteral("backupProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_FALSE(problem->isVisible());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(backupsFolder()).absolutePath()));
+    {
+        QFile blocker(backupsFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    }
+    clickInWindow(button("backUpNow"));
+    ASSERT_TRUE(spinUntil([&] { return problem->isVisible(); }));
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("cannot be written to, so no backup was made"))) << problem->text().toStdString();
+    EXPECT_EQ(snackText(), problem->text());
+    ASSERT_TRUE(QFile::remove(backupsFolder()));
+    clickInWindow(button("backUpNow"));
+    ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Backup saved."); })) << snackText().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return !problem->isVisible(); }));
+    EXPECT_EQ(listBackups(backupsFolder()).size(), 1);
 }
 
 } // namespace

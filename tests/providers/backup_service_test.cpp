@@ -4,7 +4,9 @@
 #include "data/app_database.h"
 #include "data/backup_check.h"
 #include "data/backup_failed.h"
+#include "data/backup_maker.h"
 #include "registry/backup_service.h"
+#include "support/backup_faults.h"
 #include "support/file_bytes.h"
 #include "support/future_wait.h"
 #include "support/repository_fixtures.h"
@@ -189,6 +191,79 @@ TEST_F(BackupServiceTest, ABackupsFolderThatCannotBeWrittenFailsPlainlyAndThePro
     EXPECT_EQ(customers(), 3);
     addCustomers(1);
     EXPECT_EQ(customers(), 4);
+}
+
+TEST_F(BackupServiceTest, ABackupNamedAfterTodayDoesNotMakeEveryStartBackUp)
+{
+    {
+        const ScopedFixedClock clock(localTime(2027, 6, 1, 9, 0)); // a clock set wrong once
+        EXPECT_TRUE(finished(service->backUpIfDue()).has_value());
+    }
+    const ScopedFixedClock clock(localTime(2026, 12, 16, 9, 30));
+    EXPECT_TRUE(finished(service->backUpIfDue()).has_value());
+    for (int start = 0; start < 3; ++start) {
+        service = makeService();
+        EXPECT_FALSE(finished(service->backUpIfDue()).has_value()) << start;
+    }
+    EXPECT_EQ(listBackups(paths.backups).size(), 2);
+}
+
+TEST_F(BackupServiceTest, AtStartWhatABackupCutShortLeftGoesEvenWhenTodaysBackupIsMade)
+{
+    const ScopedFixedClock clock(localTime(2026, 12, 16, 9, 30));
+    const BackupEntry today = finished(service->backUpNow());
+    const QStringList leftovers = test::plantCrashLeftovers(paths.backups);
+    ASSERT_FALSE(leftovers.isEmpty());
+    service = makeService(); // the next start
+    EXPECT_FALSE(finished(service->backUpIfDue()).has_value());
+    for (const QString& path : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_NO_THROW(checkBackupFile(today.databasePath));
+}
+
+TEST_F(BackupServiceTest, ADamagedShopIsSaidOnceADayAndTheProblemOutlastsARestart)
+{
+    {
+        const ScopedFixedClock clock(localTime(2026, 12, 15, 9, 30));
+        finished(service->backUpNow());
+    }
+    // The shop's file breaks while the program is closed.
+    service.reset();
+    database.reset();
+    ASSERT_TRUE(test::damageCustomersTable(paths.database));
+    const ScopedFixedClock clock(localTime(2026, 12, 16, 9, 30));
+    service = makeService();
+    QStringList told;
+    QObject::connect(service.get(), &BackupService::problemChanged, [&] { told.append(service->problem()); });
+    const auto failed = failureOf<BackupFailed>(service->backUpIfDue());
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(QString::fromUtf8(failed->what()), damagedShopSentence(paths.backups));
+    ASSERT_TRUE(test::spinUntil([&] { return !told.isEmpty(); }));
+    // Coming back to the window the same day copies nothing more and says nothing new.
+    EXPECT_FALSE(finished(service->backUpIfDue()).has_value());
+    EXPECT_EQ(listBackups(paths.backups).size(), 1);
+    service = makeService(); // the next start still says it
+    EXPECT_FALSE(finished(service->backUpIfDue()).has_value());
+    ASSERT_TRUE(test::spinUntil([&] { return !service->problem().isEmpty(); }));
+    EXPECT_EQ(service->problem(), damagedShopSentence(paths.backups));
+    EXPECT_EQ(told, QStringList{damagedShopSentence(paths.backups)});
+}
+
+TEST_F(BackupServiceTest, ADamagedShopCanStillBeRestoredFromItsNewestGoodBackup)
+{
+    const BackupEntry good = [&] {
+        const ScopedFixedClock clock(localTime(2026, 12, 15, 9, 30));
+        return finished(service->backUpNow());
+    }();
+    service.reset();
+    database.reset();
+    ASSERT_TRUE(test::damageCustomersTable(paths.database));
+    database = std::shared_ptr<AppDatabase>(AppDatabase::openAt(paths.database));
+    service = makeService();
+    const ScopedFixedClock clock(localTime(2026, 12, 16, 9, 30));
+    finished(service->restore(good.databasePath));
+    EXPECT_EQ(customers(), 3);
+    EXPECT_TRUE(damagedBackup(paths.backups).has_value()) << "the damaged data was kept apart first";
 }
 
 } // namespace

@@ -56,6 +56,7 @@ BackupCard::BackupCard(ProviderContainer& container, QWidget* parent)
     , m_chooseFile(chooseWithFileDialog)
     , m_backUp(makeButton(ButtonKind::Outlined, QStringLiteral("Back up now"), nullptr, QStringLiteral("backup")))
     , m_restore(makeButton(ButtonKind::Outlined, QStringLiteral("Restore…"), nullptr, QStringLiteral("restore")))
+    , m_problem(new QLabel)
     , m_activity(new QLabel)
     , m_progress(new QProgressBar)
     , m_reveal(new QTimer(this))
@@ -75,6 +76,13 @@ BackupCard::BackupCard(ProviderContainer& container, QWidget* parent)
     about->setFont(textFont(TextRole::BodyMedium));
     bindToTheme(about, [about] { setForeground(about, scheme().onSurfaceVariant); });
     column->addWidget(about);
+
+    // Stays until a backup succeeds: a folder that stays full or a damaged shop is not a passing note.
+    m_problem->setObjectName(QStringLiteral("backupProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setFont(textFont(TextRole::BodyMedium));
+    bindToTheme(m_problem, [this] { setForeground(m_problem, scheme().error); });
+    column->addWidget(m_problem);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -104,7 +112,15 @@ BackupCard::BackupCard(ProviderContainer& container, QWidget* parent)
     connect(&m_service, &BackupService::activityChanged, this, &BackupCard::followActivity);
     connect(&m_service, &BackupService::progressChanged, this,
             [this] { m_progress->setValue(int(m_service.progress() * 1000)); });
+    connect(&m_service, &BackupService::problemChanged, this, &BackupCard::showProblem);
     followActivity();
+    showProblem();
+}
+
+void BackupCard::showProblem()
+{
+    m_problem->setText(m_service.problem());
+    m_problem->setVisible(!m_service.problem().isEmpty());
 }
 
 void BackupCard::followActivity()

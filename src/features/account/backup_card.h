@@ -15,6 +15,7 @@ class BackupService;
 class ProviderContainer;
 
 // The account screen's "Backups" card: where backups go, "Back up now", "Restore…", and the
+// latest backup's problem until one succeeds, and the
 // progress of a backup or restore under way (shown once it has run a third of a second,
 // whichever screen started it).
 class BackupCard : public SectionCard {
@@ -35,6 +36,7 @@ private:
     void _restore(const QString& path);
     void followActivity();
     void revealProgress();
+    void showProblem();
 
     ProviderContainer& m_container;
     BackupService& m_service;
@@ -42,6 +44,7 @@ private:
     FileChooser m_chooseFile;
     QPushButton* m_backUp;
     QPushButton* m_restore;
+    QLabel* m_problem;
     QLabel* m_activity;
     QProgressBar* m_progress;
     QTimer* m_reveal;
