@@ -6,6 +6,7 @@
 #include "providers/pool_task.h"
 #include "providers/when_finished.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -25,7 +26,7 @@ namespace {
 
 QLabel* centredLabel(const QString& text, const char* name)
 {
-    auto* label = new QLabel(text);
+    auto* label = makeLabel(text);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -62,13 +63,13 @@ QVBoxLayout* StartupError::build(const QString& error, const QString& stackTrace
     column->setSpacing(12);
     column->addStretch();
 
-    auto* icon = new QLabel;
+    auto* icon = makeLabel();
     icon->setObjectName(QStringLiteral("startupErrorIcon"));
     icon->setPixmap(icons::pixmap(QStringLiteral("error_outline"), 48, QColor(0xD3, 0x2F, 0x2F)));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
 
-    auto* headline = new QLabel(QStringLiteral("Tallimor could not start."));
+    auto* headline = makeLabel(QStringLiteral("Tallimor could not start."));
     headline->setObjectName(QStringLiteral("startupErrorHeadline"));
     QFont bold = headline->font();
     bold.setBold(true);

@@ -1,6 +1,7 @@
 #include "documents/agreement_document.h"
 
 #include "core/dates.h"
+#include "core/shown_text.h"
 #include "data/models/business_profile.h"
 #include "data/models/signed_agreement.h"
 #include "documents/document_blocks.h"
@@ -31,7 +32,7 @@ constexpr qreal kBelowSignature = 4;
 void insertLine(QTextCursor& cursor, const QString& text, const QTextCharFormat& format = pdf::textFormat())
 {
     cursor.insertBlock(QTextBlockFormat(), format);
-    cursor.insertText(text, format);
+    cursor.insertText(shownText(text), format);
 }
 
 } // namespace
@@ -68,7 +69,7 @@ QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessPro
     QTextBlockFormat belowRule;
     belowRule.setTopMargin(kBelowRule);
     cursor.insertBlock(belowRule, pdf::textFormat());
-    cursor.insertText(QStringLiteral("Signer: ") + agreement.signerName, pdf::textFormat());
+    cursor.insertText(QStringLiteral("Signer: ") + shownText(agreement.signerName), pdf::textFormat());
     if (agreement.isSigned())
         insertLine(cursor, QStringLiteral("Signed: ") + dates::formatDate(*agreement.signedAt));
     insertLine(cursor, QStringLiteral("Template: ") + agreement.templateName + QStringLiteral(" v")

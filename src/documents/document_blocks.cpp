@@ -1,6 +1,7 @@
 #include "documents/document_blocks.h"
 
 #include "core/money.h"
+#include "core/shown_text.h"
 #include "data/models/business_profile.h"
 #include "documents/text_formats.h"
 
@@ -36,7 +37,7 @@ void writeLines(QTextTableCell cell, const QList<TextLine>& lines, Qt::Alignment
             cursor.insertBlock(block, lines.at(i).format);
         else
             cursor.setBlockFormat(block);
-        cursor.insertText(lines.at(i).text, lines.at(i).format);
+        cursor.insertText(shownText(lines.at(i).text), lines.at(i).format);
     }
 }
 

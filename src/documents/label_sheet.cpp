@@ -1,6 +1,7 @@
 #include "documents/label_sheet.h"
 
 #include "core/qr_modules.h"
+#include "core/shown_text.h"
 #include "documents/text_formats.h"
 
 #include <QBuffer>
@@ -79,7 +80,8 @@ LabelText labelText(const ItemLabel& item, int nameSize, qreal width, int nameLi
 // within `left` and `width`.
 void drawText(QPainter& painter, const LabelText& text, qreal left, qreal width, qreal top, Qt::Alignment alignment)
 {
-    const auto draw = [&](const QFont& font, const QString& line, qreal y) {
+    const auto draw = [&](const QFont& font, const QString& typed, qreal y) {
+        const QString line = shownText(typed);
         const QFontMetricsF metrics(font);
         const qreal x = alignment & Qt::AlignHCenter ? left + (width - metrics.horizontalAdvance(line)) / 2 : left;
         painter.setFont(font);

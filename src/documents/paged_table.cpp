@@ -1,5 +1,6 @@
 #include "documents/paged_table.h"
 
+#include "core/shown_text.h"
 #include "documents/text_formats.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -56,7 +57,7 @@ void fillCell(QTextTable* table, int row, int column, const QString& text, Qt::A
     QTextBlockFormat block;
     block.setAlignment(alignment);
     cursor.setBlockFormat(block);
-    cursor.insertText(text, textFormat(kBodyPoints, header));
+    cursor.insertText(shownText(text), textFormat(kBodyPoints, header));
 }
 
 qreal textTop(const QTextTable* table, int row)

@@ -1,5 +1,7 @@
 #include "documents/text_formats.h"
 
+#include "core/shown_text.h"
+
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -51,7 +53,7 @@ void insertParagraphs(QTextCursor& cursor, const QString& text, const QTextCharF
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock(QTextBlockFormat(), format);
-        cursor.insertText(lines.at(i), format);
+        cursor.insertText(shownText(lines.at(i)), format);
     }
 }
 

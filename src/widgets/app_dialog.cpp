@@ -1,6 +1,7 @@
 #include "widgets/app_dialog.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -21,7 +22,7 @@ constexpr int kScreenMargin = 24;
 
 AppDialog::AppDialog(QWidget* context, const QString& title, QWidget* content)
     : ModalOverlay(context)
-    , m_title(new QLabel(title, panel()))
+    , m_title(makeLabel(title, panel()))
     , m_column(new QVBoxLayout(panel()))
     , m_buttons(new QHBoxLayout)
 {
@@ -39,7 +40,7 @@ AppDialog::AppDialog(QWidget* context, const QString& title, QWidget* content)
     bindToTheme(this, [this] { setForeground(m_title, scheme().onSurface); });
 }
 
-void AppDialog::setTitle(const QString& title) { m_title->setText(title); }
+void AppDialog::setTitle(const QString& title) { setShownText(m_title, title); }
 QString AppDialog::title() const { return m_title->text(); }
 
 void AppDialog::setContent(QWidget* content)

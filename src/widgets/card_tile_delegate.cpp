@@ -1,5 +1,6 @@
 #include "widgets/card_tile_delegate.h"
 
+#include "core/shown_text.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_tile.h"
 #include "widgets/icons.h"
@@ -314,7 +315,7 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawEllipse(at.badge);
         painter->setPen(colors.onPrimaryContainer);
         painter->setFont(fonts.letter);
-        painter->drawText(at.badge, Qt::AlignCenter, tile->leadingText);
+        painter->drawText(at.badge, Qt::AlignCenter, shownText(tile->leadingText));
     } else if (!tile->leadingIcon.isEmpty()) {
         const QColor accent = tile->accent.isSet() ? roleColor(tile->accent, theme) : colors.primary;
         painter->setPen(Qt::NoPen);
@@ -360,13 +361,13 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(fonts.title);
     painter->setPen(colors.onSurface);
     painter->drawText(QRect(at.textLeft, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(tile->title, Qt::ElideRight, width));
+                      titleMetrics.elidedText(shownText(tile->title), Qt::ElideRight, width));
     if (twoLines) {
         top += titleMetrics.height() + kLineGap;
         painter->setFont(fonts.subtitle);
         painter->setPen(tile->subtitleTone.isSet() ? roleColor(tile->subtitleTone, theme) : colors.onSurfaceVariant);
         painter->drawText(QRect(at.textLeft, top, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          subtitleMetrics.elidedText(tile->subtitle, Qt::ElideRight, width));
+                          subtitleMetrics.elidedText(shownText(tile->subtitle), Qt::ElideRight, width));
     }
     painter->restore();
 }

@@ -1,5 +1,6 @@
 #include "widgets/chip.h"
 
+#include "core/shown_text.h"
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
 #include "widgets/typography.h"
@@ -18,7 +19,7 @@ constexpr int kCheckSize = 18;
 Chip::Chip(const QString& label, QWidget* parent)
     : QAbstractButton(parent)
 {
-    setText(label);
+    setText(shownText(label));
     setFont(textFont(TextRole::LabelLarge));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

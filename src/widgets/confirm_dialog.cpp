@@ -2,6 +2,7 @@
 
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -13,7 +14,7 @@ namespace tallimor {
 AppDialog* confirmDialog(QWidget* context, const QString& title, const QString& message,
                          const QString& confirmLabel, bool destructive, std::function<void(bool)> onAnswer)
 {
-    auto* text = new QLabel(message);
+    auto* text = makeLabel(message);
     text->setObjectName(QStringLiteral("confirmDialogMessage"));
     text->setWordWrap(true);
     text->setFont(textFont(TextRole::BodyMedium));

@@ -3,6 +3,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -33,7 +34,7 @@ AppDialog* pickDate(QWidget* context, const QDate& initial, const QDate& first, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* chosen = new QLabel;
+    auto* chosen = makeLabel();
     chosen->setObjectName(QStringLiteral("datePickerHeadline"));
     chosen->setFont(textFont(TextRole::TitleLarge));
     column->addWidget(chosen);

@@ -6,6 +6,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/button.h"
 #include "widgets/file_dialog.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -39,7 +40,7 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
     , m_pdf(pdf)
     , m_fileName(fileName)
     , m_preview(new QPdfDocument(this))
-    , m_message(new QLabel(this))
+    , m_message(makeLabel({}, this))
     , m_chooseSavePath(chooseWithFileDialog)
 {
     setObjectName(QStringLiteral("documentSheet"));
@@ -47,7 +48,7 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
     column->setContentsMargins(24, 0, 24, 16);
     column->setSpacing(12);
 
-    auto* title = new QLabel(fileName, this);
+    auto* title = makeLabel(fileName, this);
     title->setObjectName(QStringLiteral("documentTitle"));
     title->setFont(textFont(TextRole::TitleLarge));
     title->setTextFormat(Qt::PlainText);
@@ -103,7 +104,7 @@ QString DocumentSheet::message() const { return m_message->isHidden() ? QString(
 
 void DocumentSheet::say(const QString& text, bool problem)
 {
-    m_message->setText(text);
+    setShownText(m_message, text);
     m_problem = problem;
     setForeground(m_message, problem ? scheme().error : scheme().onSurfaceVariant);
     m_message->show();

@@ -1,5 +1,7 @@
 #include "widgets/elided_label.h"
 
+#include "core/shown_text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -7,16 +9,17 @@ namespace tallimor {
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_text(text)
+    , m_text(shownText(text))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ElidedLabel::setText(const QString& text)
 {
-    if (text == m_text)
+    const QString shown = shownText(text);
+    if (shown == m_text)
         return;
-    m_text = text;
+    m_text = shown;
     updateGeometry();
     update();
 }

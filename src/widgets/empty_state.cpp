@@ -2,6 +2,7 @@
 
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -13,9 +14,9 @@ namespace tallimor {
 EmptyState::EmptyState(const QString& iconName, const QString& title, const QString& message,
                        QWidget* action, QWidget* parent)
     : QWidget(parent)
-    , m_icon(new QLabel(this))
-    , m_title(new QLabel(title, this))
-    , m_message(new QLabel(message, this))
+    , m_icon(makeLabel({}, this))
+    , m_title(makeLabel(title, this))
+    , m_message(makeLabel(message, this))
 {
     setObjectName(QStringLiteral("emptyState"));
     m_icon->setObjectName(QStringLiteral("emptyStateIcon"));

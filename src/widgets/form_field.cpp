@@ -1,6 +1,7 @@
 #include "widgets/form_field.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 #include "widgets/wheel_guard.h"
@@ -64,6 +65,7 @@ FieldMessage::FieldMessage(QWidget* parent)
     : QLabel(parent)
 {
     setObjectName(QStringLiteral("fieldMessage"));
+    setTextFormat(Qt::PlainText);
     setFont(textFont(TextRole::BodySmall));
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -92,7 +94,7 @@ void FieldMessage::changeEvent(QEvent* event)
 
 void FieldMessage::refresh()
 {
-    setText(m_error.isEmpty() ? m_helper : m_error);
+    setShownText(this, m_error.isEmpty() ? m_helper : m_error);
     setForeground(this, m_error.isEmpty() ? scheme().onSurfaceVariant : scheme().error);
 }
 
@@ -108,7 +110,7 @@ FormField::FormField(const QString& label, QWidget* parent)
 
 FormField::FormField(const QString& label, QWidget* input, QWidget* parent)
     : QWidget(parent),
-      m_label(new QLabel(label, this)),
+      m_label(makeLabel(label, this)),
       m_input(input ? input : new QLineEdit),
       m_message(new FieldMessage(this))
 {
@@ -230,7 +232,7 @@ void FormField::setPrefix(const QString& prefix)
     if (!edit)
         return; // a prefix belongs inside a line of text
     if (!m_prefix) {
-        m_prefix = new QLabel(edit);
+        m_prefix = makeLabel({}, edit);
         m_prefix->setObjectName(QStringLiteral("formFieldPrefix"));
         m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the text
         setForeground(m_prefix, scheme().onSurfaceVariant);

@@ -3,6 +3,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -25,7 +26,7 @@ void letClicksThrough(QWidget* widget) { widget->setAttribute(Qt::WA_Transparent
 HistoryRow::HistoryRow(const QString& title, const QString& subtitle, QWidget* parent)
     : QAbstractButton(parent)
     , m_row(new QHBoxLayout(this))
-    , m_icon(new QLabel(this))
+    , m_icon(makeLabel({}, this))
     , m_title(new ElidedLabel(title, this))
     , m_subtitle(new ElidedLabel(subtitle, this))
 {
@@ -83,7 +84,7 @@ void HistoryRow::addTrailing(QWidget* widget)
 
 void HistoryRow::addTrailingIcon(const QString& iconName)
 {
-    auto* icon = new QLabel;
+    auto* icon = makeLabel();
     icon->setObjectName(QStringLiteral("historyRowTrailingIcon"));
     icon->setFixedSize(kIconSize, kIconSize);
     m_trailingIcons.append({icon, iconName});

@@ -4,6 +4,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/money_text.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -27,7 +28,7 @@ struct ItemLinesEditor::Row {
 
 ItemLinesEditor::ItemLinesEditor(const QString& emptyText, QWidget* parent)
     : QWidget(parent)
-    , m_empty(new QLabel(emptyText))
+    , m_empty(makeLabel(emptyText))
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("itemLinesEditor"));
@@ -62,10 +63,10 @@ void ItemLinesEditor::setLines(const QList<ItemLineView>& lines)
 ItemLinesEditor::Row* ItemLinesEditor::makeRow(int index)
 {
     auto* row = new Row{new QWidget,
-                        new QLabel,
-                        new QLabel,
+                        makeLabel(),
+                        makeLabel(),
                         makeIconButton(QStringLiteral("remove_circle_outline"), QStringLiteral("One fewer")),
-                        new QLabel,
+                        makeLabel(),
                         makeIconButton(QStringLiteral("add_circle_outline"), QStringLiteral("One more")),
                         new MoneyText,
                         makeIconButton(QStringLiteral("close"), QStringLiteral("Remove"))};
@@ -116,8 +117,8 @@ ItemLinesEditor::Row* ItemLinesEditor::makeRow(int index)
 
 void ItemLinesEditor::showLine(Row& row, const ItemLineView& line)
 {
-    row.name->setText(line.name);
-    row.detail->setText(line.detail);
+    setShownText(row.name, line.name);
+    setShownText(row.detail, line.detail);
     row.detail->setVisible(!line.detail.isEmpty());
     row.quantity->setText(QString::number(line.quantity));
     row.decrease->setEnabled(line.quantity >= 2);

@@ -3,6 +3,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -19,7 +20,7 @@ namespace tallimor {
 MetricCard::MetricCard(const QString& label, const QString& value, const QString& iconName,
                        const QColor& color, QWidget* parent)
     : Card(parent)
-    , m_icon(new QLabel(this))
+    , m_icon(makeLabel({}, this))
     , m_label(new ElidedLabel(label, this))
     , m_value(new ElidedLabel(value, this))
     , m_iconName(iconName)

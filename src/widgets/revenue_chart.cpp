@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -49,7 +50,7 @@ struct RevenueChart::Chart {
 };
 
 RevenueChart::RevenueChart(QWidget* parent)
-    : QWidget(parent), m_chart(std::make_unique<Chart>()), m_caption(new QLabel)
+    : QWidget(parent), m_chart(std::make_unique<Chart>()), m_caption(makeLabel())
 {
     setObjectName(QStringLiteral("revenueChart"));
     Chart& c = *m_chart;

@@ -1,6 +1,7 @@
 #include "widgets/snack_bar.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -29,7 +30,7 @@ SnackBarHost* SnackBarHost::of(QWidget* anyWidgetInWindow)
 
 SnackBarHost::SnackBarHost(QWidget* window)
     : QWidget(window)
-    , m_text(new QLabel(this))
+    , m_text(makeLabel({}, this))
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("snackBar"));
@@ -52,7 +53,7 @@ SnackBarHost::SnackBarHost(QWidget* window)
 void SnackBarHost::showMessage(const QString& text, int durationMs)
 {
     hideMessage();
-    m_text->setText(text);
+    setShownText(m_text, text);
     place();
     show();
     raise();

@@ -3,6 +3,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/divider.h"
 #include "widgets/money_text.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -27,7 +28,7 @@ int SummaryRows::addTotal(const QString& label, qint64 cents) { return add(label
 
 int SummaryRows::add(const QString& label, qint64 cents, bool total)
 {
-    auto* name = new QLabel(label);
+    auto* name = makeLabel(label);
     auto* amount = new MoneyText(cents);
     const QFont font = total ? textFont(TextRole::TitleMedium, QFont::Bold) : textFont(TextRole::BodyMedium);
     name->setFont(font);
@@ -49,7 +50,7 @@ void SummaryRows::addDivider()
 
 void SummaryRows::addNote(const QString& text)
 {
-    auto* note = new QLabel(text);
+    auto* note = makeLabel(text);
     note->setObjectName(QStringLiteral("summaryNote"));
     note->setWordWrap(true);
     note->setFont(textFont(TextRole::BodySmall));

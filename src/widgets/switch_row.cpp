@@ -1,6 +1,7 @@
 #include "widgets/switch_row.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/toggle_switch.h"
 #include "widgets/typography.h"
@@ -14,8 +15,8 @@ namespace tallimor {
 
 SwitchRow::SwitchRow(const QString& label, const QString& subtitle, QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(label, this))
-    , m_subtitle(new QLabel(subtitle, this))
+    , m_label(makeLabel(label, this))
+    , m_subtitle(makeLabel(subtitle, this))
     , m_switch(new ToggleSwitch(this))
 {
     m_label->setFont(textFont(TextRole::BodyLarge));

@@ -4,6 +4,7 @@
 #include "core/update_check.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -23,7 +24,7 @@ QString updateDialogMessage(const AppUpdate& update)
 
 AppDialog* showUpdateDialog(QWidget* context, const AppUpdate& update, std::function<void(bool)> onAnswer)
 {
-    auto* text = new QLabel(updateDialogMessage(update));
+    auto* text = makeLabel(updateDialogMessage(update));
     text->setObjectName(QStringLiteral("updateDialogMessage"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText); // the notes come from the network

@@ -193,3 +193,21 @@ TEST(AgreementDocument, ASignedAgreementCarriesItsSignatureAboveTheRule)
         }
     }
 }
+
+// The business, the body, the signer and the template's name are printed as typed, and an
+// override in one of them turns nothing around.
+TEST(AgreementDocument, PrintsTypedTextLiterallyAndUnreversed)
+{
+    BusinessProfile profile = shop();
+    profile.businessName = QStringLiteral("<b>M</b> \u202Eab cd");
+    SignedAgreement typed = agreement(QStringLiteral("<h1>Terms</h1> \u202Ekept dry"), false);
+    typed.signerName = QStringLiteral("Ann \u202Eevil name");
+    typed.templateName = QStringLiteral("<i>Standard</i> \u202Erental form");
+    const QString text = compactLines(PdfProbe(agreementDocument(typed, profile)).layoutText()).join(u'\n');
+    for (const QString& literal : {QStringLiteral("<b>M</b> ab cd"), QStringLiteral("<h1>Terms</h1> kept dry"),
+                                   QStringLiteral("Signer: Ann evil name"), QStringLiteral("Template: <i>Standard</i> rental form v3")})
+        EXPECT_TRUE(text.contains(literal)) << literal.toStdString() << " in\n" << text.toStdString();
+    for (const QString& reversed : {QStringLiteral("dc ba"), QStringLiteral("yrd tpek"), QStringLiteral("eman live"),
+                                    QStringLiteral("mrof latner")})
+        EXPECT_FALSE(text.contains(reversed)) << reversed.toStdString();
+}

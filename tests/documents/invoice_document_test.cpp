@@ -418,3 +418,24 @@ TEST(InvoiceDocument, IsNamedAfterItsNumber)
     invoice.number = QStringLiteral("INV-1001");
     EXPECT_EQ(invoiceDocumentFileName(invoice), QStringLiteral("INV-1001.pdf"));
 }
+
+// What was typed is printed as typed: markup stays text, and a right-to-left override in a
+// name or a line turns neither the rest of it nor what follows around.
+TEST(InvoiceDocument, PrintsTypedTextLiterallyAndUnreversed)
+{
+    const ScopedFixedClock clock(kToday);
+    Customer customer = ada();
+    customer.name = QStringLiteral("<h1>Big</h1> Ann \u202Eevil name");
+    customer.businessName = QStringLiteral("<b>Bold</b> \u2067shop\u2069 co");
+    const QList<InvoiceLine> lines{line(QStringLiteral("Tent \u202Ereversed words"), 1, 1000)};
+    const Invoice invoice = invoiceOf(lines, 0, 0, 0, QStringLiteral("<img src=\"photos/x.png\"> keep \u202Edry here"));
+    const PdfProbe pdf(invoiceDocument(shop(), customer, invoice, lines));
+
+    const QString text = compactLines(pdf.layoutText()).join(u'\n');
+    for (const QString& literal : {QStringLiteral("<h1>Big</h1> Ann evil name"), QStringLiteral("<b>Bold</b> shop co"),
+                                   QStringLiteral("Tent reversed words"),
+                                   QStringLiteral("<img src=\"photos/x.png\"> keep dry here")})
+        EXPECT_TRUE(text.contains(literal)) << literal.toStdString() << " in\n" << text.toStdString();
+    for (const QString& reversed : {QStringLiteral("eman live"), QStringLiteral("sdrow desrever"), QStringLiteral("ereh yrd")})
+        EXPECT_FALSE(text.contains(reversed)) << reversed.toStdString();
+}

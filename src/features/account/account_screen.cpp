@@ -15,6 +15,7 @@
 #include "widgets/external_link.h"
 #include "widgets/history_row.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/pull_to_refresh.h"
 #include "widgets/section_card.h"
 #include "widgets/theme_binding.h"
@@ -39,11 +40,11 @@ QWidget* header(const AuthUser& user)
     row->addWidget(new Avatar(user.displayName, 48));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    auto* name = new QLabel(user.displayName);
+    auto* name = makeLabel(user.displayName);
     name->setObjectName(QStringLiteral("accountName"));
     name->setFont(textFont(TextRole::TitleMedium));
     name->setWordWrap(true);
-    auto* email = new QLabel(user.email);
+    auto* email = makeLabel(user.email);
     email->setObjectName(QStringLiteral("accountEmail"));
     email->setFont(textFont(TextRole::BodyMedium));
     email->setWordWrap(true);
@@ -116,7 +117,7 @@ void AccountScreen::render()
     connect(signOut, &QPushButton::clicked, this, &AccountScreen::_signOut);
     column->addWidget(signOut);
 
-    auto* version = new QLabel(QStringLiteral("Tallimor v") + QString::fromUtf8(config::kAppVersion));
+    auto* version = makeLabel(QStringLiteral("Tallimor v") + QString::fromUtf8(config::kAppVersion));
     version->setObjectName(QStringLiteral("appVersion"));
     version->setAlignment(Qt::AlignHCenter);
     version->setFont(textFont(TextRole::BodySmall));

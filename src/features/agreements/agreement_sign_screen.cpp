@@ -14,6 +14,7 @@
 #include "widgets/empty_state.h"
 #include "widgets/form_field.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/section_card.h"
 #include "widgets/signature_pad.h"
 #include "widgets/snack_bar.h"
@@ -39,7 +40,7 @@ constexpr int kLongAgreementHeight = 480;
 
 QLabel* smallPrint(const QString& text)
 {
-    auto* label = new QLabel(text);
+    auto* label = makeLabel(text);
     label->setWordWrap(true);
     label->setFont(textFont(TextRole::BodySmall));
     bindToTheme(label, [label] { setForeground(label, scheme().outline); });
@@ -63,7 +64,7 @@ QWidget* agreementText(QString filled)
         text->viewport()->setAutoFillBackground(false);
         return text;
     }
-    auto* text = new QLabel(filled);
+    auto* text = makeLabel(filled);
     text->setObjectName(QStringLiteral("agreementText"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
@@ -83,15 +84,15 @@ QWidget* signedCard(const SignedAgreement& agreement, const QImage& signature)
     column->setSpacing(12);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
-    auto* seal = new QLabel;
+    auto* seal = makeLabel();
     row->addWidget(seal, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    auto* signer = new QLabel(QStringLiteral("Signed by ") + agreement.signerName);
+    auto* signer = makeLabel(QStringLiteral("Signed by ") + agreement.signerName);
     signer->setObjectName(QStringLiteral("signedBy"));
     signer->setFont(textFont(TextRole::TitleMedium));
     signer->setWordWrap(true);
-    auto* when = new QLabel(QStringLiteral("On ") + dates::formatTimestamp(agreement.signedAt.value_or(LocalDateTime())));
+    auto* when = makeLabel(QStringLiteral("On ") + dates::formatTimestamp(agreement.signedAt.value_or(LocalDateTime())));
     when->setObjectName(QStringLiteral("signedOn"));
     when->setFont(textFont(TextRole::BodyMedium));
     lines->addWidget(signer);
@@ -99,7 +100,7 @@ QWidget* signedCard(const SignedAgreement& agreement, const QImage& signature)
     row->addLayout(lines, 1);
     column->addLayout(row);
 
-    auto* image = new QLabel;
+    auto* image = makeLabel();
     image->setObjectName(QStringLiteral("signatureImage"));
     if (signature.isNull()) {
         image->setText(QStringLiteral("The signature image cannot be shown: its file is missing or damaged."));
@@ -190,7 +191,7 @@ void AgreementSignScreen::render()
         m_signerName->setText(agreement.signerName);
         column->addWidget(m_signerName);
 
-        auto* prompt = new QLabel(QStringLiteral("Sign below:"));
+        auto* prompt = makeLabel(QStringLiteral("Sign below:"));
         prompt->setFont(textFont(TextRole::LabelLarge));
         column->addWidget(prompt);
         m_pad = new SignaturePad;

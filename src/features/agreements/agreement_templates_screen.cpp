@@ -8,6 +8,7 @@
 #include "widgets/card.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/history_row.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -31,7 +32,7 @@ AgreementTemplatesScreen::AgreementTemplatesScreen(ProviderContainer& container,
 void AgreementTemplatesScreen::render()
 {
     QVBoxLayout* column = startPage();
-    auto* note = new QLabel(QStringLiteral("Bring your own terms. Placeholders like {{customer_name}} are filled in when a "
+    auto* note = makeLabel(QStringLiteral("Bring your own terms. Placeholders like {{customer_name}} are filled in when a "
                                            "rental is created. Your business is responsible for the validity of its "
                                            "agreements."));
     note->setObjectName(QStringLiteral("templatesNote"));

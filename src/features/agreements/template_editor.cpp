@@ -11,6 +11,7 @@
 #include "widgets/chip_group.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/form_field.h"
+#include "widgets/plain_label.h"
 #include "widgets/snack_bar.h"
 #include "widgets/switch_row.h"
 #include "widgets/theme_binding.h"
@@ -53,7 +54,7 @@ TemplateEditor::TemplateEditor(ProviderContainer& container, const std::optional
     m_isDefault->setChecked(tmpl && tmpl->isDefault);
     m_body->setText(tmpl ? tmpl->body : schema::defaultTemplateBody());
 
-    auto* heading = new QLabel(QStringLiteral("Available placeholders"));
+    auto* heading = makeLabel(QStringLiteral("Available placeholders"));
     heading->setFont(textFont(TextRole::TitleSmall));
     bindToTheme(heading, [heading] { setForeground(heading, scheme().onSurface); });
     for (const AgreementPlaceholder& placeholder : agreementPlaceholders())

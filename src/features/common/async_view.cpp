@@ -5,6 +5,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/circular_progress.h"
 #include "widgets/empty_state.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -13,7 +14,7 @@
 
 namespace tallimor {
 AsyncView::AsyncView(QWidget* content, EmptyState* empty, QWidget* parent)
-    : QStackedWidget(parent), m_error(new QLabel), m_content(content), m_empty(empty)
+    : QStackedWidget(parent), m_error(makeLabel()), m_content(content), m_empty(empty)
 {
     setObjectName(QStringLiteral("asyncView"));
     auto* progress = new CircularProgress;
@@ -65,7 +66,7 @@ void AsyncView::showLoading() { show(Face::Loading); }
 
 void AsyncView::showError(const QString& text)
 {
-    m_error->setText(text);
+    setShownText(m_error, text);
     show(Face::Error);
 }
 

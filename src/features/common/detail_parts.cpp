@@ -3,6 +3,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -34,14 +35,14 @@ QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, cons
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(6);
-    auto* name = new QLabel(title.text);
+    auto* name = makeLabel(title.text);
     name->setObjectName(title.objectName);
     name->setFont(textFont(TextRole::HeadlineSmall));
     name->setWordWrap(true);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(name);
     if (!subtitle.text.isEmpty()) {
-        auto* line = new QLabel(subtitle.text);
+        auto* line = makeLabel(subtitle.text);
         line->setObjectName(subtitle.objectName);
         line->setFont(textFont(TextRole::TitleMedium));
         line->setWordWrap(true);
@@ -94,9 +95,9 @@ QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labe
     grid->setColumnStretch(1, 1);
     int row = 0;
     for (const auto& [label, value] : rows) {
-        auto* name = new QLabel(label);
+        auto* name = makeLabel(label);
         name->setFont(textFont(TextRole::BodyMedium, QFont::Medium));
-        auto* text = new QLabel(value);
+        auto* text = makeLabel(value);
         text->setFont(textFont(TextRole::BodyMedium));
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -12,6 +12,7 @@
 #include "widgets/form_field.h"
 #include "widgets/form_footer.h"
 #include "widgets/form_order.h"
+#include "widgets/plain_label.h"
 #include "widgets/switch_row.h"
 #include "widgets/typography.h"
 #include "widgets/unhandled_error.h"
@@ -85,7 +86,7 @@ void EditorScreen::requestLeave(std::function<void()> leave)
     }
     if (m_leaveDialog)
         return; // already asking
-    auto* message = new QLabel(QStringLiteral("What you changed on this form has not been saved."));
+    auto* message = makeLabel(QStringLiteral("What you changed on this form has not been saved."));
     message->setWordWrap(true);
     message->setFont(textFont(TextRole::BodyMedium));
     m_leaveDialog = new AppDialog(this, QStringLiteral("Discard changes?"), message);

@@ -11,6 +11,7 @@
 #include "widgets/empty_state.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/tile_list_view.h"
 
@@ -39,7 +40,7 @@ QWidget* makePageFailure(QPushButton*& retry)
     auto* line = new QHBoxLayout(row);
     // Above the floating button, which covers the bottom right of the list.
     line->setContentsMargins(16, 8, 16, FloatingActionButton::kReservedSpace);
-    auto* text = new QLabel(QStringLiteral("The rest of the list could not be loaded."));
+    auto* text = makeLabel(QStringLiteral("The rest of the list could not be loaded."));
     text->setWordWrap(true);
     retry = makeButton(ButtonKind::Tonal, QStringLiteral("Retry"), nullptr, QStringLiteral("refresh"));
     retry->setObjectName(QStringLiteral("retryPage"));

@@ -13,6 +13,7 @@
 #include "widgets/card.h"
 #include "widgets/history_row.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/section_card.h"
 #include "widgets/snack_bar.h"
 #include "widgets/status_colors.h"
@@ -39,12 +40,12 @@ QWidget* balanceCard(qint64 balanceCents)
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(16);
-    auto* icon = new QLabel;
+    auto* icon = makeLabel();
     row->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("Outstanding balance"));
+    auto* title = makeLabel(QStringLiteral("Outstanding balance"));
     title->setFont(textFont(TextRole::TitleMedium));
     row->addWidget(title, 1);
-    auto* amount = new QLabel(Money::format(balanceCents));
+    auto* amount = makeLabel(Money::format(balanceCents));
     amount->setObjectName(QStringLiteral("outstandingBalanceAmount"));
     amount->setFont(textFont(TextRole::TitleMedium, QFont::Bold));
     row->addWidget(amount);
@@ -64,7 +65,7 @@ template <typename Record, typename MakeRow, typename OnClick>
 QWidget* historyList(const QList<Record>& records, const QString& none, MakeRow makeRow, OnClick onClick)
 {
     if (records.isEmpty()) {
-        auto* text = new QLabel(none);
+        auto* text = makeLabel(none);
         text->setFont(textFont(TextRole::BodyMedium));
         bindToTheme(text, [text] { setForeground(text, scheme().outline); });
         return text;
@@ -143,7 +144,7 @@ void CustomerDetailScreen::render(const Shown& shown)
     column->addWidget(contact);
 
     if (!customer.notes.isEmpty()) {
-        auto* notes = new QLabel(customer.notes);
+        auto* notes = makeLabel(customer.notes);
         notes->setWordWrap(true);
         notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto* section = new SectionCard(QStringLiteral("Notes"), notes);

@@ -15,6 +15,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/logo.h"
 #include "widgets/metric_card.h"
+#include "widgets/plain_label.h"
 #include "widgets/pull_to_refresh.h"
 #include "widgets/revenue_chart.h"
 #include "widgets/section_card.h"
@@ -109,7 +110,7 @@ QWidget* DashboardScreen::buildContent()
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);
 
-    auto* tagline = new QLabel(QStringLiteral("Rent it. Sell it. Track it."));
+    auto* tagline = makeLabel(QStringLiteral("Rent it. Sell it. Track it."));
     tagline->setObjectName(QStringLiteral("dashboardTagline"));
     tagline->setFont(textFont(TextRole::TitleMedium));
     bindToTheme(tagline, [tagline] { setForeground(tagline, scheme().onSurfaceVariant); });

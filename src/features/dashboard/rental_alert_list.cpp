@@ -1,6 +1,7 @@
 #include "features/dashboard/rental_alert_list.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -19,7 +20,7 @@ RentalAlertList::RentalAlertList(const QString& title, const QString& emptyText,
 void RentalAlertList::setAlerts(const QList<RentalAlert>& alerts)
 {
     if (alerts.isEmpty()) {
-        auto* text = new QLabel(m_emptyText);
+        auto* text = makeLabel(m_emptyText);
         text->setObjectName(QStringLiteral("rentalAlertEmpty"));
         text->setFont(textFont(TextRole::BodyMedium));
         bindToTheme(text, [text] { setForeground(text, scheme().outline); });

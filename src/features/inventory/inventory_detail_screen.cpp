@@ -12,6 +12,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
 #include "widgets/chip_group.h"
+#include "widgets/plain_label.h"
 #include "widgets/qr_code_view.h"
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
@@ -50,7 +51,7 @@ QWidget* headline(const InventoryItem& item)
     auto* qr = new QrCodeView(itemQrPayload(item.id));
     qr->setObjectName(QStringLiteral("itemQr"));
     qrColumn->addWidget(qr, 0, Qt::AlignHCenter);
-    auto* caption = new QLabel(QStringLiteral("Scan to open"));
+    auto* caption = makeLabel(QStringLiteral("Scan to open"));
     caption->setFont(textFont(TextRole::BodySmall));
     caption->setAlignment(Qt::AlignHCenter);
     bindToTheme(caption, [caption] { setForeground(caption, scheme().onSurfaceVariant); });
@@ -93,7 +94,7 @@ void InventoryDetailScreen::render(const InventoryItem& item)
     column->addWidget(new SectionCard(QStringLiteral("Details"), makeDetailRows(rows)));
 
     if (!item.notes.isEmpty()) {
-        auto* notes = new QLabel(item.notes);
+        auto* notes = makeLabel(item.notes);
         notes->setWordWrap(true);
         notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(new SectionCard(QStringLiteral("Notes"), notes));

@@ -8,6 +8,7 @@
 #include "widgets/chip_group.h"
 #include "widgets/form_field.h"
 #include "widgets/money_field.h"
+#include "widgets/plain_label.h"
 #include "widgets/whole_number_field.h"
 #include "widgets/typography.h"
 
@@ -35,7 +36,7 @@ QStringList labelsOf()
 
 QLabel* heading(const QString& text)
 {
-    auto* label = new QLabel(text);
+    auto* label = makeLabel(text);
     label->setFont(textFont(TextRole::TitleSmall));
     label->setContentsMargins(0, 12, 0, 4);
     return label;

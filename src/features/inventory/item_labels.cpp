@@ -11,6 +11,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/chip_group.h"
+#include "widgets/plain_label.h"
 #include "widgets/snack_bar.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
@@ -83,7 +84,7 @@ void tickAll(QListWidget* list, bool tick)
 
 QLabel* line(const QString& text, TextRole role, const QString& objectName)
 {
-    auto* label = new QLabel(text);
+    auto* label = makeLabel(text);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setFont(textFont(role));

@@ -14,6 +14,7 @@
 #include "widgets/divider.h"
 #include "widgets/history_row.h"
 #include "widgets/money_text.h"
+#include "widgets/plain_label.h"
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
 #include "widgets/status_colors.h"
@@ -118,7 +119,7 @@ void InvoiceDetailScreen::render()
     controls << statusButtons;
 
     if (!invoice.notes.isEmpty()) {
-        auto* notes = new QLabel(invoice.notes);
+        auto* notes = makeLabel(invoice.notes);
         notes->setObjectName(QStringLiteral("invoiceNotes"));
         notes->setWordWrap(true);
         notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -138,7 +139,7 @@ QWidget* InvoiceDetailScreen::linesSection(const Invoice& invoice, const Invoice
         row->setObjectName(QStringLiteral("invoiceLine"));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 4, 0, 4);
-        auto* description = new QLabel(lineText(line));
+        auto* description = makeLabel(lineText(line));
         description->setObjectName(QStringLiteral("lineText"));
         description->setWordWrap(true);
         rowLayout->addWidget(description, 1);
@@ -167,7 +168,7 @@ QWidget* InvoiceDetailScreen::paymentsSection(const InvoiceBundle& bundle, QList
     QWidget* content = column(new QWidget);
     auto* layout = static_cast<QVBoxLayout*>(content->layout());
     if (bundle.payments.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("No payments recorded."));
+        auto* none = makeLabel(QStringLiteral("No payments recorded."));
         none->setObjectName(QStringLiteral("noPayments"));
         layout->addWidget(none);
     }

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "data/models/rental.h"
+#include "widgets/plain_label.h"
 #include "widgets/typography.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ RentalAlertRow::RentalAlertRow(const Rental& rental, const QString& customerName
     }
     setLeadingIcon(QStringLiteral("warning"), overdueRed());
     // Whole calendar days, counted from today whatever the hour.
-    m_late = new QLabel(QString::number(std::abs(rental.daysUntilDue())) + QStringLiteral("d late"));
+    m_late = makeLabel(QString::number(std::abs(rental.daysUntilDue())) + QStringLiteral("d late"));
     m_late->setObjectName(QStringLiteral("rentalAlertLate"));
     m_late->setFont(textFont(TextRole::LabelLarge, QFont::Bold));
     // A style sheet of its own: a palette colour did not survive inside the row.

@@ -16,6 +16,7 @@
 #include "widgets/button.h"
 #include "widgets/date_picker.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/section_card.h"
 #include "widgets/status_chip.h"
 #include "widgets/status_colors.h"
@@ -53,7 +54,7 @@ QWidget* periodRows(const Rental& rental)
 
 QWidget* mutedText(const QString& text)
 {
-    auto* label = new QLabel(text);
+    auto* label = makeLabel(text);
     label->setWordWrap(true);
     label->setFont(textFont(TextRole::BodyMedium));
     return label;
@@ -109,7 +110,7 @@ void RentalDetailScreen::render()
     QString agreementText = QStringLiteral("No agreement attached.");
     QString agreementAction = QStringLiteral("Create");
     if (signedAgreement) {
-        auto* icon = new QLabel;
+        auto* icon = makeLabel();
         if (signedAgreement->isSigned()) {
             bindToTheme(icon, [icon] {
                 icon->setPixmap(icons::pixmap(QStringLiteral("verified"), 22,

@@ -15,6 +15,7 @@
 #include "widgets/empty_state.h"
 #include "widgets/form_field.h"
 #include "widgets/money_field.h"
+#include "widgets/plain_label.h"
 #include "widgets/snack_bar.h"
 #include "widgets/switch_row.h"
 #include "widgets/typography.h"
@@ -30,8 +31,8 @@ RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QStri
     : QWidget(parent)
     , m_container(container)
     , m_rentalId(rentalId)
-    , m_customerName(new QLabel)
-    , m_itemCount(new QLabel)
+    , m_customerName(makeLabel())
+    , m_itemCount(makeLabel())
     , m_condition(FormField::multiLine(QStringLiteral("Condition on return (notes)"), 3))
     , m_lateFee(new MoneyField(QStringLiteral("Late fee"), MoneyField::Rule::ZeroOrMore))
     , m_damageFee(new MoneyField(QStringLiteral("Damage fee"), MoneyField::Rule::ZeroOrMore))
@@ -85,7 +86,7 @@ RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QStri
 
 void RentalReturnScreen::show(const RentalWithDetails& details)
 {
-    m_customerName->setText(details.customerName);
+    setShownText(m_customerName, details.customerName);
     m_itemCount->setText(QString::number(details.items.size()) + QStringLiteral(" item(s)"));
     m_heldCents = RentalRepository::depositHeldCents(details.rental);
     m_paidCents = details.invoice ? std::optional(details.invoice->paidCents) : std::nullopt;

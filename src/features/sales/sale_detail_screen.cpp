@@ -8,6 +8,7 @@
 #include "features/shared/invoice_card.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "widgets/plain_label.h"
 #include "widgets/section_card.h"
 #include "widgets/typography.h"
 
@@ -57,7 +58,7 @@ void SaleDetailScreen::render()
                                           [this](const QString& location) { open(location); }));
 
     if (!sale.notes.isEmpty()) {
-        auto* text = new QLabel(sale.notes);
+        auto* text = makeLabel(sale.notes);
         text->setObjectName(QStringLiteral("saleNotes"));
         text->setWordWrap(true);
         text->setFont(textFont(TextRole::BodyMedium));

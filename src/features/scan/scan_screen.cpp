@@ -4,6 +4,7 @@
 #include "features/scan/qr_frame_decoder.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -41,7 +42,7 @@ ScanScreen::ScanScreen(QWidget* parent)
     , m_decoder(new QrFrameDecoder(this))
     , m_body(new QStackedWidget(this))
     , m_preview(new CameraPreview(m_body))
-    , m_unavailable(new QLabel(m_body))
+    , m_unavailable(makeLabel({}, m_body))
 {
     setObjectName(QStringLiteral("scanScreen"));
     auto* bar = new AppBar(QStringLiteral("Scan item QR"), this);

@@ -10,6 +10,7 @@
 #include "widgets/form_field.h"
 #include "widgets/icons.h"
 #include "widgets/logo.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 #include "widgets/unhandled_error.h"
@@ -28,9 +29,9 @@ namespace {
 constexpr int kMaxWidth = 420;
 constexpr int kLogoSize = 76;
 
-QLabel* makeLabel(const QString& text, TextRole role, const QString& objectName, QWidget* parent)
+QLabel* roleLabel(const QString& text, TextRole role, const QString& objectName, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = makeLabel(text, parent);
     label->setObjectName(objectName);
     label->setFont(textFont(role));
     label->setWordWrap(true);
@@ -54,8 +55,8 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
 
     auto* logo = new RoundedImage(Logo::source(), kLogoSize, kLogoSize / 4.0);
     logo->setObjectName(QStringLiteral("loginLogo"));
-    auto* heading = makeLabel(QStringLiteral("Sign in to Tallimor"), TextRole::HeadlineSmall, QStringLiteral("loginHeading"), nullptr);
-    auto* tagline = makeLabel(QStringLiteral("Rent it. Sell it. Track it."), TextRole::BodyMedium, QStringLiteral("loginTagline"), nullptr);
+    auto* heading = roleLabel(QStringLiteral("Sign in to Tallimor"), TextRole::HeadlineSmall, QStringLiteral("loginHeading"), nullptr);
+    auto* tagline = roleLabel(QStringLiteral("Rent it. Sell it. Track it."), TextRole::BodyMedium, QStringLiteral("loginTagline"), nullptr);
     heading->setAlignment(Qt::AlignHCenter);
     tagline->setAlignment(Qt::AlignHCenter);
 
@@ -91,7 +92,7 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
     links->addWidget(createAccount);
     links->addStretch();
     links->addWidget(forgotPassword);
-    auto* note = makeLabel(QStringLiteral("Tallimor accounts are created and managed on the Tallimor website."),
+    auto* note = roleLabel(QStringLiteral("Tallimor accounts are created and managed on the Tallimor website."),
                            TextRole::BodySmall, QStringLiteral("loginNote"), nullptr);
     note->setAlignment(Qt::AlignHCenter);
 

@@ -6,6 +6,7 @@
 #include "widgets/button.h"
 #include "widgets/circular_progress.h"
 #include "widgets/icons.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 #include "widgets/unhandled_error.h"
@@ -49,14 +50,14 @@ OfflineScreen::OfflineScreen(AuthController& controller, QWidget* parent)
     m_tryAgain->setMinimumWidth(160);
     m_tryAgain->installEventFilter(this);
 
-    auto* icon = new QLabel;
+    auto* icon = makeLabel();
     icon->setObjectName(QStringLiteral("offlineIcon"));
     icon->setAlignment(Qt::AlignCenter);
-    auto* title = new QLabel(QStringLiteral("Can't reach Tallimor"));
+    auto* title = makeLabel(QStringLiteral("Can't reach Tallimor"));
     title->setObjectName(QStringLiteral("offlineTitle"));
     title->setFont(textFont(TextRole::TitleLarge));
     title->setAlignment(Qt::AlignCenter);
-    auto* explanation = new QLabel(QStringLiteral("Tallimor needs a connection to its account service before it can open. "
+    auto* explanation = makeLabel(QStringLiteral("Tallimor needs a connection to its account service before it can open. "
                                                   "Check your internet connection and try again."));
     explanation->setObjectName(QStringLiteral("offlineExplanation"));
     explanation->setFont(textFont(TextRole::BodyMedium));

@@ -1,7 +1,9 @@
 #include "features/shared/customer_choice_card.h"
 
+#include "core/shown_text.h"
 #include "features/shared/pickers.h"
 #include "widgets/button.h"
+#include "widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,7 +15,7 @@ CustomerChoiceCard::CustomerChoiceCard(ProviderContainer& container, Shows shows
     : SectionCard(QStringLiteral("Customer"), nullptr, nullptr, parent)
     , m_container(container)
     , m_shows(shows)
-    , m_text(new QLabel)
+    , m_text(makeLabel())
     , m_choose(makeButton(ButtonKind::Text, QStringLiteral("Choose")))
 {
     setObjectName(QStringLiteral("customerSection"));
@@ -37,13 +39,13 @@ void CustomerChoiceCard::showCustomer()
     m_choose->setText(QStringLiteral("Change"));
     if (m_shows == Shows::Name) {
         m_text->setTextFormat(Qt::PlainText);
-        m_text->setText(m_customer->name);
+        setShownText(m_text, m_customer->name);
         return;
     }
     const QString contact = m_customer->phone.isEmpty() ? m_customer->email : m_customer->phone;
     m_text->setTextFormat(Qt::RichText);
-    m_text->setText(QStringLiteral("<b>") + m_customer->name.toHtmlEscaped() + QStringLiteral("</b>")
-                    + (contact.isEmpty() ? QString() : QStringLiteral("<br>") + contact.toHtmlEscaped()));
+    m_text->setText(QStringLiteral("<b>") + shownText(m_customer->name).toHtmlEscaped() + QStringLiteral("</b>")
+                    + (contact.isEmpty() ? QString() : QStringLiteral("<br>") + shownText(contact).toHtmlEscaped()));
 }
 
 void CustomerChoiceCard::_choose()

@@ -9,6 +9,7 @@
 #include "widgets/busy_button.h"
 #include "widgets/divider.h"
 #include "widgets/modal_overlay.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -46,7 +47,7 @@ CustomerPicker::CustomerPicker(ProviderContainer& container, PickAnswer<Customer
         return repository->page(std::nullopt, after, limit);
     });
 
-    auto* label = new QLabel(QStringLiteral("New customer name"));
+    auto* label = makeLabel(QStringLiteral("New customer name"));
     label->setFont(textFont(TextRole::BodySmall));
     bindToTheme(label, [label] { setForeground(label, scheme().onSurfaceVariant); });
     label->setBuddy(m_newName);

@@ -5,6 +5,7 @@
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -54,7 +55,7 @@ ItemPicker::ItemPicker(ProviderContainer& container, ItemSheet kind, const QStri
     });
 
     if (kind == ItemSheet::Sale) {
-        m_noMatches = new QLabel(QStringLiteral("No matching items."));
+        m_noMatches = makeLabel(QStringLiteral("No matching items."));
         m_noMatches->setObjectName(QStringLiteral("noMatchingItems"));
         m_noMatches->setFont(textFont(TextRole::BodyMedium));
         m_noMatches->setContentsMargins(0, 8, 0, 8);

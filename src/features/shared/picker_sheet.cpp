@@ -4,6 +4,7 @@
 #include "features/common/paged_list_model.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/card_tile_delegate.h"
+#include "widgets/plain_label.h"
 #include "widgets/snack_bar.h"
 #include "widgets/typography.h"
 #include "widgets/unhandled_error.h"
@@ -19,7 +20,7 @@ namespace tallimor {
 PickerSheet::PickerSheet(const QString& title, const QString& searchHint, int listMaxHeight, QWidget* parent)
     : QWidget(parent)
     , m_column(new QVBoxLayout(this))
-    , m_title(new QLabel(title))
+    , m_title(makeLabel(title))
     , m_search(makeSearchField(searchHint))
     , m_list(new QListView)
     , m_listMaxHeight(listMaxHeight)
