@@ -191,6 +191,22 @@ std::optional<QJsonObject> singleRowFromAnswer(const HttpAnswer& answer)
     return rows.first().toObject();
 }
 
+// A 4xx answer to a refresh refuses the token; only "too slow" and "too many" ask for a
+// later try.
+bool isTokenRefusal(int status)
+{
+    return status >= 400 && status < 500 && status != 408 && status != 429;
+}
+
+AuthApiError refusedToken(const HttpAnswer& answer)
+{
+    const auto document = parseJson(answer.body);
+    if (!document || !document->isObject())
+        return AuthApiError(QStringLiteral("The account service refused the request (HTTP %1).").arg(answer.status),
+                            answer.status, QString());
+    return AuthApiError(messageOf(document->object(), answer.status), answer.status, errorCodeOf(document->object()));
+}
+
 template <typename T>
 std::shared_ptr<QPromise<T>> startedPromise()
 {
@@ -353,12 +369,11 @@ void SupabaseClient::finishRefresh(const HttpAnswer* answer, std::exception_ptr 
             std::rethrow_exception(error); // unreachable: the session stays for a later try
         if (generation != m_generation || !m_session)
             throw AuthApiError::notSignedIn(); // signed out (or in again) meanwhile
-        try {
-            session = sessionFromAnswer(*answer, m_session->user);
-        } catch (const AuthApiError&) {
-            forgetSession(); // the refresh token is dead, so is the session
-            throw;
+        if (isTokenRefusal(answer->status)) {
+            forgetSession(); // the refresh token is dead, so is the session, whatever the answer's shape
+            throw refusedToken(*answer);
         }
+        session = sessionFromAnswer(*answer, m_session->user);
         adoptSession(session);
         error = nullptr;
     } catch (...) {

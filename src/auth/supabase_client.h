@@ -68,8 +68,9 @@ public:
     // Signs in and keeps the new session.
     QFuture<SupabaseSession> signInWithPassword(const QString& email, const QString& password);
     // Exchanges the refresh token for a new pair (the spent token is forgotten). If the
-    // service refuses the token, the session is forgotten too. Concurrent callers share
-    // one request, since a refresh token is good for one exchange only.
+    // service refuses the token (any 4xx answer but 408 and 429, whatever its body), the
+    // session is forgotten too. Concurrent callers share one request, since a refresh
+    // token is good for one exchange only.
     QFuture<SupabaseSession> refreshSession();
     // Forgets the session at once, then tells the service. Never fails: when the service
     // cannot be reached the session is gone locally all the same.
