@@ -41,10 +41,11 @@ private:
 };
 
 // An answer came but cannot be used: not JSON or not the expected shape, a server error,
-// a refused table read, or more rows than the read allows.
+// a refused table read, more rows than the read allows, a redirect to another server
+// (refused unfollowed) or an answer too large to be the service's.
 class ServiceResponseError : public AccountServiceError {
 public:
-    enum class Reason { MalformedBody, ServerError, RequestRefused, TooManyRows };
+    enum class Reason { MalformedBody, ServerError, RequestRefused, TooManyRows, RedirectRefused, AnswerTooLarge };
     ServiceResponseError(Reason reason, int status, const QString& message);
 
     Reason reason() const { return m_reason; }

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPromise>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrlQuery>
 
 namespace tallimor {
@@ -36,7 +35,8 @@ struct SupabaseClient::Call {
 
 namespace {
 
-const char* const kTimedOutProperty = "tallimorTimedOut";
+// A session, an error or one `accounts` row is a few KiB; far more is not the service.
+constexpr qint64 kMaxAnswerBytes = 256 * 1024;
 
 QPointer<SupabaseClient>& sharedClient()
 {
@@ -56,12 +56,25 @@ QUrlQuery grantQuery(const QString& grantType)
     return query;
 }
 
-std::exception_ptr unreachableFrom(const QNetworkReply& reply)
+std::exception_ptr failureFrom(const QNetworkReply& reply)
 {
     using Reason = ServiceUnreachableError::Reason;
+    switch (refusalOf(reply)) {
+    case ExchangeRefusal::OtherOrigin:
+        return std::make_exception_ptr(ServiceResponseError(
+            ServiceResponseError::Reason::RedirectRefused, 0,
+            QStringLiteral("The account service tried to send Tallimor to another address, so nothing was sent there.")));
+    case ExchangeRefusal::TooLarge:
+        return std::make_exception_ptr(ServiceResponseError(
+            ServiceResponseError::Reason::AnswerTooLarge, 0,
+            QStringLiteral("The account service sent far more than an answer should be, so Tallimor stopped reading it.")));
+    case ExchangeRefusal::TimedOut:
+        return std::make_exception_ptr(ServiceUnreachableError(Reason::TimedOut, reply.errorString()));
+    case ExchangeRefusal::None:
+        break;
+    }
     Reason reason = Reason::NetworkFailure;
-    if (reply.property(kTimedOutProperty).toBool() || reply.error() == QNetworkReply::TimeoutError
-        || reply.error() == QNetworkReply::OperationCanceledError)
+    if (reply.error() == QNetworkReply::TimeoutError || reply.error() == QNetworkReply::OperationCanceledError)
         reason = Reason::TimedOut;
     else if (reply.error() == QNetworkReply::ConnectionRefusedError)
         reason = Reason::ConnectionRefused;
@@ -178,6 +191,22 @@ std::optional<QJsonObject> singleRowFromAnswer(const HttpAnswer& answer)
     return rows.first().toObject();
 }
 
+// A 4xx answer to a refresh refuses the token; only "too slow" and "too many" ask for a
+// later try.
+bool isTokenRefusal(int status)
+{
+    return status >= 400 && status < 500 && status != 408 && status != 429;
+}
+
+AuthApiError refusedToken(const HttpAnswer& answer)
+{
+    const auto document = parseJson(answer.body);
+    if (!document || !document->isObject())
+        return AuthApiError(QStringLiteral("The account service refused the request (HTTP %1).").arg(answer.status),
+                            answer.status, QString());
+    return AuthApiError(messageOf(document->object(), answer.status), answer.status, errorCodeOf(document->object()));
+}
+
 template <typename T>
 std::shared_ptr<QPromise<T>> startedPromise()
 {
@@ -276,22 +305,12 @@ void SupabaseClient::send(const Call& call, AnswerHandler handler)
     if (!call.bearer.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + call.bearer.toUtf8());
 
-    QNetworkReply* reply = m_network->sendCustomRequest(request, call.verb, call.body);
-    // One limit for the whole exchange (QNetworkRequest's transfer timeout only measures
-    // silence, so a trickling answer could outlast it).
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [reply] {
-        reply->setProperty(kTimedOutProperty, true);
-        reply->abort();
-    });
-    deadline->start(call.limit);
-    connect(reply, &QNetworkReply::finished, this, [reply, deadline, handler = std::move(handler)] {
-        deadline->stop();
+    QNetworkReply* reply = sendGuarded(*m_network, request, call.verb, call.body, {kMaxAnswerBytes, call.limit});
+    connect(reply, &QNetworkReply::finished, this, [reply, handler = std::move(handler)] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->property(kTimedOutProperty).toBool() || !status.isValid()) {
-            handler(HttpAnswer{}, unreachableFrom(*reply));
+        if (refusalOf(*reply) != ExchangeRefusal::None || !status.isValid()) {
+            handler(HttpAnswer{}, failureFrom(*reply));
             return;
         }
         handler(HttpAnswer{status.toInt(), reply->readAll()}, nullptr);
@@ -350,12 +369,11 @@ void SupabaseClient::finishRefresh(const HttpAnswer* answer, std::exception_ptr 
             std::rethrow_exception(error); // unreachable: the session stays for a later try
         if (generation != m_generation || !m_session)
             throw AuthApiError::notSignedIn(); // signed out (or in again) meanwhile
-        try {
-            session = sessionFromAnswer(*answer, m_session->user);
-        } catch (const AuthApiError&) {
-            forgetSession(); // the refresh token is dead, so is the session
-            throw;
+        if (isTokenRefusal(answer->status)) {
+            forgetSession(); // the refresh token is dead, so is the session, whatever the answer's shape
+            throw refusedToken(*answer);
         }
+        session = sessionFromAnswer(*answer, m_session->user);
         adoptSession(session);
         error = nullptr;
     } catch (...) {

@@ -29,7 +29,10 @@ struct HttpAnswer;
 //                           refresh token, …) or there is no session;
 //   ServiceUnreachableError no answer: connection refused, time limit passed, network down;
 //   ServiceResponseError    an answer that cannot be used (malformed JSON, server error,
-//                           refused table read, more than one row).
+//                           refused table read, more than one row, a redirect to another
+//                           server, an answer larger than any the service gives).
+// Requests follow redirects only within the base URL's origin, so the password and the
+// tokens never reach another server.
 // E-mail and password are sent exactly as given; trimming is the caller's business.
 // Destroying the client cancels the futures of its unfinished operations.
 class SupabaseClient : public QObject {
@@ -39,6 +42,7 @@ public:
         QUrl baseUrl;
         QString publishableKey;
         QString sessionFilePath;                         // empty: defaultSessionFilePath()
+        // Each covers the whole exchange, redirects included.
         std::chrono::milliseconds tableReadLimit{8000};  // the whole `accounts` read
         std::chrono::milliseconds authRequestLimit{15000}; // each auth request
         // The build-time settings of config.h.
@@ -64,8 +68,9 @@ public:
     // Signs in and keeps the new session.
     QFuture<SupabaseSession> signInWithPassword(const QString& email, const QString& password);
     // Exchanges the refresh token for a new pair (the spent token is forgotten). If the
-    // service refuses the token, the session is forgotten too. Concurrent callers share
-    // one request, since a refresh token is good for one exchange only.
+    // service refuses the token (any 4xx answer but 408 and 429, whatever its body), the
+    // session is forgotten too. Concurrent callers share one request, since a refresh
+    // token is good for one exchange only.
     QFuture<SupabaseSession> refreshSession();
     // Forgets the session at once, then tells the service. Never fails: when the service
     // cannot be reached the session is gone locally all the same.

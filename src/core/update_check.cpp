@@ -17,6 +17,9 @@
 namespace tallimor {
 namespace {
 
+// A manifest is three short texts; anything much larger is not the vendor's.
+constexpr qint64 kMaxManifestBytes = 64 * 1024;
+
 // A text field of the manifest: absent (or null) gives an empty text, another JSON type
 // makes the manifest unusable.
 std::optional<QString> textField(const QJsonObject& manifest, const QString& key)
@@ -52,15 +55,19 @@ std::optional<int> decimalInteger(const QString& piece)
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-// Only a page the browser fetches over TLS may be offered; plain http is accepted on the
-// loopback interface, where tests serve their pages.
+// Only a page of the vendor's own site, fetched over TLS, may be offered: a manifest
+// changed on its way must not send the owner to someone else's "update". Plain http is
+// accepted on the loopback interface, where tests serve their pages.
 bool isSafeDownloadUrl(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLoopbackUrl(url));
+    if (scheme == QStringLiteral("http"))
+        return isLoopbackUrl(url);
+    const QUrl vendor(vendorPageUrl(QStringLiteral("/")));
+    return scheme == QStringLiteral("https") && url.host().compare(vendor.host(), Qt::CaseInsensitive) == 0;
 }
 
 // One run of the check: owns its network manager and ends, by deleting itself, after the
@@ -81,7 +88,9 @@ public:
         bypassProxyForLoopback(*m_network, m_options.manifestUrl);
         QNetworkRequest request(m_options.manifestUrl);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        m_reply = m_network->get(request);
+        const ExchangeLimits limits{kMaxManifestBytes,
+                                    m_options.connectLimit + m_options.responseLimit + m_options.bodyLimit};
+        m_reply = sendGuarded(*m_network, request, QByteArrayLiteral("GET"), QByteArray(), limits);
         connect(m_reply, &QNetworkReply::requestSent, this, [this] { m_timer.start(m_options.responseLimit); });
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_timer.start(m_options.bodyLimit); });
         connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::readAnswer);

@@ -19,7 +19,8 @@ struct AppUpdate {
 
 struct UpdateCheckOptions {
     QUrl manifestUrl = updateManifestUrl();
-    // Connection opened (request sent), response started, body read: at most ~15 s in all.
+    // Connection opened (request sent), response started, body read; their sum also bounds
+    // the whole exchange, redirects included.
     std::chrono::milliseconds connectLimit{5000};
     std::chrono::milliseconds responseLimit{5000};
     std::chrono::milliseconds bodyLimit{5000};
@@ -29,12 +30,13 @@ struct UpdateCheckOptions {
 };
 
 // Asks the vendor's manifest whether a newer version exists. Never fails: every network,
-// status, format or time-limit problem, and a version that is not newer, yield none. The
+// status, format or time-limit problem, a redirect to another server, a body larger than a
+// manifest can be, and a version that is not newer, yield none. The
 // request has its own network manager, closed (with its connections) when the check ends.
 QFuture<std::optional<AppUpdate>> checkForUpdate(const UpdateCheckOptions& options = {});
 
 // Reads a manifest body (UTF-8 JSON object with "version", "url", "notes"); none unless it
-// offers a newer version with a safe download URL.
+// offers a newer version with a download URL on the vendor site's host over https.
 std::optional<AppUpdate> parseUpdateManifest(const QByteArray& body);
 
 // The first three dotted numbers of `version` before any "+"; a missing or non-numeric

@@ -352,5 +352,40 @@ TEST_F(EndedSessionTest, OnRefreshItIsSignedOut)
     EXPECT_FALSE(cachedJson());
 }
 
+// How a start with an expired access token ends when the refresh gets an answer no real
+// service gives in that shape: a refusal is a refusal, whatever its body; only "too slow"
+// and "too many" leave the session for another try.
+struct RefreshAnswer {
+    const char* name;
+    int status;
+    QByteArray body;
+    Kind expected;
+};
+
+class RefreshAnswerTest : public AuthControllerTest, public ::testing::WithParamInterface<RefreshAnswer> {};
+
+TEST_P(RefreshAnswerTest, DecidesBetweenSignedOutAndOffline)
+{
+    const RefreshAnswer& c = GetParam();
+    ScriptedHttpServer server;
+    server.setReply({c.status, c.body});
+    ASSERT_NO_FATAL_FAILURE(leaveSession(Clock::now().toSecsSinceEpoch() - 60)); // the first read refreshes
+    startRunAndSettle(server.url(QString()));
+    EXPECT_EQ(m_states, std::vector<Kind>{c.expected});
+    EXPECT_EQ(QFile::exists(sessionPath()), c.expected == Kind::Error);
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(server.requests().first().startsWith("POST /auth/v1/token?grant_type=refresh_token "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefreshAnswerTest,
+    ::testing::Values(RefreshAnswer{"UnauthorizedPage", 401, "<html>Unauthorized</html>", Kind::SignedOut},
+                      RefreshAnswer{"ForbiddenWithoutBody", 403, QByteArray(), Kind::SignedOut},
+                      RefreshAnswer{"RefusedAsAList", 400, R"(["invalid_grant"])", Kind::SignedOut},
+                      RefreshAnswer{"RefusedInTheUsualShape", 400, R"({"error":"invalid_grant"})", Kind::SignedOut},
+                      RefreshAnswer{"TooManyRequests", 429, R"({"message":"slow down"})", Kind::Error},
+                      RefreshAnswer{"ServerError", 502, "<html>Bad gateway</html>", Kind::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tallimor

@@ -49,6 +49,14 @@ protected:
         return options;
     }
 
+    // A session an earlier run left in the session file, for user "u1".
+    void leaveSession(qint64 expiresAt) const
+    {
+        ASSERT_TRUE(session_file::save(sessionPath(), SupabaseSession{QStringLiteral("old-access"), QStringLiteral("old-refresh"),
+                                                                       expiresAt,
+                                                                       SupabaseUser{QStringLiteral("u1"), QStringLiteral("a@b.test")}}));
+    }
+
     std::unique_ptr<SupabaseClient> makeClient(const SupabaseClient::Options& options) const
     {
         return std::make_unique<SupabaseClient>(options);

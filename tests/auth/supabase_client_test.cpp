@@ -353,6 +353,121 @@ INSTANTIATE_TEST_SUITE_P(
         RowsAnswer{"ServerError", 500, "oops", ServiceResponseError::Reason::ServerError}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A token answer as the service gives it.
+const QByteArray kSessionAnswer =
+    R"({"access_token":"fresh-access","refresh_token":"fresh-refresh","expires_in":3600,"user":{"id":"u1","email":"a@b.test"}})";
+
+// A server that sends the request elsewhere: the password (307 keeps the POST body) or the
+// access token (the Authorization header) must not follow it there.
+struct ForeignRedirect {
+    const char* name;
+    int status;
+    bool readAccount; // else a sign-in
+};
+
+class ForeignRedirectTest : public ClientFixture, public ::testing::WithParamInterface<ForeignRedirect> {};
+
+TEST_P(ForeignRedirectTest, IsRefusedAndTheOtherServerHearsNothing)
+{
+    const ForeignRedirect& c = GetParam();
+    ScriptedHttpServer elsewhere; // another port: another origin
+    elsewhere.setReply({200, c.readAccount ? QByteArray(R"([{"id":"u1"}])") : kSessionAnswer});
+    ScriptedHttpServer server;
+    server.setReply({c.status, QByteArray(), ScriptedHttpServer::Behaviour::Answer,
+                     elsewhere.url(QStringLiteral("/collect")).toEncoded()});
+    ASSERT_NO_FATAL_FAILURE(leaveSession(Clock::now().toSecsSinceEpoch() + 3600)); // its access token is sent as it is
+    const auto client = makeClient(server.url(QString()));
+
+    std::optional<ServiceResponseError> error;
+    if (c.readAccount) {
+        auto read = client->fetchAccountRow(QStringLiteral("u1"));
+        ASSERT_TRUE(waitForFuture(read));
+        error = failureOf<ServiceResponseError>(read);
+    } else {
+        auto signIn = client->signInWithPassword(QStringLiteral("a@b.test"), QStringLiteral("secret-password"));
+        ASSERT_TRUE(waitForFuture(signIn));
+        error = failureOf<ServiceResponseError>(signIn);
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason(), ServiceResponseError::Reason::RedirectRefused);
+    EXPECT_EQ(error->message(),
+              QStringLiteral("The account service tried to send Tallimor to another address, so nothing was sent there."));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(elsewhere.requestCount(), 0) << "not even a request line reached the other server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignRedirectTest,
+                         ::testing::Values(ForeignRedirect{"SignInTemporary", 307, false},
+                                           ForeignRedirect{"SignInPermanent", 308, false},
+                                           ForeignRedirect{"AccountReadFound", 302, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientFixture, RedirectWithinTheServiceIsFollowed)
+{
+    ScriptedHttpServer server;
+    server.setReplies({{307, QByteArray(), ScriptedHttpServer::Behaviour::Answer, "/v2/auth/v1/token?grant_type=password"},
+                       {200, kSessionAnswer}});
+    const auto client = makeClient(server.url(QString()));
+    auto signIn = client->signInWithPassword(QStringLiteral("a@b.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(waitForFuture(signIn));
+    ASSERT_EQ(signIn.resultCount(), 1) << "the moved request signs in";
+    EXPECT_EQ(signIn.result().accessToken, QStringLiteral("fresh-access"));
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_TRUE(server.requests().last().startsWith("POST /v2/auth/v1/token?grant_type=password "));
+}
+
+// An answer past any the service gives is cut off, whether it ends (and would parse) or not.
+struct OversizedAnswer {
+    const char* name;
+    ScriptedHttpServer::Reply reply;
+};
+
+class OversizedAnswerTest : public ClientFixture, public ::testing::WithParamInterface<OversizedAnswer> {};
+
+TEST_P(OversizedAnswerTest, EndsTheSignInWithoutReadingOn)
+{
+    ScriptedHttpServer server;
+    server.setReply(GetParam().reply);
+    const auto client = makeClient(server.url(QString()));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto signIn = client->signInWithPassword(QStringLiteral("a@b.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(waitForFuture(signIn));
+    const auto error = failureOf<ServiceResponseError>(signIn);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason(), ServiceResponseError::Reason::AnswerTooLarge);
+    EXPECT_EQ(error->message(),
+              QStringLiteral("The account service sent far more than an answer should be, so Tallimor stopped reading it."));
+    EXPECT_FALSE(client->currentSession());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OversizedAnswerTest,
+    ::testing::Values(OversizedAnswer{"PaddedSession", {200, kSessionAnswer.chopped(1) + QByteArray(1 << 20, ' ') + "}"}},
+                      OversizedAnswer{"EndlessBody", {200, "        ", ScriptedHttpServer::Behaviour::EndlessBody}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientFixture, RedirectChainIsBoundByOneLimitForTheWholeRequest)
+{
+    using namespace std::chrono_literals;
+    // Each hop answers quickly; only the chain as a whole outlasts the limit.
+    ScriptedHttpServer server;
+    server.setReply({307, QByteArray(), ScriptedHttpServer::Behaviour::Answer, "/auth/v1/token?grant_type=password", 200ms});
+    SupabaseClient::Options options = clientOptions(server.url(QString()));
+    options.authRequestLimit = 800ms;
+    const auto client = makeClient(options);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto signIn = client->signInWithPassword(QStringLiteral("a@b.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(waitForFuture(signIn));
+    const auto error = failureOf<ServiceUnreachableError>(signIn);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason(), ServiceUnreachableError::Reason::TimedOut);
+    EXPECT_GE(elapsed.elapsed(), 750);
+    EXPECT_LT(elapsed.elapsed(), 4000) << "Qt's 50-hop cap would take ten seconds";
+    EXPECT_GE(server.requestCount(), 2) << "the chain was followed";
+}
+
 class CorruptSessionFileTest : public ClientFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CorruptSessionFileTest, CountsAsNoSession)

@@ -1,5 +1,6 @@
 #include "config.h"
 #include "core/update_check.h"
+#include "core/vendor_site.h"
 #include "support/future_wait.h"
 #include "support/scripted_http_server.h"
 
@@ -13,6 +14,13 @@ namespace {
 
 using test::ScriptedHttpServer;
 using test::waitForFuture;
+
+// Manifests below are written against a stand-in host; as served they name this build's
+// vendor site, the only host an update may be offered from.
+QByteArray onVendorSite(QByteArray manifest)
+{
+    return manifest.replace("https://tallimor.test", vendorPageUrl(QString()).toUtf8());
+}
 
 struct VersionRow {
     QString manifestVersion;
@@ -61,9 +69,9 @@ TEST(ParseUpdateManifest, VersionWithAControlCharacterMeansNoUpdate)
         R"({"version":"0.2\u0000.0","url":"https://tallimor.test/download/"})",
     };
     for (const QByteArray& body : bodies)
-        EXPECT_FALSE(parseUpdateManifest(body).has_value()) << body.constData();
+        EXPECT_FALSE(parseUpdateManifest(onVendorSite(body)).has_value()) << body.constData();
     // The same manifest without the control character is an update.
-    EXPECT_TRUE(parseUpdateManifest(R"({"version":"0.2.0","url":"https://tallimor.test/download/"})").has_value());
+    EXPECT_TRUE(parseUpdateManifest(onVendorSite(R"({"version":"0.2.0","url":"https://tallimor.test/download/"})")).has_value());
 }
 
 TEST(UpdateManifestUrl, IsTheVendorSitesLatestJson)
@@ -104,7 +112,7 @@ TEST_P(ManifestTest, YieldsTheUpdateOrNone)
 {
     const ManifestCase& c = GetParam();
     ScriptedHttpServer server;
-    server.setReply({c.status, c.body});
+    server.setReply({c.status, onVendorSite(c.body)});
     const auto update = checkAgainst(server);
 
     ASSERT_EQ(update.has_value(), c.expected.has_value());
@@ -116,7 +124,7 @@ TEST_P(ManifestTest, YieldsTheUpdateOrNone)
     EXPECT_TRUE(server.requests().first().startsWith("GET /downloads/latest.json "));
 }
 
-const QString kDownload = QStringLiteral("https://tallimor.test/download/");
+const QString kDownload = vendorPageUrl(QStringLiteral("/download/"));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ManifestTest,
@@ -134,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"UrlMissing", 200, R"({"version":"0.2.0"})", std::nullopt},
         ManifestCase{"VersionIsANumber", 200, R"({"version":1.0,"url":"https://tallimor.test/download/"})", std::nullopt},
         ManifestCase{"NotesIsANumber", 200, R"({"version":"0.2.0","url":"https://tallimor.test/download/","notes":3})", std::nullopt},
+        // Another https host, one that merely starts like the vendor's, and one hidden
+        // behind a user name: none is the vendor's site.
+        ManifestCase{"OtherHttpsHost", 200, R"({"version":"0.2.0","url":"https://downloads.example.com/tallimor/"})", std::nullopt},
+        ManifestCase{"LookalikeHost", 200, R"({"version":"0.2.0","url":"https://tallimor.test.example.com/download/"})", std::nullopt},
+        ManifestCase{"HostAfterUserName", 200, R"({"version":"0.2.0","url":"https://tallimor.test@example.com/download/"})", std::nullopt},
+        // A manifest is a few hundred bytes; one padded past any sensible size is not read.
+        ManifestCase{"Oversized", 200,
+                     R"({"version":"0.2.0","url":"https://tallimor.test/download/")" + QByteArray(1 << 20, ' ') + "}",
+                     std::nullopt},
         ManifestCase{"PlainHttpUrl", 200, R"({"version":"0.2.0","url":"http://tallimor.test/download/"})", std::nullopt},
         ManifestCase{"ScriptUrl", 200, R"j({"version":"0.2.0","url":"javascript:alert(1)"})j", std::nullopt},
         ManifestCase{"FileUrl", 200, R"({"version":"0.2.0","url":"file:///etc/passwd"})", std::nullopt},
@@ -145,11 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const QByteArray kNewerManifest = onVendorSite(R"({"version":"0.2.0","url":"https://tallimor.test/download/"})");
+
 TEST(CheckForUpdate, ServerThatNeverAnswersEndsAtTheResponseLimit)
 {
     ScriptedHttpServer server;
-    server.setReply({200, R"({"version":"0.2.0","url":"https://tallimor.test/download/"})",
-                     ScriptedHttpServer::Behaviour::NeverAnswer});
+    server.setReply({200, kNewerManifest, ScriptedHttpServer::Behaviour::NeverAnswer});
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_FALSE(checkAgainst(server));
@@ -160,12 +178,54 @@ TEST(CheckForUpdate, ServerThatNeverAnswersEndsAtTheResponseLimit)
 TEST(CheckForUpdate, BodyThatStopsHalfwayEndsAtTheBodyLimit)
 {
     ScriptedHttpServer server;
-    server.setReply({200, R"({"version":"0.2.0","url":"https://tallimor.test/download/"})",
-                     ScriptedHttpServer::Behaviour::StallBody});
+    server.setReply({200, kNewerManifest, ScriptedHttpServer::Behaviour::StallBody});
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_FALSE(checkAgainst(server));
     EXPECT_LT(elapsed.elapsed(), 3000);
+}
+
+TEST(CheckForUpdate, RedirectIsFollowedOnlyWithinTheManifestsServer)
+{
+    ScriptedHttpServer elsewhere; // another port: another origin
+    elsewhere.setReply({200, kNewerManifest});
+    ScriptedHttpServer server;
+    server.setReply({302, QByteArray(), ScriptedHttpServer::Behaviour::Answer,
+                     elsewhere.url(QStringLiteral("/downloads/latest.json")).toEncoded()});
+    auto away = checkForUpdate(shortLimits(server.url(QStringLiteral("/downloads/latest.json"))));
+    ASSERT_TRUE(waitForFuture(away, 10000));
+    EXPECT_FALSE(away.result());
+    EXPECT_EQ(elsewhere.requestCount(), 0) << "nothing is asked of the other server";
+
+    // A move within the same server is still followed.
+    ScriptedHttpServer moving;
+    moving.setReplies({{302, QByteArray(), ScriptedHttpServer::Behaviour::Answer, "/downloads/moved.json"},
+                       {200, kNewerManifest}});
+    auto moved = checkForUpdate(shortLimits(moving.url(QStringLiteral("/downloads/latest.json"))));
+    ASSERT_TRUE(waitForFuture(moved, 10000));
+    ASSERT_TRUE(moved.result());
+    EXPECT_EQ(moved.result()->version, QStringLiteral("0.2.0"));
+    ASSERT_EQ(moving.requestCount(), 2);
+    EXPECT_TRUE(moving.requests().last().startsWith("GET /downloads/moved.json "));
+}
+
+TEST(CheckForUpdate, RedirectChainEndsAtTheSumOfTheLimits)
+{
+    // Every hop answers well within each phase limit, so only a limit on the whole
+    // exchange ends the chain before Qt's cap of 50 hops (five seconds here).
+    ScriptedHttpServer server;
+    QList<ScriptedHttpServer::Reply> hops;
+    for (int hop = 1; hop <= 60; ++hop)
+        hops.append({302, QByteArray(), ScriptedHttpServer::Behaviour::Answer, "/downloads/hop-" + QByteArray::number(hop), 100ms});
+    server.setReplies(hops);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto future = checkForUpdate(shortLimits(server.url(QStringLiteral("/downloads/latest.json"))));
+    ASSERT_TRUE(waitForFuture(future, 15000));
+    EXPECT_FALSE(future.result());
+    EXPECT_LT(elapsed.elapsed(), 2500) << "the three 300 ms limits together";
+    EXPECT_GE(server.requestCount(), 2) << "the chain was followed";
+    EXPECT_LT(server.requestCount(), 20);
 }
 
 TEST(CheckForUpdate, RefusedConnectionYieldsNone)

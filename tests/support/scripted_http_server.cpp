@@ -2,6 +2,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 
 namespace tallimor::test {
 
@@ -55,16 +57,43 @@ void ScriptedHttpServer::read(QTcpSocket* socket)
     socket->setProperty("buffer", QByteArray());
     m_requests.append(head);
 
-    if (m_reply.behaviour == Behaviour::NeverAnswer)
+    const Reply reply = m_replies.at(std::min<qsizetype>(m_requests.size(), m_replies.size()) - 1);
+    if (reply.delay.count() > 0)
+        QTimer::singleShot(reply.delay, socket, [this, socket, reply] { answer(socket, reply); });
+    else
+        answer(socket, reply);
+}
+
+void ScriptedHttpServer::answer(QTcpSocket* socket, const Reply& reply)
+{
+    if (reply.behaviour == Behaviour::NeverAnswer)
         return;
-    QByteArray answer = "HTTP/1.1 " + QByteArray::number(m_reply.status) + " Scripted\r\n"
-                        "Content-Type: application/json\r\n"
-                        "Content-Length: " + QByteArray::number(m_reply.body.size()) + "\r\n\r\n";
-    if (m_reply.behaviour == Behaviour::StallBody) {
-        socket->write(answer + m_reply.body.left(m_reply.body.size() / 2));
+    const qint64 announced = reply.behaviour == Behaviour::EndlessBody ? qint64(1) << 30 : reply.body.size();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n"
+                      "Content-Type: application/json\r\n"
+                      "Content-Length: " + QByteArray::number(announced) + "\r\n";
+    if (!reply.location.isEmpty())
+        head += "Location: " + reply.location + "\r\n";
+    head += "\r\n";
+    switch (reply.behaviour) {
+    case Behaviour::StallBody:
+        socket->write(head + reply.body.left(reply.body.size() / 2));
+        return;
+    case Behaviour::EndlessBody: {
+        // Keeps a little queued, so the stream goes on exactly as long as the client reads.
+        const QByteArray chunk = reply.body.repeated(std::max<qsizetype>(1, 65536 / std::max<qsizetype>(1, reply.body.size())));
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+            if (socket->bytesToWrite() < chunk.size())
+                socket->write(chunk);
+        });
+        socket->write(head + chunk);
         return;
     }
-    socket->write(answer + m_reply.body);
+    case Behaviour::Answer:
+    case Behaviour::NeverAnswer:
+        break;
+    }
+    socket->write(head + reply.body);
 }
 
 } // namespace tallimor::test
