@@ -59,9 +59,12 @@ bool backupTakenOn(const QString& folder, const QDate& day)
     return !entries.isEmpty() && entries.first().takenAt.date() == day;
 }
 
-void removeOldBackups(const QString& folder, int keep)
+void removeOldBackups(const QString& folder, int keep, const QString& spared)
 {
-    const QList<BackupEntry> entries = listBackups(folder);
+    QList<BackupEntry> entries = listBackups(folder);
+    entries.removeIf([spared = QFileInfo(spared)](const BackupEntry& entry) {
+        return !spared.filePath().isEmpty() && QFileInfo(entry.databasePath) == spared;
+    });
     for (qsizetype i = keep; i < entries.size(); ++i) {
         QFile::remove(entries[i].databasePath);
         QDir(entries[i].filesPath).removeRecursively();

@@ -31,7 +31,8 @@ QString freeBackupBaseName(const QString& folder, const QDateTime& at);
 // Whether the newest backup in `folder` was taken on `day`: the automatic backup is made at
 // most once a day, and the files' names carry the time across restarts.
 bool backupTakenOn(const QString& folder, const QDate& day);
-// Removes all but the newest `keep` backups, each with its images folder.
-void removeOldBackups(const QString& folder, int keep);
+// Removes all but the newest `keep` backups, each with its images folder; the backup whose
+// database file is `spared` is neither counted nor removed.
+void removeOldBackups(const QString& folder, int keep, const QString& spared = {});
 
 } // namespace tallimor

@@ -16,6 +16,11 @@ inline constexpr int kBackupsKept = 14;
 BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyProgress& progress = {},
                        const std::atomic_bool* cancel = nullptr);
 
+// makeBackup without the removal of old backups: a restore removes them only once it has
+// succeeded, and never the backup it restored.
+BackupEntry writeBackup(const ShopPaths& paths, const QDateTime& at, const CopyProgress& progress = {},
+                        const std::atomic_bool* cancel = nullptr);
+
 // Copies every file of `from` into a new folder `to` (replacing one there); a missing
 // `from` gives an empty folder. Throws BackupFailed.
 void copyFolder(const QString& from, const QString& to);
