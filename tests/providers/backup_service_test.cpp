@@ -264,14 +264,20 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
         const qint64 customersBefore = customers();
         const auto refused = failureOf<BackupRefused>(service->restore(picked));
         if (c.problem) {
-            ASSERT_TRUE(refused.has_value()) << c.name << ": restored";
+            if (!refused) {
+                ADD_FAILURE() << c.name << ": restored";
+                continue;
+            }
             EXPECT_EQ(refused->problem(), *c.problem) << c.name << ": " << refused->what();
             EXPECT_TRUE(QString::fromUtf8(refused->what()).endsWith(QStringLiteral("Nothing was changed."))) << c.name;
             EXPECT_EQ(test::readBytes(paths.database), shopBefore) << c.name;
             EXPECT_EQ(folderListing(paths.backups), backupsBefore) << c.name;
             EXPECT_EQ(customers(), customersBefore) << c.name;
         } else {
-            ASSERT_FALSE(refused.has_value()) << c.name << ": " << refused->what();
+            if (refused) {
+                ADD_FAILURE() << c.name << ": " << refused->what();
+                continue;
+            }
             EXPECT_EQ(customers(), 3) << c.name;
             EXPECT_EQ(listBackups(paths.backups).size(), backupsBefore.size() / 2 + 1) << c.name;
             const Rows indexes = test::answerFromDatabase(*database, [](AppDatabase& db) {
