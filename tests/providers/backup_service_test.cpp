@@ -331,5 +331,31 @@ TEST_F(BackupServiceTest, RestoringTheOldestBackupKeepsItAndAFailedTryKeepsEvery
         EXPECT_TRUE(QFile::exists(entry.databasePath)) << entry.databasePath.toStdString();
 }
 
+TEST_F(BackupServiceTest, ARestoreThatCannotReplaceTheShopLeavesTheBackupsAsTheyWere)
+{
+    const QString good = finished(service->backUpNow()).databasePath;
+    addCustomers(1);
+    const QStringList before = folderListing(paths.backups);
+    // Another program holds the shop's write lock past the wait: the copy into the shop fails
+    // after the backup of the current data was made.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(paths.database).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QFuture<void> restoring = service->restore(good);
+    const bool failed = [&] {
+        try {
+            restoring.waitForFinished();
+        } catch (...) {
+            return true;
+        }
+        return false;
+    }();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(folderListing(paths.backups), before);
+    EXPECT_EQ(customers(), 4);
+}
+
 } // namespace
 } // namespace tallimor
