@@ -113,6 +113,9 @@ void AppDatabase::openConnection()
         throw DatabaseError(message, code);
     }
     sqlite3_busy_timeout(m_connection, kBusyTimeoutMs);
+    // A restored file brings its own schema: nothing in it may call functions with side
+    // effects, whatever checked it before.
+    execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
 }
 
 void AppDatabase::closeConnection()
@@ -160,7 +163,6 @@ void AppDatabase::replaceWith(const QString& backupPath, const std::function<voi
 {
     assertOnDatabaseThread();
     copyFileInto(m_connection, backupPath, progress);
-    prepareSchema();
 }
 
 void AppDatabase::forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit)

@@ -47,10 +47,11 @@ public:
     template <typename F>
     auto run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>;
 
-    // Replaces the whole database with the one in the file at `backupPath` (checked before),
-    // through SQLite's backup API into the open connection: one write transaction, so a
-    // failure changes nothing, and the log stays the connection's own. An older file is
-    // then upgraded as at open. Runs on the database thread.
+    // Replaces the whole database with the one in the file at `backupPath`, a copy made
+    // ready by prepareRestoreCopy (checked and upgraded, so nothing is left to fail once it
+    // is in), through SQLite's backup API into the open connection: one write transaction,
+    // so a failure changes nothing, and the log stays the connection's own. Runs on the
+    // database thread.
     void replaceWith(const QString& backupPath, const std::function<void(int copied, int total)>& progress = {});
 
     using Executor::rawQuery;

@@ -52,6 +52,7 @@ public:
                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (opened != SQLITE_OK)
             refuse(opened);
+        column("PRAGMA trusted_schema = OFF");
     }
     ~ReadConnection() { sqlite3_close(m_handle); }
     ReadConnection(const ReadConnection&) = delete;
@@ -109,6 +110,13 @@ QString backupProblemSentence(BackupProblem problem)
         return QStringLiteral("This backup is damaged, so it cannot be restored. Nothing was changed.");
     case BackupProblem::NotTallimor:
         return QStringLiteral("This file is a database, but not a Tallimor backup. Nothing was changed.");
+    case BackupProblem::NotOwnSchema:
+        return QStringLiteral("This backup's tables are not Tallimor's own, so it cannot be restored. Nothing was changed.");
+    case BackupProblem::BrokenLinks:
+        return QStringLiteral("Some records in this backup point to records it does not have, so it cannot be restored. "
+                              "Nothing was changed.");
+    case BackupProblem::Link:
+        return QStringLiteral("This is a shortcut to a file, not a backup; choose the backup file itself. Nothing was changed.");
     }
     return QStringLiteral("This file cannot be restored. Nothing was changed.");
 }
@@ -116,6 +124,8 @@ QString backupProblemSentence(BackupProblem problem)
 void checkBackupFile(const QString& path, BackupCheckDepth depth)
 {
     const QFileInfo info(path);
+    if (info.isSymLink())
+        throw BackupRefused(BackupProblem::Link);
     if (path.isEmpty() || !info.isFile())
         throw BackupRefused(BackupProblem::Missing);
     checkHeader(path);

@@ -5,7 +5,7 @@
 namespace tallimor {
 
 // Why a file cannot be restored.
-enum class BackupProblem { Missing, NotADatabase, NewerVersion, Truncated, Damaged, NotTallimor };
+enum class BackupProblem { Missing, NotADatabase, NewerVersion, Truncated, Damaged, NotTallimor, NotOwnSchema, BrokenLinks, Link };
 
 // A file refused before anything was touched; what() is the owner's sentence.
 class BackupRefused : public std::runtime_error {
@@ -26,8 +26,9 @@ enum class BackupCheckDepth { Quick, Whole };
 
 // Throws BackupRefused unless `path` is a whole Tallimor database this program can open:
 // an SQLite file as long as its header says, of stored version 1 to AppDatabase's, with
-// Tallimor's tables, passing SQLite's integrity check (when Whole). Reads only; the file is
-// opened read-only.
+// Tallimor's tables, passing SQLite's integrity check (when Whole). A link to a file is
+// refused: the file restored must be the one the owner chose. Reads only; the file is
+// opened read-only, with the file's own triggers and views trusted with nothing.
 void checkBackupFile(const QString& path, BackupCheckDepth depth = BackupCheckDepth::Whole);
 
 } // namespace tallimor

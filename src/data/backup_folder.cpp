@@ -59,10 +59,13 @@ bool backupTakenOn(const QString& folder, const QDate& day)
     return std::any_of(entries.begin(), entries.end(), [&](const BackupEntry& entry) { return entry.takenAt.date() == day; });
 }
 
-void removeOldBackups(const QString& folder, int keep, const QDateTime& now)
+void removeOldBackups(const QString& folder, int keep, const QDateTime& now, const QString& spared)
 {
+    const QFileInfo sparedFile(spared);
     int kept = 0;
     for (const BackupEntry& entry : listBackups(folder)) {
+        if (!spared.isEmpty() && QFileInfo(entry.databasePath) == sparedFile)
+            continue;
         if (entry.takenAt > now || kept++ < keep)
             continue;
         QFile::remove(entry.databasePath);

@@ -87,8 +87,8 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyProgress& progress,
-                       const std::atomic_bool* cancel)
+BackupEntry writeBackup(const ShopPaths& paths, const QDateTime& at, const CopyProgress& progress,
+                        const std::atomic_bool* cancel)
 {
     if (!QDir().mkpath(paths.backups) || !QFileInfo(paths.backups).isWritable())
         throw BackupFailed(unwritableFolder(paths.backups));
@@ -133,6 +133,13 @@ BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyPr
         QDir(entry.filesPath).removeRecursively();
         throw;
     }
+    return entry;
+}
+
+BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyProgress& progress,
+                       const std::atomic_bool* cancel)
+{
+    const BackupEntry entry = writeBackup(paths, at, progress, cancel);
     removeOldBackups(paths.backups, kBackupsKept, at);
     return entry;
 }

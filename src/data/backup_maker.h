@@ -23,6 +23,10 @@ BackupEntry makeBackup(const ShopPaths& paths, const QDateTime& at, const CopyPr
 QString backupsFolderFullSentence(const QString& folder);
 // What the owner is told when the shop's copy failed its check.
 QString damagedShopSentence(const QString& folder);
+// makeBackup without the removal of old backups: a restore removes them only once it has
+// succeeded, and never the backup it restored.
+BackupEntry writeBackup(const ShopPaths& paths, const QDateTime& at, const CopyProgress& progress = {},
+                        const std::atomic_bool* cancel = nullptr);
 
 // Copies every file of `from` into a new folder `to` (replacing one there); a missing
 // `from` gives an empty folder. Throws BackupFailed.

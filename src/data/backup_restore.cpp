@@ -3,7 +3,7 @@
 #include "data/backup_check.h"
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
-#include "data/database_error.h"
+#include "data/backup_prepare.h"
 
 #include <QDebug>
 #include <QDir>
@@ -46,10 +46,12 @@ void replaceFilesFolder(const QString& staged, const QString& files)
 
 StartupRestore restoreNewestGoodBackup(const ShopPaths& paths, const QDateTime& now, const CopyProgress& progress)
 {
+    const QString restoring = paths.database + QStringLiteral(".restoring");
+    const QString stagedFiles = paths.files + QStringLiteral(".restoring");
     std::optional<BackupEntry> chosen;
     for (const BackupEntry& entry : listBackups(paths.backups)) {
         try {
-            checkBackupFile(entry.databasePath);
+            prepareRestoreCopy(entry.databasePath, restoring, progress);
             chosen = entry;
             break;
         } catch (const BackupRefused& refused) {
@@ -59,18 +61,10 @@ StartupRestore restoreNewestGoodBackup(const ShopPaths& paths, const QDateTime& 
     if (!chosen)
         throw BackupFailed(QStringLiteral("There is no good backup in %1 to restore. Nothing was changed.")
                                .arg(QDir::toNativeSeparators(paths.backups)));
-
-    const QString restoring = paths.database + QStringLiteral(".restoring");
-    const QString stagedFiles = paths.files + QStringLiteral(".restoring");
     try {
-        copyDatabaseFile(chosen->databasePath, restoring, progress);
         copyFolder(chosen->filesPath, stagedFiles);
-    } catch (const DatabaseError& error) {
-        qWarning().noquote() << QStringLiteral("Restore: SQLite %1: %2").arg(error.code()).arg(error.message());
-        QDir(stagedFiles).removeRecursively();
-        throw BackupFailed(QStringLiteral("The backup could not be copied into the shop's folder. Nothing was changed."));
     } catch (...) {
-        QFile::remove(restoring);
+        removeDatabaseFile(restoring);
         QDir(stagedFiles).removeRecursively();
         throw;
     }
@@ -86,7 +80,7 @@ StartupRestore restoreNewestGoodBackup(const ShopPaths& paths, const QDateTime& 
             if (!QFile::rename(from, done.damagedKeptAs + suffix)) {
                 for (const QString& back : moved)
                     QFile::rename(done.damagedKeptAs + back, paths.database + back);
-                QFile::remove(restoring);
+                removeDatabaseFile(restoring);
                 QDir(stagedFiles).removeRecursively();
                 throw BackupFailed(QStringLiteral("The damaged file %1 could not be set aside. Nothing was changed.")
                                        .arg(QDir::toNativeSeparators(from)));

@@ -15,7 +15,7 @@ struct StartupRestore {
 };
 
 // For a shop file that cannot be opened, with no connection open on it: restores the
-// newest backup in the backups folder that passes checkBackupFile, with its images. The
+// newest backup in the backups folder that prepareRestoreCopy takes, with its images. The
 // damaged file is never deleted: it is renamed beside the shop file
 // ("tallimor-damaged-2026-12-16-093015.db", named by `now`), and its -wal and -shm go with
 // it, since SQLite would replay an old log into the restored file. The restored copy is

@@ -6,12 +6,14 @@
 #include "data/backup_check.h"
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
+#include "data/backup_prepare.h"
 #include "data/backup_restore.h"
 #include "providers/pool_task.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace tallimor {
@@ -122,36 +124,54 @@ QFuture<void> BackupService::restore(const QString& path)
     return runOnPool(m_pool, [this, path] {
         const IdleAtEnd idle{[this] { report(Activity::Idle, 0); }};
         report(Activity::Restoring, 0);
-        checkBackupFile(path);
+        const ShopPaths shop = m_locate();
+        const QString staged = shop.database + QStringLiteral(".restoring");
+        const QString stagedFiles = shop.files + QStringLiteral(".restoring");
+        const auto stagesGo = qScopeGuard([&] {
+            removeDatabaseFile(staged);
+            QDir(stagedFiles).removeRecursively();
+        });
+        // Everything that can refuse the backup runs on a copy of it, before anything of
+        // the shop or the backups folder changes.
+        prepareRestoreCopy(path, staged, [this](int copied, int total) {
+            report(Activity::Restoring, 0.3 * (total > 0 ? double(copied) / total : 1.0));
+        });
+        const QFileInfo backup(path);
+        const QString images = backup.dir().filePath(backup.completeBaseName() + QStringLiteral(".files"));
+        const bool withImages = QFileInfo(images).isDir();
+        if (withImages)
+            copyFolder(images, stagedFiles);
+
+        std::optional<BackupEntry> before;
         try {
-            backUp(0, 0.5, Activity::Restoring);
+            before = writeBackup(shop, Clock::now(), [this](int copied, int total) {
+                report(Activity::Restoring, 0.3 + 0.3 * (total > 0 ? double(copied) / total : 1.0));
+            }, &m_cancel);
         } catch (const BackupOfDamagedShop&) {
             // The damaged data is kept apart; restoring is what brings good data back.
         } catch (const BackupFailed& failed) {
             throw BackupFailed(QStringLiteral("The current data could not be backed up first, so nothing was restored. ")
                                + QString::fromUtf8(failed.what()));
         }
-        const QFileInfo backup(path);
-        const QString images = backup.dir().filePath(backup.completeBaseName() + QStringLiteral(".files"));
-        const ShopPaths shop = m_locate();
-        const QString staged = shop.files + QStringLiteral(".restoring");
-        const bool withImages = QFileInfo(images).isDir();
-        if (withImages)
-            copyFolder(images, staged);
         try {
             m_database
-                ->run([this, path](AppDatabase& db) {
-                    db.replaceWith(path, [this](int copied, int total) {
-                        report(Activity::Restoring, 0.5 + 0.5 * (total > 0 ? double(copied) / total : 1.0));
+                ->run([this, staged](AppDatabase& db) {
+                    db.replaceWith(staged, [this](int copied, int total) {
+                        report(Activity::Restoring, 0.6 + 0.4 * (total > 0 ? double(copied) / total : 1.0));
                     });
                 })
                 .waitForFinished();
         } catch (...) {
-            QDir(staged).removeRecursively();
+            // The shop is as it was, so the backup of it made for this restore goes too.
+            if (before) {
+                QFile::remove(before->databasePath);
+                QDir(before->filesPath).removeRecursively();
+            }
             throw;
         }
         if (withImages)
-            replaceFilesFolder(staged, shop.files);
+            replaceFilesFolder(stagedFiles, shop.files);
+        removeOldBackups(shop.backups, kBackupsKept, Clock::now(), path);
     });
 }
 

@@ -18,9 +18,10 @@ class AppDatabase;
 // a worker thread of their own, so the window stays responsive and a second request waits
 // for the first. A backup reads the live file through a read connection of its own on that
 // thread (not the database thread): its read transaction is one snapshot, so the copy is
-// consistent, and the screens' reads and writes go on meanwhile. A restore checks the file,
-// backs up the current data, then copies the backup into the open connection on the
-// database thread, so no connection is closed and the log stays the connection's own.
+// consistent, and the screens' reads and writes go on meanwhile. A restore makes a copy of
+// the file ready beside the shop (prepareRestoreCopy), backs up the current data, then
+// copies the prepared file into the open connection on the database thread, so no
+// connection is closed and the log stays the connection's own.
 // Progress and activity reach the UI thread as signals.
 class BackupService : public QObject {
     Q_OBJECT
@@ -51,8 +52,11 @@ public:
     // window). Leftovers of a backup cut short go first, whether one is made or not.
     QFuture<std::optional<BackupEntry>> backUpIfDue();
     // Restores the backup file at `path` (with the images folder beside it, when there is
-    // one). Fails with BackupRefused, and nothing changed, when the file does not pass the
-    // check; with BackupFailed when the current data cannot be backed up first.
+    // one). Fails with BackupRefused, and nothing changed (the backups folder included), when
+    // the file does not pass the check or its prepared copy is not the program's own; with
+    // BackupFailed when the current data cannot be backed up first. Old backups are removed
+    // only after a restore that succeeded, never the one restored; a restore that fails
+    // once the current data is backed up removes that backup again.
     QFuture<void> restore(const QString& path);
     // The quick check alone (BackupRefused when the file is no backup this program can
     // take), touching nothing: the owner is asked to confirm a restore only for a file that

@@ -275,6 +275,15 @@ TEST(Schema, CurrentAndNewerFilesOpenUnchanged)
     }
 }
 
+// A file's own triggers, views and defaults run with no function of side effects, whatever
+// file is opened: a restored one brings its schema along.
+TEST(Schema, TheConnectionTrustsNothingInTheFilesSchema)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    EXPECT_EQ(db->rawQuery(QStringLiteral("PRAGMA trusted_schema")).value(0).value(QStringLiteral("trusted_schema")).toInt(), 0);
+}
+
 TEST(Schema, FailedCreateOrUpgradeLeavesThePreviousVersion)
 {
     {

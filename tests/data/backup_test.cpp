@@ -385,5 +385,34 @@ TEST_F(BackupFiles, AFullBackupsFolderIsSaidWithWhatToDoAndTheNextBackupIsMade)
     EXPECT_EQ(listBackups(paths.backups).size(), 1);
 }
 
+TEST_F(BackupFiles, AtStartABackupWhoseSchemaIsNotTallimorsOwnIsPassedOverAndNothingIsMoved)
+{
+    const BackupEntry good = makeBackup(paths, localTime(2026, 12, 13, 9, 30));
+    const BackupEntry older = makeBackup(paths, localTime(2026, 12, 14, 9, 30));
+    const BackupEntry newest = makeBackup(paths, localTime(2026, 12, 15, 9, 30));
+    const auto edit = [](const QString& path, const char* sql) { return OtherConnection(path).exec(sql); };
+    ASSERT_EQ(edit(newest.databasePath, "CREATE TRIGGER wipe AFTER INSERT ON customers BEGIN DELETE FROM payments; END"), SQLITE_OK);
+    ASSERT_EQ(edit(older.databasePath, "PRAGMA user_version = 1"), SQLITE_OK); // yet it has auth_session
+    const QString setAside = dir.filePath(QStringLiteral("good.db"));
+    ASSERT_TRUE(QFile::rename(good.databasePath, setAside));
+    database.reset();
+    const QByteArray damaged = QByteArray("garbage").repeated(2000);
+    ASSERT_TRUE(test::writeBytes(paths.database, damaged));
+    const auto listing = [](const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+    const QString shopFolder = QFileInfo(paths.database).absolutePath();
+    const QStringList backupsBefore = listing(paths.backups);
+    const QStringList shopBefore = listing(shopFolder);
+
+    EXPECT_THROW(restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 0)), BackupFailed);
+    EXPECT_EQ(test::readBytes(paths.database), damaged);
+    EXPECT_EQ(listing(paths.backups), backupsBefore);
+    EXPECT_EQ(listing(shopFolder), shopBefore);
+
+    // With a good one older still, that one is restored.
+    ASSERT_TRUE(QFile::rename(setAside, good.databasePath));
+    EXPECT_EQ(restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 5)).backup.takenAt, localTime(2026, 12, 13, 9, 30));
+    EXPECT_EQ(customersIn(paths.database), 3);
+}
+
 } // namespace
 } // namespace tallimor

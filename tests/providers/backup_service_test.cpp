@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace tallimor {
 namespace {
@@ -24,7 +25,22 @@ using test::failureOf;
 using test::localTime;
 using test::waitForFuture;
 
+// Runs `sql` on the file at `path` through a connection of its own, as a hand-edited or
+// hostile backup would have been written; answers SQLite's result.
+int editFile(const QString& path, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &handle);
+    const int result = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    return result;
+}
 
+// The names in the backups folder, to see that a refused restore left it as it was.
+QStringList folderListing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
 
 class BackupServiceTest : public ::testing::Test {
 protected:
@@ -264,6 +280,155 @@ TEST_F(BackupServiceTest, ADamagedShopCanStillBeRestoredFromItsNewestGoodBackup)
     finished(service->restore(good.databasePath));
     EXPECT_EQ(customers(), 3);
     EXPECT_TRUE(damagedBackup(paths.backups).has_value()) << "the damaged data was kept apart first";
+}
+
+TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
+{
+    const QString good = finished(service->backUpNow()).databasePath;
+    const QByteArray goodBytes = test::readBytes(good);
+    addCustomers(1);
+    const QString picked = dir.filePath(QStringLiteral("picked.db"));
+    struct Case {
+        const char* name;
+        const char* sql; // run on a copy of a good backup; null: `make` writes the file
+        std::function<void()> make;
+        std::optional<BackupProblem> problem; // none: restored
+    };
+    const Case cases[] = {
+        {"a trigger", "CREATE TRIGGER wipe AFTER INSERT ON customers BEGIN DELETE FROM payments; END", {},
+         BackupProblem::NotOwnSchema},
+        {"a view", "CREATE VIEW default_template AS SELECT 'forged' AS body", {}, BackupProblem::NotOwnSchema},
+        {"a view where an indexed table belongs",
+         "PRAGMA foreign_keys = OFF; DROP TABLE sale_items; DROP TABLE sales; "
+         "CREATE TABLE sale_items (id TEXT PRIMARY KEY, sale_id TEXT NOT NULL, item_id TEXT NOT NULL, "
+         "item_name TEXT NOT NULL, quantity INTEGER NOT NULL DEFAULT 1, price_cents INTEGER NOT NULL DEFAULT 0); "
+         "CREATE VIEW sales AS SELECT id, customer_id, invoice_id, status, start_date AS sale_date, notes, created_at FROM rentals",
+         {}, BackupProblem::NotOwnSchema},
+        {"a renamed column", "ALTER TABLE customers RENAME COLUMN notes TO remarks", {}, BackupProblem::NotOwnSchema},
+        {"an extra column", "ALTER TABLE agreement_templates ADD COLUMN script TEXT", {}, BackupProblem::NotOwnSchema},
+        {"a column of another type",
+         "DROP TABLE agreement_templates; CREATE TABLE agreement_templates (id TEXT PRIMARY KEY, name TEXT NOT NULL, "
+         "body BLOB NOT NULL, version INTEGER NOT NULL DEFAULT 1, is_default INTEGER NOT NULL DEFAULT 0, updated_at TEXT NOT NULL)",
+         {}, BackupProblem::NotOwnSchema},
+        {"an unknown table", "CREATE TABLE extras (x)", {}, BackupProblem::NotOwnSchema},
+        {"a newer version", "PRAGMA user_version = 3", {}, BackupProblem::NewerVersion},
+        {"version 1 with auth_session", "PRAGMA user_version = 1", {}, BackupProblem::NotOwnSchema},
+        {"a payment of no invoice",
+         "INSERT INTO payments (id, invoice_id, amount_cents, paid_at) VALUES ('p-1', 'no-such-invoice', 100, '2026-12-01')",
+         {}, BackupProblem::BrokenLinks},
+        {"0 bytes", nullptr, [&] { ASSERT_TRUE(test::writeBytes(picked, {})); }, BackupProblem::NotADatabase},
+        {"a link to a good backup", nullptr, [&] { ASSERT_TRUE(QFile::link(good, picked)); }, BackupProblem::Link},
+        {"indexes missing", "DROP INDEX idx_customers_name; DROP INDEX idx_payments_invoice", {}, std::nullopt},
+        {"an unknown index and one under a program's name",
+         "CREATE INDEX idx_mine ON customers(phone); DROP INDEX idx_rentals_status; "
+         "CREATE INDEX idx_rentals_status ON rentals(notes) WHERE notes <> ''",
+         {}, std::nullopt},
+        {"version 1", "DROP TABLE auth_session; PRAGMA user_version = 1", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(picked);
+        if (c.sql) {
+            ASSERT_TRUE(test::writeBytes(picked, goodBytes)) << c.name;
+            ASSERT_EQ(editFile(picked, c.sql), SQLITE_OK) << c.name;
+        } else {
+            c.make();
+        }
+        const QByteArray shopBefore = test::readBytes(paths.database);
+        const QStringList backupsBefore = folderListing(paths.backups);
+        const qint64 customersBefore = customers();
+        const auto refused = failureOf<BackupRefused>(service->restore(picked));
+        if (c.problem) {
+            if (!refused) {
+                ADD_FAILURE() << c.name << ": restored";
+                continue;
+            }
+            EXPECT_EQ(refused->problem(), *c.problem) << c.name << ": " << refused->what();
+            EXPECT_TRUE(QString::fromUtf8(refused->what()).endsWith(QStringLiteral("Nothing was changed."))) << c.name;
+            EXPECT_EQ(test::readBytes(paths.database), shopBefore) << c.name;
+            EXPECT_EQ(folderListing(paths.backups), backupsBefore) << c.name;
+            EXPECT_EQ(customers(), customersBefore) << c.name;
+        } else {
+            if (refused) {
+                ADD_FAILURE() << c.name << ": " << refused->what();
+                continue;
+            }
+            EXPECT_EQ(customers(), 3) << c.name;
+            EXPECT_EQ(listBackups(paths.backups).size(), backupsBefore.size() / 2 + 1) << c.name;
+            const Rows indexes = test::answerFromDatabase(*database, [](AppDatabase& db) {
+                return db.rawQuery(QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL"));
+            });
+            QStringList names;
+            for (const Row& index : indexes) {
+                names.append(index.value(QStringLiteral("name")).toString());
+                EXPECT_FALSE(index.value(QStringLiteral("sql")).toString().contains(QStringLiteral("notes"))) << c.name;
+            }
+            for (const char* name : {"idx_customers_name", "idx_payments_invoice", "idx_rentals_status", "idx_invoices_owed"})
+                EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << c.name << ": " << name;
+            EXPECT_FALSE(names.contains(QStringLiteral("idx_mine"))) << c.name;
+            const auto version = test::answerFromDatabase(*database, [](AppDatabase& db) {
+                return db.rawQuery(QStringLiteral("PRAGMA user_version")).value(0).value(QStringLiteral("user_version")).toInt();
+            });
+            EXPECT_EQ(version, AppDatabase::kSchemaVersion) << c.name;
+            addCustomers(1); // the restored shop takes writes
+        }
+    }
+    EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral(".restoring")));
+}
+
+TEST_F(BackupServiceTest, RestoringTheOldestBackupKeepsItAndAFailedTryKeepsEveryBackup)
+{
+    QList<BackupEntry> made;
+    for (int day = 1; day <= kBackupsKept; ++day)
+        made.append(makeBackup(paths, localTime(2026, 12, day, 9, 30)));
+    const QStringList fourteen = folderListing(paths.backups);
+    // Accepted by the first check, refused only once upgraded: the tries cost no backup.
+    const QString hostile = dir.filePath(QStringLiteral("hostile.db"));
+    ASSERT_TRUE(QFile::copy(made.last().databasePath, hostile));
+    ASSERT_EQ(editFile(hostile, "PRAGMA user_version = 1"), SQLITE_OK);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ScopedFixedClock clock(localTime(2026, 12, 20, 9, attempt));
+        EXPECT_TRUE(failureOf<BackupRefused>(service->restore(hostile)).has_value());
+        EXPECT_EQ(folderListing(paths.backups), fourteen);
+    }
+
+    addCustomers(2);
+    {
+        const ScopedFixedClock clock(localTime(2026, 12, 20, 10, 0));
+        finished(service->restore(made.first().databasePath));
+    }
+    EXPECT_EQ(customers(), 3);
+    const QList<BackupEntry> kept = listBackups(paths.backups);
+    EXPECT_TRUE(QFile::exists(made.first().databasePath));
+    EXPECT_TRUE(QFileInfo(made.first().filesPath).isDir());
+    EXPECT_EQ(kept.first().takenAt, localTime(2026, 12, 20, 10, 0));
+    for (const BackupEntry& entry : made)
+        EXPECT_TRUE(QFile::exists(entry.databasePath)) << entry.databasePath.toStdString();
+}
+
+TEST_F(BackupServiceTest, ARestoreThatCannotReplaceTheShopLeavesTheBackupsAsTheyWere)
+{
+    const QString good = finished(service->backUpNow()).databasePath;
+    addCustomers(1);
+    const QStringList before = folderListing(paths.backups);
+    // Another program holds the shop's write lock past the wait: the copy into the shop fails
+    // after the backup of the current data was made.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(paths.database).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QFuture<void> restoring = service->restore(good);
+    const bool failed = [&] {
+        try {
+            restoring.waitForFinished();
+        } catch (...) {
+            return true;
+        }
+        return false;
+    }();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(folderListing(paths.backups), before);
+    EXPECT_EQ(customers(), 4);
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "data/backup_prepare.h"
+
+#include "data/app_database.h"
+#include "data/backup_check.h"
+#include "data/backup_failed.h"
+#include "data/database_error.h"
+#include "data/schema.h"
+#include "data/transaction.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMap>
+
+namespace tallimor {
+namespace {
+
+// What of a file's schema the program relies on: each table's columns (name, declared
+// type, hidden or generated) and every other object with its statement.
+struct SchemaShape {
+    QMap<QString, QStringList> tables;
+    QMap<QString, QString> others; // "type name" → sql
+
+    bool operator==(const SchemaShape&) const = default;
+};
+
+SchemaShape shapeOf(Executor& executor)
+{
+    SchemaShape shape;
+    const Rows objects = executor.rawQuery(QStringLiteral("SELECT type, name, sql FROM sqlite_schema"));
+    for (const Row& object : objects) {
+        const QString type = object.value(QStringLiteral("type")).toString();
+        const QString name = object.value(QStringLiteral("name")).toString();
+        const QString sql = object.value(QStringLiteral("sql")).toString();
+        // A virtual table's columns come from code the file names: not Tallimor's.
+        if (type != QLatin1String("table") || !sql.startsWith(QLatin1String("CREATE TABLE"))) {
+            shape.others.insert(type + u' ' + name, sql);
+            continue;
+        }
+        QStringList columns;
+        for (const Row& column : executor.rawQuery(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {name}))
+            columns.append(column.value(QStringLiteral("name")).toString() + u' ' + column.value(QStringLiteral("type")).toString()
+                           + u' ' + column.value(QStringLiteral("hidden")).toString());
+        shape.tables.insert(name, columns);
+    }
+    return shape;
+}
+
+// A new file's schema, made by the program's own open sequence.
+const SchemaShape& ownShape()
+{
+    static const SchemaShape shape = [] {
+        auto fresh = AppDatabase::openAt(QStringLiteral(":memory:"), AppDatabase::Mode::Inline);
+        return shapeOf(*fresh);
+    }();
+    return shape;
+}
+
+// Whatever indexes the file brought go; the program's own are made again, so none of them
+// carries an expression or a condition written elsewhere.
+void rebuildIndexes(Executor& executor)
+{
+    const Rows indexes = executor.rawQuery(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL"));
+    for (const Row& index : indexes) {
+        QString name = index.value(QStringLiteral("name")).toString();
+        executor.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\""))));
+    }
+    for (const QString& statement : schema::createStatements()) {
+        if (statement.startsWith(QLatin1String("CREATE INDEX")))
+            executor.execute(statement);
+    }
+    schema::ensureListingIndexes(executor);
+}
+
+void makeOwnShop(const QString& path)
+{
+    try {
+        auto copy = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
+        {
+            Transaction transaction(*copy);
+            rebuildIndexes(transaction);
+            transaction.commit();
+        }
+        if (!(shapeOf(*copy) == ownShape()))
+            throw BackupRefused(BackupProblem::NotOwnSchema);
+        if (!copy->rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty())
+            throw BackupRefused(BackupProblem::BrokenLinks);
+        copy->rawQuery(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (const DatabaseError& error) {
+        // The upgrade or an index found tables that are not what their names say.
+        qWarning().noquote() << QStringLiteral("Restore: SQLite %1: %2").arg(error.code()).arg(error.message());
+        throw BackupRefused(BackupProblem::NotOwnSchema);
+    }
+}
+
+} // namespace
+
+void removeDatabaseFile(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+void prepareRestoreCopy(const QString& backupPath, const QString& stagedPath, const CopyProgress& progress)
+{
+    checkBackupFile(backupPath);
+    try {
+        copyDatabaseFile(backupPath, stagedPath, progress);
+    } catch (const DatabaseError& error) {
+        qWarning().noquote() << QStringLiteral("Restore: SQLite %1: %2").arg(error.code()).arg(error.message());
+        throw BackupFailed(QStringLiteral("The backup could not be copied into the shop's folder. Nothing was changed."));
+    }
+    try {
+        makeOwnShop(stagedPath);
+    } catch (...) {
+        removeDatabaseFile(stagedPath);
+        throw;
+    }
+}
+
+} // namespace tallimor
