@@ -174,7 +174,7 @@ protected:
                             Unchanged unchanged)
     {
         for (const auto& [name, bound] : bounds) {
-            FormField* field = form->findChild<FormField*>(QString::fromLatin1(name));
+            const QPointer<FormField> field = form->findChild<FormField*>(QString::fromLatin1(name));
             ASSERT_TRUE(field) << name;
             const QString before = field->text();
             pasteInto(field, QString(bound + 1, u'x'));
@@ -185,6 +185,7 @@ protected:
                 clickInWindow(submit);
                 drain();
                 EXPECT_TRUE(unchanged()) << name << " over its bound was submitted";
+                ASSERT_TRUE(field) << name << " over its bound: the form went away";
                 EXPECT_EQ(field->error(), QStringLiteral("Keep it to %1 characters or fewer.").arg(bound)) << name;
             }
             typeInto(field, before);
