@@ -536,8 +536,10 @@ TEST_F(CustomerScreens, TextFieldsKeepTheirBoundsAndANameOfControlCharactersIsNo
                                                 {"notesField", 5000}},
                                                none));
     pasteInto(field(screen, "nameField"), QString(QChar(0)) + QStringLiteral("\x1b"));
+    const QPointer<CustomerEditScreen> stays(screen);
     clickInWindow(screen->saveButton());
     drain();
+    ASSERT_TRUE(stays) << "a name of control characters was saved";
     EXPECT_EQ(field(screen, "nameField")->error(), QStringLiteral("Required"));
     EXPECT_TRUE(none());
 }

@@ -396,8 +396,10 @@ TEST_F(InventoryEditor, TextFieldsKeepTheirBoundsAndANameOfControlCharactersIsNo
                                                 {"notesField", 5000}},
                                                [&] { return stored().isEmpty(); }));
     pasteInto(fieldOf(screen, "nameField"), QStringLiteral("\x01\x02\x7f"));
+    const QPointer<InventoryEditScreen> stays(screen);
     clickInWindow(save);
     drain();
+    ASSERT_TRUE(stays) << "a name of control characters was saved";
     EXPECT_EQ(fieldOf(screen, "nameField")->error(), QStringLiteral("Required"));
     EXPECT_TRUE(stored().isEmpty());
 
