@@ -1,7 +1,9 @@
 #include "core/csv.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tallimor::csv {
 namespace {
@@ -55,16 +57,60 @@ QString recordLine(const QStringList& fields)
     return line;
 }
 
-QString guardFormula(const QString& text)
+namespace {
+
+bool looksLikeFormula(QStringView text)
 {
     qsizetype first = 0;
     while (first < text.size() && (text[first] == u'\t' || text[first] == u'\r' || text[first] == u'\n'))
         ++first;
     if (first == text.size())
-        return text;
+        return false;
     const QChar c = text[first];
-    if (c == u'=' || c == u'+' || c == u'-' || c == u'@')
-        return u'\'' + text;
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+}
+
+// A formula-looking text, or one behind typed apostrophes: "=x", "'=x", "''+1".
+bool wantsGuard(QStringView text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == u'\'')
+        ++first;
+    return looksLikeFormula(text.mid(first));
+}
+
+// Which half of each pair of bytes is NUL in most pairs: the high byte of ASCII in UTF-16.
+std::optional<QStringConverter::Encoding> utf16WithoutMark(const QByteArray& bytes)
+{
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 4096) / 2;
+    if (pairs == 0)
+        return std::nullopt;
+    qsizetype evenNuls = 0;
+    qsizetype oddNuls = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenNuls += bytes[2 * i] == '\0';
+        oddNuls += bytes[2 * i + 1] == '\0';
+    }
+    // Mostly ASCII text: at least a third of the pairs hold a NUL, nearly always on one side.
+    const auto oneSided = [pairs](qsizetype nuls, qsizetype other) { return 3 * nuls >= pairs && 10 * other < nuls; };
+    if (oneSided(oddNuls, evenNuls))
+        return QStringConverter::Utf16LE;
+    if (oneSided(evenNuls, oddNuls))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString guardFormula(const QString& text)
+{
+    return wantsGuard(text) ? u'\'' + text : text;
+}
+
+QString unguardFormula(const QString& text)
+{
+    if (text.startsWith(u'\'') && wantsGuard(QStringView(text).mid(1)))
+        return text.mid(1);
     return text;
 }
 
@@ -76,6 +122,10 @@ Decoded decode(const QByteArray& bytes)
         auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                                      : QStringConverter::Utf16BE);
         return {decoder(bytes.mid(2)), Encoding::Utf16};
+    }
+    if (const auto utf16 = utf16WithoutMark(bytes)) {
+        auto decoder = QStringDecoder(*utf16);
+        return {decoder(bytes), Encoding::Utf16};
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
@@ -97,7 +147,12 @@ Table parse(const QString& text)
     int quoteLine = 0;
     record.row = 1;
 
+    bool tooWide = false;
     const auto endField = [&] {
+        if (record.fields.size() == kMaxColumns) {
+            tooWide = true;
+            return;
+        }
         record.fields.append(field);
         field.clear();
         fieldQuoted = false;
@@ -132,10 +187,18 @@ Table parse(const QString& text)
         if (c == u',') {
             recordStarted = true;
             endField();
+            if (tooWide) {
+                table.tooManyColumnsRow = record.row;
+                return table;
+            }
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
             endRecord();
+            if (tooWide) {
+                table.tooManyColumnsRow = row;
+                return table;
+            }
             ++line;
             ++row;
             record.row = row;
@@ -155,6 +218,8 @@ Table parse(const QString& text)
     }
     if (recordStarted)
         endRecord();
+    if (tooWide)
+        table.tooManyColumnsRow = row;
     return table;
 }
 

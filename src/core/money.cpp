@@ -111,20 +111,52 @@ bool isPlainAmount(const QString& text)
     return trimmed.isEmpty() || (hasDigit && amount.match(trimmed).hasMatch());
 }
 
-std::optional<qint64> typedAmount(const QString& text)
+namespace {
+
+// The whole part of a plain amount ("1,250" of "$1,250.00"): commas, if any, every three
+// digits from the point, so "12,50" or "1,2,3" never run together into another number.
+bool wellGrouped(const QString& typed)
+{
+    QString text = typed;
+    text.remove(QLatin1Char(' '));
+    qsizetype end = text.indexOf(u'.');
+    if (end < 0)
+        end = text.size();
+    qsizetype begin = end;
+    while (begin > 0 && (text[begin - 1].isDigit() || text[begin - 1] == u','))
+        --begin;
+    const QString whole = text.mid(begin, end - begin);
+    if (!whole.contains(u','))
+        return true;
+    static const QRegularExpression grouped(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})+$"));
+    return grouped.match(whole).hasMatch();
+}
+
+} // namespace
+
+AmountProblem typedAmountProblem(const QString& text)
 {
     if (!isPlainAmount(text))
-        return std::nullopt;
+        return AmountProblem::NotAnAmount;
     const auto digitFrom = [](char16_t first) { return [first](QChar c) { return c >= first && c <= u'9'; }; };
     const qsizetype point = text.indexOf(u'.');
     if (point >= 0 && std::count_if(text.cbegin() + point, text.cend(), digitFrom(u'0')) > 2)
-        return std::nullopt;
+        return AmountProblem::TooManyDecimals;
+    if (!wellGrouped(text))
+        return AmountProblem::BadGrouping;
     const qint64 cents = parse(text);
     // parse reads what does not fit in qint64 as 0.
     const bool tooLong = cents == 0 && std::any_of(text.cbegin(), text.cend(), digitFrom(u'1'));
     if (tooLong || cents > kMaxAmountCents || cents < -kMaxAmountCents)
+        return AmountProblem::OutOfRange;
+    return AmountProblem::None;
+}
+
+std::optional<qint64> typedAmount(const QString& text)
+{
+    if (typedAmountProblem(text) != AmountProblem::None)
         return std::nullopt;
-    return cents;
+    return parse(text);
 }
 
 } // namespace tallimor::Money

@@ -16,9 +16,12 @@ qint64 parse(const QString& text);
 // An amount as people type one: digits with an optional point, maybe a "$" or "USD" in
 // front and group commas; empty text passes. parse would quietly drop any letters.
 bool isPlainAmount(const QString& text);
-// What an amount field takes: a plain amount with at most two decimals and within
-// ±kMaxAmountCents; empty text is 0. None for anything else, which parse would read as 0
-// or round.
+// Why typed text is not an amount an amount field takes, or None when it is one.
+enum class AmountProblem { None, NotAnAmount, TooManyDecimals, BadGrouping, OutOfRange };
+AmountProblem typedAmountProblem(const QString& text);
+// What an amount field takes: a plain amount with at most two decimals, group commas only
+// every three digits of the whole part ("1,250.00"), and within ±kMaxAmountCents; empty
+// text is 0. None for anything else, which parse would read as 0, round or run together.
 std::optional<qint64> typedAmount(const QString& text);
 
 } // namespace tallimor::Money

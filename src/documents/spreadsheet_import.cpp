@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "core/money_bounds.h"
 #include "data/models/enums.h"
+#include "data/models/text_bounds.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -18,27 +19,58 @@ ImportField field(const char* label, QStringList otherNames = {}, bool required 
 // The trimmed value of the field at `index`; quoted text keeps inner blanks.
 QString valueAt(const FieldValues& values, int index) { return values.value(index).trimmed(); }
 
-QString quoted(const QString& text) { return QStringLiteral("\u201C%1\u201D").arg(text); }
-
-void requireName(const QString& name, QStringList& problems)
+// A cell as a reason shows it: a long one cut short, so a reason stays a sentence.
+QString quoted(const QString& text)
 {
-    if (name.isEmpty())
-        problems.append(QStringLiteral("The name is missing."));
+    constexpr int kShown = 40;
+    return QStringLiteral("\u201C%1\u201D").arg(text.size() > kShown ? text.left(kShown) + u'\u2026' : text);
 }
 
-// An amount of 0 or more, as the item editor takes one; empty text is 0.
+// The text of a cell at most `bound` characters long; a longer one is refused by its
+// field's name and never kept.
+QString boundedText(const QString& fieldLabel, const QString& text, int bound, QStringList& problems)
+{
+    if (text.size() <= bound)
+        return text;
+    problems.append(QStringLiteral("%1 is longer than %2 characters.").arg(fieldLabel).arg(bound));
+    return QString();
+}
+
+QString requiredName(const QString& text, QStringList& problems)
+{
+    if (!TextBounds::hasVisibleText(text)) {
+        problems.append(text.isEmpty() ? QStringLiteral("The name is missing.")
+                                       : QStringLiteral("The name has nothing but blanks or control characters."));
+        return QString();
+    }
+    return boundedText(QStringLiteral("The name"), text, TextBounds::kName, problems);
+}
+
+// An amount of 0 or more, read exactly as the editors' amount fields read one; empty
+// text is 0.
 qint64 amountOf(const QString& fieldLabel, const QString& text, QStringList& problems)
 {
-    if (!Money::isPlainAmount(text)) {
-        problems.append(QStringLiteral("%1 %2 is not an amount.").arg(fieldLabel, quoted(text)));
+    const QString shown = quoted(text);
+    const auto refuse = [&](const QString& why) {
+        problems.append(QStringLiteral("%1 %2 %3").arg(fieldLabel, shown, why));
         return 0;
+    };
+    switch (Money::typedAmountProblem(text)) {
+    case Money::AmountProblem::None:
+        break;
+    case Money::AmountProblem::NotAnAmount:
+        return refuse(QStringLiteral("is not an amount."));
+    case Money::AmountProblem::TooManyDecimals:
+        return refuse(QStringLiteral("has more than two decimals."));
+    case Money::AmountProblem::BadGrouping:
+        return refuse(QStringLiteral("has its commas out of place; write it as 1,250.00 or 1250.00."));
+    case Money::AmountProblem::OutOfRange:
+        return refuse(text.contains(u'-') ? QStringLiteral("is below zero.")
+                                          : QStringLiteral("is more than %1.").arg(Money::plain(Money::kMaxAmountCents)));
     }
     const qint64 cents = Money::parse(text);
     if (cents < 0)
-        problems.append(QStringLiteral("%1 %2 is below zero.").arg(fieldLabel, quoted(text)));
-    else if (cents > Money::kMaxAmountCents)
-        problems.append(QStringLiteral("%1 %2 is more than %3.")
-                            .arg(fieldLabel, quoted(text), Money::plain(Money::kMaxAmountCents)));
+        return refuse(QStringLiteral("is below zero."));
     return cents;
 }
 
@@ -116,10 +148,7 @@ FieldValues fieldValues(const csv::Record& record, const QList<int>& match)
     FieldValues values;
     values.reserve(match.size());
     for (const int column : match) {
-        QString value = column >= 0 ? record.fields.value(column) : QString();
-        if (value.size() > 1 && value[0] == u'\'' && csv::guardFormula(value.mid(1)) != value.mid(1))
-            value.remove(0, 1);
-        values.append(std::move(value));
+        values.append(csv::unguardFormula(column >= 0 ? record.fields.value(column) : QString()));
     }
     return values;
 }
@@ -143,20 +172,22 @@ const RecordImport<InventoryItem>& itemImport()
         },
         [](const FieldValues& values, QStringList& problems) {
             InventoryItem item;
-            item.name = valueAt(values, Name);
-            requireName(item.name, problems);
-            item.sku = valueAt(values, Sku);
-            item.category = valueAt(values, Category);
+            item.name = requiredName(valueAt(values, Name), problems);
+            item.sku = boundedText(QStringLiteral("The SKU"), valueAt(values, Sku), TextBounds::kSku, problems);
+            item.category =
+                boundedText(QStringLiteral("The category"), valueAt(values, Category), TextBounds::kCategory, problems);
             item.quantity = quantityOf(valueAt(values, Quantity), problems);
             item.rentalRateCents = amountOf(QStringLiteral("Rental rate"), valueAt(values, RentalRate), problems);
             item.rateUnit = rateUnitOf(valueAt(values, RateUnitField), problems);
             item.salePriceCents = amountOf(QStringLiteral("Sale price"), valueAt(values, SalePrice), problems);
             item.depositCents = amountOf(QStringLiteral("Deposit"), valueAt(values, Deposit), problems);
-            const QString condition = valueAt(values, Condition);
+            const QString condition =
+                boundedText(QStringLiteral("The condition"), valueAt(values, Condition), TextBounds::kCondition, problems);
             item.condition = condition.isEmpty() ? QStringLiteral("Good") : condition;
             item.status = ItemStatus::available;
-            item.location = valueAt(values, Location);
-            item.notes = valueAt(values, Notes);
+            item.location =
+                boundedText(QStringLiteral("The location"), valueAt(values, Location), TextBounds::kLocation, problems);
+            item.notes = boundedText(QStringLiteral("The notes"), valueAt(values, Notes), TextBounds::kNotes, problems);
             return item;
         },
     };
@@ -178,13 +209,17 @@ const RecordImport<Customer>& customerImport()
         },
         [](const FieldValues& values, QStringList& problems) {
             Customer customer;
-            customer.name = valueAt(values, Name);
-            requireName(customer.name, problems);
-            customer.businessName = valueAt(values, BusinessName);
-            customer.phone = valueAt(values, Phone);
-            customer.email = valueAt(values, Email);
-            customer.address = valueAt(values, Address);
-            customer.notes = valueAt(values, Notes);
+            customer.name = requiredName(valueAt(values, Name), problems);
+            customer.businessName = boundedText(QStringLiteral("The business name"), valueAt(values, BusinessName),
+                                                TextBounds::kName, problems);
+            customer.phone =
+                boundedText(QStringLiteral("The phone"), valueAt(values, Phone), TextBounds::kPhone, problems);
+            customer.email =
+                boundedText(QStringLiteral("The email"), valueAt(values, Email), TextBounds::kEmail, problems);
+            customer.address =
+                boundedText(QStringLiteral("The address"), valueAt(values, Address), TextBounds::kAddress, problems);
+            customer.notes =
+                boundedText(QStringLiteral("The notes"), valueAt(values, Notes), TextBounds::kNotes, problems);
             return customer;
         },
     };

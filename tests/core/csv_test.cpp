@@ -85,9 +85,45 @@ TEST(CsvTest, GuardsTextThatASpreadsheetWouldRun)
         {"=SUM(A1:A2)", "'=SUM(A1:A2)"}, {"+1 555 0100", "'+1 555 0100"}, {"-5", "'-5"},
         {"@cmd", "'@cmd"},               {"\t=1", "'\t=1"},                {"plain", "plain"},
         {"", ""},                        {"a=b", "a=b"},                   {"'quoted", "'quoted"},
+        {"'=typed", "''=typed"},         {"''+1", "'''+1"},                {"'", "'"},
     };
     for (const auto& [text, guarded] : cases)
         EXPECT_EQ(csv::guardFormula(text), guarded) << text.toStdString();
+}
+
+// Only the apostrophe the guard added comes off: one the owner typed stays.
+TEST(CsvTest, UnguardingGivesBackExactlyWhatWasGuarded)
+{
+    const QStringList texts = {"=1", "'=1", "''=1", "'+1 555", "'-", "'@x", "'", "''", "'plain", "plain", "", "\t'=1",
+                               "'\t=1"};
+    for (const QString& text : texts)
+        EXPECT_EQ(csv::unguardFormula(csv::guardFormula(text)), text) << text.toStdString();
+    EXPECT_EQ(csv::unguardFormula(QStringLiteral("'plain")), QStringLiteral("'plain"));
+}
+
+TEST(CsvTest, ARowWiderThanASheetStopsTheReading)
+{
+    const QString widest = QStringList(csv::kMaxColumns, QStringLiteral("x")).join(u',');
+    const csv::Table fits = csv::parse(widest + QStringLiteral("\n") + widest);
+    EXPECT_FALSE(fits.tooManyColumnsRow);
+    ASSERT_EQ(fits.records.size(), 2);
+    EXPECT_EQ(fits.records[1].fields.size(), csv::kMaxColumns);
+
+    const struct {
+        const char* what;
+        QString text;
+        int row;
+    } cases[] = {
+        {"one too many, last row", QStringLiteral("a\n\n") + widest + QStringLiteral(",y"), 3},
+        {"one too many, line end", widest + QStringLiteral(",\r\nb\n"), 1},
+        {"a hundred thousand", QStringLiteral("a\n") + QString(100'000, u','), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const csv::Table table = csv::parse(c.text);
+        ASSERT_TRUE(table.tooManyColumnsRow);
+        EXPECT_EQ(*table.tooManyColumnsRow, c.row);
+    }
 }
 
 TEST(CsvTest, DecodesTheEncodingsSpreadsheetsWrite)
@@ -108,6 +144,8 @@ TEST(CsvTest, DecodesTheEncodingsSpreadsheetsWrite)
         {"utf-8 with mark", "\xEF\xBB\xBF" + utf8, csv::Encoding::Utf8},
         {"utf-16 le with mark", "\xFF\xFE" + QByteArray(utf16le(text)), csv::Encoding::Utf16},
         {"utf-16 be with mark", "\xFE\xFF" + QByteArray(utf16be(text)), csv::Encoding::Utf16},
+        {"utf-16 le without mark", QByteArray(utf16le(text)), csv::Encoding::Utf16},
+        {"utf-16 be without mark", QByteArray(utf16be(text)), csv::Encoding::Utf16},
         {"windows-1252", windows1252, csv::Encoding::Windows1252},
     };
     for (const Case& c : cases) {

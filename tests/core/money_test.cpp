@@ -163,7 +163,31 @@ TEST(MoneyTypedAmount, ReadsWhatAFieldTakesAndRefusesTheRest)
         {"1.2.3", std::nullopt},
         {"-", std::nullopt},
         {".", std::nullopt},
+        {"1,250.00", 125000},
+        {"-1,000,000", -100000000},
+        {"12,50", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1,2345", std::nullopt},
+        {",250", std::nullopt},
+        {"1,250,", std::nullopt},
+        {"1250,00", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Money::typedAmount(QString::fromLatin1(c.text)), c.cents) << c.text;
+}
+
+// The reason given for each refusal is the one the text deserves.
+TEST(MoneyTypedAmount, NamesWhyTextIsNoAmount)
+{
+    using P = Money::AmountProblem;
+    const struct {
+        const char* text;
+        P problem;
+    } cases[] = {
+        {"1,250.00", P::None},     {"1e5", P::NotAnAmount},       {"12.345", P::TooManyDecimals},
+        {"12,50", P::BadGrouping}, {"99999999999999999999999", P::OutOfRange},
+        {"1000000000.01", P::OutOfRange},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::typedAmountProblem(QString::fromLatin1(c.text)), c.problem) << c.text;
 }

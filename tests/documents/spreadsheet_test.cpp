@@ -2,6 +2,7 @@
 #include "core/csv.h"
 #include "data/app_database.h"
 #include "data/database_error.h"
+#include "data/models/text_bounds.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
@@ -11,6 +12,7 @@
 #include "support/temp_home.h"
 
 #include <QElapsedTimer>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace tallimor;
@@ -160,6 +162,126 @@ TEST(SpreadsheetTest, RefusedRowsAreNamedWithTheirReasons)
     EXPECT_EQ(checked.records[2].quantity, 1);
     EXPECT_EQ(checked.records[2].rateUnit, RateUnit::day);
     EXPECT_EQ(checked.records[2].condition, QStringLiteral("Good"));
+}
+
+TEST(SpreadsheetTest, AnAmountNotReadExactlyIsARefusedRow)
+{
+    const struct {
+        const char* cell;
+        const char* reason; // null: imported
+        qint64 cents;
+    } cases[] = {
+        {"99999999999999999999999", "Rental rate “99999999999999999999999” is more than 1000000000.00.", 0},
+        {"\"12,50\"", "Rental rate “12,50” has its commas out of place; write it as 1,250.00 or 1250.00.", 0},
+        {"\"1,2,3\"", "Rental rate “1,2,3” has its commas out of place; write it as 1,250.00 or 1250.00.", 0},
+        {"12.345", "Rental rate “12.345” has more than two decimals.", 0},
+        {"1e5", "Rental rate “1e5” is not an amount.", 0},
+        {"1000000000.01", "Rental rate “1000000000.01” is more than 1000000000.00.", 0},
+        {"-99999999999999999999999", "Rental rate “-99999999999999999999999” is below zero.", 0},
+        {"\"1,250.00\"", nullptr, 125000},
+        {"\"$1,000,000\"", nullptr, 100000000},
+        {"1000000000", nullptr, 100000000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const auto checked =
+            reimport(QStringLiteral("Name,Rental rate\nTent,%1\n").arg(QString::fromUtf8(c.cell)).toUtf8(),
+                     spreadsheet::itemImport());
+        if (c.reason) {
+            EXPECT_TRUE(checked.records.isEmpty());
+            EXPECT_EQ(checked.refused, (QList<spreadsheet::RefusedRow>{{2, QString::fromUtf8(c.reason)}}));
+        } else {
+            EXPECT_TRUE(checked.refused.isEmpty());
+            ASSERT_EQ(checked.records.size(), 1);
+            EXPECT_EQ(checked.records[0].rentalRateCents, c.cents);
+        }
+    }    // A reason shows a long cell cut short.
+    const auto longCell = reimport(("Name,Quantity\nTent," + QByteArray(1'000'000, 'x') + "\n"), spreadsheet::itemImport());
+    ASSERT_EQ(longCell.refused.size(), 1);
+    EXPECT_EQ(longCell.refused[0].reason,
+              QStringLiteral("Quantity \u201C%1\u2026\u201D is not a whole number.").arg(QString(40, u'x')));
+}
+
+// Each text field takes up to its bound and refuses one character more, naming the field.
+TEST(SpreadsheetTest, TextLongerThanItsFieldTakesIsARefusedRow)
+{
+    const struct {
+        const char* column;
+        int bound;
+        const char* named;
+        bool customer;
+    } cases[] = {
+        {"Name", TextBounds::kName, "The name", false},
+        {"SKU", TextBounds::kSku, "The SKU", false},
+        {"Category", TextBounds::kCategory, "The category", false},
+        {"Condition", TextBounds::kCondition, "The condition", false},
+        {"Location", TextBounds::kLocation, "The location", false},
+        {"Notes", TextBounds::kNotes, "The notes", false},
+        {"Business name", TextBounds::kName, "The business name", true},
+        {"Phone", TextBounds::kPhone, "The phone", true},
+        {"Email", TextBounds::kEmail, "The email", true},
+        {"Address", TextBounds::kAddress, "The address", true},
+        {"Notes", TextBounds::kNotes, "The notes", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QString::fromUtf8(c.column);
+        const QString header = column == QStringLiteral("Name") ? column : QStringLiteral("Name,") + column;
+        const auto file = [&](int length) {
+            const QString cell = QString(length, u'x');
+            return (header + u'\n' + (column == QStringLiteral("Name") ? cell : QStringLiteral("Ada,") + cell) + u'\n')
+                .toUtf8();
+        };
+        const auto refused = [&](int length) {
+            return c.customer ? reimport(file(length), spreadsheet::customerImport()).refused
+                              : reimport(file(length), spreadsheet::itemImport()).refused;
+        };
+        EXPECT_TRUE(refused(c.bound).isEmpty());
+        EXPECT_EQ(refused(c.bound + 1),
+                  (QList<spreadsheet::RefusedRow>{
+                      {2, QStringLiteral("%1 is longer than %2 characters.").arg(QString::fromUtf8(c.named)).arg(c.bound)}}));
+    }
+    // A field of ten million characters is refused as quickly as one of 201.
+    const auto huge = reimport((QStringLiteral("Name\n") + QString(10'000'000, u'x')).toUtf8(), spreadsheet::itemImport());
+    EXPECT_TRUE(huge.records.isEmpty());
+    ASSERT_EQ(huge.refused.size(), 1);
+    EXPECT_EQ(huge.refused[0].reason, QStringLiteral("The name is longer than 200 characters."));
+}
+
+// UTF-16 from a spreadsheet that wrote no byte-order mark: two customers, not six with NULs.
+TEST(SpreadsheetTest, UnmarkedUtf16IsReadAsUtf16AndNamesOfControlCharactersAreRefused)
+{
+    const QString text = QStringLiteral("Name,Phone\r\nAda Lovelace,555 0100\r\nCharles Babbage,555 0101\r\n");
+    for (const auto converter : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        auto encode = QStringEncoder(converter);
+        const auto checked = reimport(QByteArray(encode(text)), spreadsheet::customerImport());
+        EXPECT_TRUE(checked.refused.isEmpty());
+        ASSERT_EQ(checked.records.size(), 2);
+        EXPECT_EQ(checked.records[0].name, QStringLiteral("Ada Lovelace"));
+        EXPECT_EQ(checked.records[1].phone, QStringLiteral("555 0101"));
+    }
+
+    static constexpr char kFile[] = "Name,Phone\n\0,1\n\x01\x1f\t,2\n\"\x7f\",3\nAda\x01,4\n";
+    const auto checked = reimport(QByteArray(kFile, sizeof kFile - 1), spreadsheet::customerImport());
+    const QString reason = QStringLiteral("The name has nothing but blanks or control characters.");
+    EXPECT_EQ(checked.refused, (QList<spreadsheet::RefusedRow>{{2, reason}, {3, reason}, {4, reason}}));
+    ASSERT_EQ(checked.records.size(), 1);
+    EXPECT_EQ(checked.records[0].name, QStringLiteral("Ada\x01"));
+}
+
+// A text that really began with an apostrophe keeps it through an export and re-import.
+TEST(SpreadsheetTest, ATypedApostropheSurvivesTheRoundTrip)
+{
+    InventoryItem item = awkwardItem();
+    item.name = QStringLiteral("'=not a formula");
+    item.sku = QStringLiteral("'+44");
+    item.category = QStringLiteral("'-");
+    item.location = QStringLiteral("''@shelf");
+    item.notes = QStringLiteral("'quoted");
+    const auto checked = reimport(spreadsheet::inventoryCsv({item}), spreadsheet::itemImport());
+    EXPECT_TRUE(checked.refused.isEmpty());
+    ASSERT_EQ(checked.records.size(), 1);
+    expectSameItem(checked.records[0], item);
 }
 
 TEST(SpreadsheetTest, HeadersMatchWhateverTheirCaseAndEachColumnServesOneField)

@@ -137,6 +137,12 @@ TEST_F(CsvTransferTest, FilesThatCannotBeImportedAreSaidSo)
         {"only blank lines", "\r\n\n", QStringLiteral("items.csv is empty.")},
         {"quote never closed", "Name\n\"Tent\nChair\n",
          QStringLiteral("Nothing can be imported from items.csv: the quoted text that begins on line 2 is never closed.")},
+        {"larger than a sheet", QByteArray(csv::kMaxFileBytes + 1, 'a'),
+         QStringLiteral("Nothing can be imported from items.csv: it is larger than 64 MB, more than a spreadsheet of a "
+                        "shop's can be.")},
+        {"too many columns", "Name\nTent" + QByteArray(100'000, ','),
+         QStringLiteral("Nothing can be imported from items.csv: row 2 has more than 100 columns, more than a "
+                        "spreadsheet of items or customers has.")},
     };
     auto* list = open<InventoryListScreen>(QStringLiteral("/inventory"));
     ASSERT_NE(list, nullptr);

@@ -517,6 +517,33 @@ TEST_F(CustomerScreens, NewCustomerNeedsANameThenSavesTrimmedAndGoesBack)
     EXPECT_TRUE(listSettles(shownScreen<CustomerListScreen>(), 1));
 }
 
+TEST_F(CustomerScreens, TextFieldsKeepTheirBoundsAndANameOfControlCharactersIsNone)
+{
+    router->go(QStringLiteral("/customers"));
+    router->push(QStringLiteral("/customers/new"));
+    settle();
+    auto* screen = shownScreen<CustomerEditScreen>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(formShown(screen));
+    const auto none = [&] { return onDatabase([](AppDatabase& db) { return CustomerRepository(db).all(); }).isEmpty(); };
+    typeInto(field(screen, "nameField"), QStringLiteral("Ada"));
+    ASSERT_NO_FATAL_FAILURE(expectLengthBounds(screen, screen->saveButton(),
+                                               {{"nameField", 200},
+                                                {"businessNameField", 200},
+                                                {"phoneField", 50},
+                                                {"emailField", 254},
+                                                {"addressField", 500},
+                                                {"notesField", 5000}},
+                                               none));
+    pasteInto(field(screen, "nameField"), QString(QChar(0)) + QStringLiteral("\x1b"));
+    const QPointer<CustomerEditScreen> stays(screen);
+    clickInWindow(screen->saveButton());
+    drain();
+    ASSERT_TRUE(stays) << "a name of control characters was saved";
+    EXPECT_EQ(field(screen, "nameField")->error(), QStringLiteral("Required"));
+    EXPECT_TRUE(none());
+}
+
 TEST_F(CustomerScreens, EditLoadsTheCustomerAndUpdatesItKeepingIdAndCreationTime)
 {
     Customer original;

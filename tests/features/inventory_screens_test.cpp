@@ -381,6 +381,36 @@ TEST_F(InventoryEditor, ANewItemNeedsANameAndStoresWhatWasTyped)
     EXPECT_EQ(items[0].status, ItemStatus::available);
 }
 
+TEST_F(InventoryEditor, TextFieldsKeepTheirBoundsAndANameOfControlCharactersIsNone)
+{
+    auto* screen = openEditor(QStringLiteral("/inventory/new"));
+    ASSERT_TRUE(screen);
+    QWidget* save = screen->findChild<QPushButton*>(QStringLiteral("saveButton"));
+    typeInto(fieldOf(screen, "nameField"), QStringLiteral("Stump grinder"));
+    ASSERT_NO_FATAL_FAILURE(expectLengthBounds(screen, save,
+                                               {{"nameField", 200},
+                                                {"skuField", 64},
+                                                {"categoryField", 100},
+                                                {"conditionField", 100},
+                                                {"locationField", 200},
+                                                {"notesField", 5000}},
+                                               [&] { return stored().isEmpty(); }));
+    pasteInto(fieldOf(screen, "nameField"), QStringLiteral("\x01\x02\x7f"));
+    const QPointer<InventoryEditScreen> stays(screen);
+    clickInWindow(save);
+    drain();
+    ASSERT_TRUE(stays) << "a name of control characters was saved";
+    EXPECT_EQ(fieldOf(screen, "nameField")->error(), QStringLiteral("Required"));
+    EXPECT_TRUE(stored().isEmpty());
+
+    // Amounts follow the rule the import follows: commas only as thousands.
+    typeInto(fieldOf(screen, "nameField"), QStringLiteral("Stump grinder"));
+    ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, save,
+                                           {{"rentalRateField", QStringLiteral("12,50"), typed::kAmountMessage},
+                                            {"depositField", QStringLiteral("1,2,3"), typed::kAmountMessage}},
+                                           [&] { return stored().isEmpty(); }));
+}
+
 TEST_F(InventoryEditor, QuantitiesAndAmountsThatDoNotReadAreRefusedAndNothingSaved)
 {
     using namespace typed;

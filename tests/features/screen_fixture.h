@@ -19,6 +19,8 @@
 #include "widgets/form_field.h"
 #include "widgets/snack_bar.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -122,8 +124,13 @@ protected:
     {
         ASSERT_TRUE(target);
         for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
-            if (auto* scroll = qobject_cast<QScrollArea*>(up))
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
                 scroll->ensureWidgetVisible(target, 0, 0);
+                // A text box is scrolled to its cursor only: the whole box, whose middle
+                // the click goes to, is brought into sight too.
+                const QPoint middle = target->mapTo(scroll->widget(), target->rect().center());
+                scroll->ensureVisible(middle.x(), middle.y(), 0, target->height() / 2 + 1);
+            }
         }
         const QPoint at = target->mapTo(window.get(), target->rect().center());
         QWidget* there = window->childAt(at);
@@ -147,7 +154,45 @@ protected:
         QTest::keyClicks(focused, text);
     }
 
-    // For each case: types its text into its field of `form`, clicks `submit` where it
+    // Clicks into `field` and pastes `text` over what it holds, as a person pastes a cell.
+    void pasteInto(FormField* field, const QString& text)
+    {
+        ASSERT_TRUE(field);
+        clickInWindow(field->input());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, field->input()) << field->label().toStdString() << " did not take the focus";
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // For each text field of `form` and its bound: a paste of one character more keeps the
+    // bound in a line edit, and a plain-text box that holds more is refused on `submit` with
+    // `unchanged()`; then the field gets back what it held.
+    template <typename Unchanged>
+    void expectLengthBounds(QWidget* form, QWidget* submit, const QList<std::pair<const char*, int>>& bounds,
+                            Unchanged unchanged)
+    {
+        for (const auto& [name, bound] : bounds) {
+            const QPointer<FormField> field = form->findChild<FormField*>(QString::fromLatin1(name));
+            ASSERT_TRUE(field) << name;
+            const QString before = field->text();
+            pasteInto(field, QString(bound + 1, u'x'));
+            if (field->lineEdit()) {
+                EXPECT_EQ(field->text().size(), bound) << name;
+            } else {
+                EXPECT_EQ(field->text().size(), bound + 1) << name;
+                clickInWindow(submit);
+                drain();
+                EXPECT_TRUE(unchanged()) << name << " over its bound was submitted";
+                ASSERT_TRUE(field) << name << " over its bound: the form went away";
+                EXPECT_EQ(field->error(), QStringLiteral("Keep it to %1 characters or fewer.").arg(bound)) << name;
+            }
+            typeInto(field, before);
+        }
+    }
+
+
     // shows, and expects the field's message and `unchanged()` (nothing written) once
     // everything asked has run; then types back what the field held.
     template <typename Unchanged>

@@ -41,11 +41,31 @@ ReadOutcome readCsvFile(const QString& path)
         outcome.problem = QStringLiteral("%1 could not be read.").arg(shown(path));
         return outcome;
     }
-    const csv::Decoded decoded = csv::decode(file.readAll());
     outcome.file.name = QFileInfo(path).fileName();
+    const QString tooLarge = QStringLiteral("Nothing can be imported from %1: it is larger than %2 MB, more than a "
+                                            "spreadsheet of a shop's can be.")
+                                 .arg(outcome.file.name)
+                                 .arg(csv::kMaxFileBytes / (1024 * 1024));
+    if (file.size() > csv::kMaxFileBytes) {
+        outcome.problem = tooLarge;
+        return outcome;
+    }
+    // One byte over the bound tells a file that grew since its size was read.
+    const QByteArray bytes = file.read(csv::kMaxFileBytes + 1);
+    if (bytes.size() > csv::kMaxFileBytes) {
+        outcome.problem = tooLarge;
+        return outcome;
+    }
+    const csv::Decoded decoded = csv::decode(bytes);
     outcome.file.encoding = decoded.encoding;
     outcome.file.table = csv::parse(decoded.text);
-    if (outcome.file.table.unclosedQuoteLine) {
+    if (outcome.file.table.tooManyColumnsRow) {
+        outcome.problem = QStringLiteral("Nothing can be imported from %1: row %2 has more than %3 columns, more than "
+                                         "a spreadsheet of items or customers has.")
+                              .arg(outcome.file.name)
+                              .arg(*outcome.file.table.tooManyColumnsRow)
+                              .arg(csv::kMaxColumns);
+    } else if (outcome.file.table.unclosedQuoteLine) {
         outcome.problem = QStringLiteral("Nothing can be imported from %1: the quoted text that begins on line %2 "
                                          "is never closed.")
                               .arg(outcome.file.name)

@@ -1,7 +1,9 @@
 #include "features/customers/customer_edit_screen.h"
 
 #include "core/clock.h"
+#include "data/models/text_bounds.h"
 #include "data/repositories/customer_repository.h"
+#include "features/common/bounded_fields.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/form_field.h"
@@ -36,6 +38,12 @@ CustomerEditScreen::CustomerEditScreen(ProviderContainer& container, const std::
     // Hints for on-screen keyboards; a desktop keyboard types as it always does.
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+
+    m_bounded = {
+        {m_name, TextBounds::kName},   {m_businessName, TextBounds::kName}, {m_phone, TextBounds::kPhone},
+        {m_email, TextBounds::kEmail}, {m_address, TextBounds::kAddress},   {m_notes, TextBounds::kNotes},
+    };
+    capLengths(m_bounded);
 
     QVBoxLayout* layout = form();
     for (FormField* field : {m_name, m_businessName, m_phone, m_email, m_address, m_notes})
@@ -84,7 +92,8 @@ Customer CustomerEditScreen::_customerFromForm() const
 
 void CustomerEditScreen::_save()
 {
-    m_name->checkRequired();
+    checkRequiredText(m_name);
+    checkLengths(m_bounded);
     if (!passesChecks())
         return;
     const Customer customer = _customerFromForm();

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/models/customer.h"
+#include "features/common/bounded_fields.h"
 #include "features/common/editor_screen.h"
 
 #include <optional>
@@ -31,6 +32,7 @@ private:
     FormField* m_email;
     FormField* m_address;
     FormField* m_notes;
+    QList<BoundedField> m_bounded;
 };
 
 } // namespace tallimor

@@ -2,7 +2,9 @@
 
 #include "core/clock.h"
 #include "core/money_bounds.h"
+#include "data/models/text_bounds.h"
 #include "data/repositories/inventory_repository.h"
+#include "features/common/bounded_fields.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/chip_group.h"
@@ -102,6 +104,13 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
     connect(m_categoryShortcuts, &ChipGroup::chipClicked, this,
             [this](int index) { m_category->setText(kCategoryShortcuts.at(index)); });
 
+    m_bounded = {
+        {m_name, TextBounds::kName},           {m_sku, TextBounds::kSku},
+        {m_category, TextBounds::kCategory},   {m_condition, TextBounds::kCondition},
+        {m_location, TextBounds::kLocation},   {m_notes, TextBounds::kNotes},
+    };
+    capLengths(m_bounded);
+
     QVBoxLayout* layout = form();
     layout->addWidget(m_name);
     layout->addWidget(halves(m_sku, m_quantity));
@@ -178,7 +187,8 @@ InventoryItem InventoryEditScreen::_itemFromForm() const
 
 void InventoryEditScreen::_save()
 {
-    m_name->checkRequired();
+    checkRequiredText(m_name);
+    checkLengths(m_bounded);
     m_quantity->check();
     for (MoneyField* amount : {m_rentalRate, m_deposit, m_salePrice})
         amount->check();

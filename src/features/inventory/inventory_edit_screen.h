@@ -1,5 +1,6 @@
 #pragma once
 #include "data/models/inventory_item.h"
+#include "features/common/bounded_fields.h"
 #include "features/common/editor_screen.h"
 
 #include <optional>
@@ -41,6 +42,7 @@ private:
     FormField* m_condition;
     FormField* m_location;
     FormField* m_notes;
+    QList<BoundedField> m_bounded;
 };
 
 } // namespace tallimor
