@@ -121,4 +121,48 @@ TEST(DepositRefund, ARentalWithoutDepositCannotRefundOne)
     EXPECT_THROW(shop.rentals.completeReturn({rental.id, QString(), 0, 0, 1, false}), RefusedChange);
 }
 
+// Deleting a deposit refund says the deposit was never given back: the bill asks for it
+// again and the rental no longer shows it refunded. A refund typed by hand leaves the lines.
+TEST(DepositRefund, DeletingTheRefundPaymentPutsTheDepositBackOnTheBill)
+{
+    Shop shop;
+    const Rental rental = shop.rentTent(true);
+    shop.pay(*rental.invoiceId, 1000, true);
+    shop.rentals.completeReturn({rental.id, QStringLiteral("Fine"), 0, 0, 3000, false});
+    const auto refundNamed = [&](const QString& note) {
+        for (const Payment& payment : shop.billing.paymentsFor(*rental.invoiceId))
+            if (payment.isRefund && payment.note == note)
+                return payment.id;
+        ADD_FAILURE() << "no refund " << note.toStdString();
+        return QString();
+    };
+    const qsizetype linesWithRefund = shop.billing.linesFor(*rental.invoiceId).size();
+
+    shop.billing.deletePayment(refundNamed(QStringLiteral("Deposit refund")), *rental.invoiceId);
+    const Invoice invoice = *shop.billing.byId(*rental.invoiceId);
+    EXPECT_EQ(shop.billing.linesFor(invoice.id).size(), linesWithRefund - 1);
+    EXPECT_EQ(invoice.totalCents, 9500);
+    EXPECT_EQ(invoice.paidCents, 8500);
+    EXPECT_EQ(shop.rentals.details(rental.id)->rental.depositRefundedCents, 0);
+    EXPECT_EQ(shop.customers.outstandingBalanceCents(shop.customer.id), 1000);
+
+    const QString byHand = refundNamed(QString());
+    shop.billing.deletePayment(byHand, *rental.invoiceId);
+    EXPECT_EQ(shop.billing.linesFor(invoice.id).size(), linesWithRefund - 1);
+    EXPECT_EQ(shop.billing.byId(invoice.id)->paidCents, 9500);
+}
+
+// A payment is deleted only from the invoice it belongs to.
+TEST(DepositRefund, APaymentIsNotDeletedThroughAnotherInvoice)
+{
+    Shop shop;
+    const Rental first = shop.rentTent(true);
+    shop.rentals.completeReturn({first.id, QString(), 0, 0, 0, false});
+    const Rental second = shop.rentTent(false);
+    const QString paymentId = shop.billing.paymentsFor(*first.invoiceId).first().id;
+    shop.billing.deletePayment(paymentId, *second.invoiceId);
+    EXPECT_EQ(shop.billing.paymentsFor(*first.invoiceId).size(), 1);
+    EXPECT_EQ(shop.billing.byId(*first.invoiceId)->paidCents, 9500);
+}
+
 } // namespace

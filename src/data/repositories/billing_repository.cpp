@@ -61,6 +61,23 @@ qint64 netPaidCents(Executor& executor, const QString& invoiceId)
     return paid;
 }
 
+// A return's deposit refund is a refund payment and a line taking the deposit off the bill;
+// deleting the payment says the deposit was never given back, so the line and the rental's
+// refunded figure go with it. A refund with no such line (typed by hand) stands alone.
+void takeBackDepositRefund(Executor& txn, const QString& invoiceId, qint64 amountCents)
+{
+    const auto line = repo::firstRow(txn.query(
+        kLines, repo::matching(QStringLiteral("invoice_id = ? AND kind = ? AND description = ? AND unit_price_cents = ?"),
+                               {invoiceId, lineKind::deposit(), QStringLiteral("Deposit refund"), -amountCents},
+                               QStringLiteral("rowid DESC"), 1)));
+    if (!line)
+        return;
+    txn.remove(kLines, kById, {line->value(QStringLiteral("id"))});
+    txn.execute(QStringLiteral("UPDATE rentals SET deposit_refunded_cents = MAX(0, deposit_refunded_cents - ?) "
+                               "WHERE invoice_id = ?"),
+                {amountCents, invoiceId});
+}
+
 QString refundAboveSentence(qint64 paidCents)
 {
     return QStringLiteral("A refund cannot be more than what was paid on this invoice (") + Money::format(paidCents)
@@ -187,8 +204,14 @@ void BillingRepository::deletePayment(const QString& paymentId, const QString& i
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     Transaction txn(m_db);
+    const QList<Payment> found = repo::records<Payment>(
+        txn, kPayments, repo::matching(QStringLiteral("id = ? AND invoice_id = ?"), {paymentId, invoiceId}, {}, 1));
+    if (found.isEmpty())
+        return;
     const qint64 paidBefore = netPaidCents(txn, invoiceId);
     txn.remove(kPayments, kById, {paymentId});
+    if (found.first().isRefund)
+        takeBackDepositRefund(txn, invoiceId, found.first().amountCents);
     // Taking away a payment that refunds were paid out of would leave more refunded than paid.
     const qint64 paidAfter = netPaidCents(txn, invoiceId);
     if (paidAfter < 0 && paidAfter < paidBefore)
