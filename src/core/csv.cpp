@@ -148,6 +148,7 @@ Table parse(const QString& text)
     record.row = 1;
 
     bool tooWide = false;
+    bool tooLong = false;
     const auto endField = [&] {
         if (record.fields.size() == kMaxColumns) {
             tooWide = true;
@@ -160,8 +161,14 @@ Table parse(const QString& text)
     const auto endRecord = [&] {
         endField();
         // An empty line is one empty field that was never quoted: no record.
-        if (recordStarted)
-            table.records.append(std::move(record));
+        if (recordStarted) {
+            if (table.records.size() == kMaxRecords) {
+                tooLong = true;
+                table.tooManyRecordsRow = record.row;
+            } else {
+                table.records.append(std::move(record));
+            }
+        }
         record = Record{};
         recordStarted = false;
     };
@@ -199,6 +206,8 @@ Table parse(const QString& text)
                 table.tooManyColumnsRow = row;
                 return table;
             }
+            if (tooLong)
+                return table;
             ++line;
             ++row;
             record.row = row;

@@ -26,6 +26,7 @@ QString unguardFormula(const QString& text);
 // is refused before it is read whole.
 inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 inline constexpr int kMaxColumns = 100;
+inline constexpr int kMaxRecords = 1'000'000;
 
 // How the bytes of a file were read as text.
 enum class Encoding { Utf8, Utf16, Windows1252 };
@@ -53,6 +54,9 @@ struct Table {
     std::optional<int> unclosedQuoteLine;
     // The row where a record first had more than kMaxColumns fields: reading stops there.
     std::optional<int> tooManyColumnsRow;
+    // The row of the record after the first kMaxRecords: reading stops there, since a file of
+    // millions of tiny rows would take more memory than the shop.
+    std::optional<int> tooManyRecordsRow;
 };
 
 // Records separated by CRLF, LF or a lone CR; a quoted field may hold any of them. Empty

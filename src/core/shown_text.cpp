@@ -14,12 +14,21 @@ bool isBidiControl(QChar c)
 
 } // namespace
 
+QString cutToShownLength(const QString& typed)
+{
+    if (typed.size() <= kLongestShownText)
+        return typed;
+    qsizetype cut = kLongestShownText;
+    if (typed.at(cut - 1).isHighSurrogate())
+        --cut;
+    return typed.left(cut) + QChar(0x2026);
+}
+
 QString shownText(const QString& typed)
 {
-    if (std::none_of(typed.begin(), typed.end(), isBidiControl))
-        return typed;
-    QString shown = typed;
-    shown.removeIf(isBidiControl);
+    QString shown = cutToShownLength(typed);
+    if (std::any_of(shown.begin(), shown.end(), isBidiControl))
+        shown.removeIf(isBidiControl);
     return shown;
 }
 

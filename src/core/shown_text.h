@@ -6,6 +6,11 @@ namespace tallimor {
 // Text a person or a file typed, made safe to show on screen or print: without the bidi
 // embedding, override and isolate controls (U+202A–U+202E, U+2066–U+2069), so a name cannot
 // reverse its own letters, nor the text printed after it.
+// Text longer than any field takes (a file written before texts had bounds) is cut there
+// with an ellipsis, so no page lays out megabytes.
+inline constexpr qsizetype kLongestShownText = 6000;
 QString shownText(const QString& typed);
+// Only the cut, for an editor that must keep what was typed otherwise as it is.
+QString cutToShownLength(const QString& typed);
 
 } // namespace tallimor

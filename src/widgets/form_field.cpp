@@ -1,5 +1,6 @@
 #include "widgets/form_field.h"
 
+#include "core/shown_text.h"
 #include "widgets/app_theme.h"
 #include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
@@ -211,7 +212,7 @@ void FormField::setText(const QString& text)
     if (QLineEdit* edit = lineEdit()) {
         edit->setText(text);
     } else if (QPlainTextEdit* edit = plainTextEdit()) {
-        edit->setPlainText(text);
+        edit->setPlainText(cutToShownLength(text)); // a text on file from before the bounds
     } else if (QComboBox* box = comboBox()) {
         if (box->isEditable())
             box->setEditText(text);

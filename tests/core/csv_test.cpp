@@ -126,6 +126,22 @@ TEST(CsvTest, ARowWiderThanASheetStopsTheReading)
     }
 }
 
+TEST(CsvTest, MillionsOfTinyRowsStopTheReading)
+{
+    QString text;
+    for (int i = 0; i < csv::kMaxRecords; ++i)
+        text += QStringLiteral("a\n");
+    const csv::Table fits = csv::parse(text + QStringLiteral("\n\n"));
+    EXPECT_FALSE(fits.tooManyRecordsRow);
+    EXPECT_EQ(fits.records.size(), csv::kMaxRecords);
+
+    const csv::Table over = csv::parse(text + QStringLiteral("\nb\nc"));
+    ASSERT_TRUE(over.tooManyRecordsRow);
+    EXPECT_EQ(*over.tooManyRecordsRow, csv::kMaxRecords + 2); // the empty line counts as a row
+    EXPECT_EQ(over.records.size(), csv::kMaxRecords);
+    EXPECT_EQ(over.records.last().fields, QStringList{QStringLiteral("a")});
+}
+
 TEST(CsvTest, DecodesTheEncodingsSpreadsheetsWrite)
 {
     const QString text = QStringLiteral("Name\nCafé “Ü” €5\n");

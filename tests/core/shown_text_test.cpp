@@ -21,3 +21,24 @@ TEST(ShownText, DropsEveryBidiEmbeddingOverrideAndIsolateAndKeepsTheRest)
     for (const auto& c : cases)
         EXPECT_EQ(shownText(c.typed), c.shown) << c.typed.toStdString();
 }
+
+TEST(ShownText, CutsWhatNoFieldTakesWithoutSplittingACharacter)
+{
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString ellipsis(QChar(0x2026));
+    const QString atBound(kLongestShownText, QLatin1Char('a'));
+    const struct {
+        const char* name;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {"at the bound", atBound, atBound},
+        {"one over", atBound + QLatin1Char('b'), atBound + ellipsis},
+        // The pair straddling the cut goes whole, never half of it.
+        {"pair across the cut", atBound.left(kLongestShownText - 1) + smile, atBound.left(kLongestShownText - 1) + ellipsis},
+        {"override after the cut", atBound + QStringLiteral("\u202E"), atBound + ellipsis},
+        {"override before the cut", QStringLiteral("\u202E") + atBound, atBound.left(kLongestShownText - 1) + ellipsis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownText(c.typed), c.shown) << c.name;
+}

@@ -143,6 +143,9 @@ TEST_F(CsvTransferTest, FilesThatCannotBeImportedAreSaidSo)
         {"too many columns", "Name\nTent" + QByteArray(100'000, ','),
          QStringLiteral("Nothing can be imported from items.csv: row 2 has more than 100 columns, more than a "
                         "spreadsheet of items or customers has.")},
+        {"too many rows", "Name\n" + QByteArray("a\n").repeated(csv::kMaxRecords),
+         QStringLiteral("Nothing can be imported from items.csv: it has more than 1,000,000 rows, more than a "
+                        "spreadsheet of items or customers has.")},
     };
     auto* list = open<InventoryListScreen>(QStringLiteral("/inventory"));
     ASSERT_NE(list, nullptr);

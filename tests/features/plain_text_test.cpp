@@ -9,13 +9,16 @@
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customer_list_screen.h"
 #include "features/inventory/inventory_detail_screen.h"
+#include "features/inventory/inventory_list_screen.h"
 #include "widgets/app_dialog.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextDocument>
 
@@ -119,6 +122,54 @@ TEST_F(PlainText, CustomerAndItemPagesListDialogAndSnackShowTypedTextAsTyped)
     ASSERT_TRUE(spinUntil([&] { return itemPage->findChild<QLabel*>(QStringLiteral("itemName")); }));
     // The name, the SKU, the category, the condition, the location and the notes.
     expectShownAsTyped(itemPage, 6);
+}
+
+// A file written before texts had bounds may hold a name of megabytes: the pages that show
+// it open at once and lay out only a bounded part of it.
+TEST_F(PlainText, AHugeTextAlreadyOnFileIsShownCutShort)
+{
+    const QString huge = QStringLiteral("Tent ") + QString(10'000'000, QLatin1Char('x'));
+    const InventoryItem item = onDatabase([huge](AppDatabase& db) {
+        InventoryItem made = InventoryRepository(db).create(InventoryItem{.name = QStringLiteral("Tent")});
+        db.execute(QStringLiteral("UPDATE inventory_items SET name = ?, notes = ? WHERE id = ?"), {huge, huge, made.id});
+        return made;
+    });
+
+    QElapsedTimer opening;
+    opening.start();
+    auto* list = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(spinUntil([&] { return list->model()->rowCount() == 1; }));
+    auto* rows = list->findChild<QListView*>();
+    ASSERT_TRUE(rows);
+    rows->viewport()->grab();
+
+    auto* page = open<InventoryDetailScreen>(QStringLiteral("/inventory/") + item.id);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(spinUntil([&] { return page->findChild<QLabel*>(QStringLiteral("itemName")); }));
+    page->grab();
+    EXPECT_LT(opening.elapsed(), 5000);
+    int shown = 0;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->text().startsWith(QStringLiteral("Tent xxx")))
+            continue;
+        ++shown;
+        EXPECT_LE(label->text().size(), 10'000) << label->objectName().toStdString();
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->objectName().toStdString();
+    }
+    EXPECT_GE(shown, 2); // the name and the notes
+
+    QElapsedTimer editing;
+    editing.start();
+    ASSERT_TRUE(router->push(QStringLiteral("/inventory/") + item.id + QStringLiteral("/edit")));
+    settle();
+    QWidget* editor = window.get();
+    ASSERT_TRUE(spinUntil([&] {
+        const auto* notes = editor->findChild<QPlainTextEdit*>();
+        return notes && notes->isVisible() && !notes->toPlainText().isEmpty();
+    }));
+    editor->grab();
+    EXPECT_LT(editing.elapsed(), 5000);
 }
 
 } // namespace

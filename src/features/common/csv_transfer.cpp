@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -65,6 +66,10 @@ ReadOutcome readCsvFile(const QString& path)
                               .arg(outcome.file.name)
                               .arg(*outcome.file.table.tooManyColumnsRow)
                               .arg(csv::kMaxColumns);
+    } else if (outcome.file.table.tooManyRecordsRow) {
+        outcome.problem = QStringLiteral("Nothing can be imported from %1: it has more than %2 rows, more than a "
+                                         "spreadsheet of items or customers has.")
+                              .arg(outcome.file.name, QLocale(QLocale::English, QLocale::UnitedStates).toString(csv::kMaxRecords));
     } else if (outcome.file.table.unclosedQuoteLine) {
         outcome.problem = QStringLiteral("Nothing can be imported from %1: the quoted text that begins on line %2 "
                                          "is never closed.")
