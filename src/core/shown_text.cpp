@@ -12,8 +12,6 @@ bool isBidiControl(QChar c)
     return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
-} // namespace
-
 QString cutToShownLength(const QString& typed)
 {
     if (typed.size() <= kLongestShownText)
@@ -23,6 +21,8 @@ QString cutToShownLength(const QString& typed)
         --cut;
     return typed.left(cut) + QChar(0x2026);
 }
+
+} // namespace
 
 QString shownText(const QString& typed)
 {

@@ -10,7 +10,5 @@ namespace tallimor {
 // with an ellipsis, so no page lays out megabytes.
 inline constexpr qsizetype kLongestShownText = 6000;
 QString shownText(const QString& typed);
-// Only the cut, for an editor that must keep what was typed otherwise as it is.
-QString cutToShownLength(const QString& typed);
 
 } // namespace tallimor

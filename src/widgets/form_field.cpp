@@ -1,6 +1,5 @@
 #include "widgets/form_field.h"
 
-#include "core/shown_text.h"
 #include "widgets/app_theme.h"
 #include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
@@ -212,7 +211,13 @@ void FormField::setText(const QString& text)
     if (QLineEdit* edit = lineEdit()) {
         edit->setText(text);
     } else if (QPlainTextEdit* edit = plainTextEdit()) {
-        edit->setPlainText(cutToShownLength(text)); // a text on file from before the bounds
+        if (m_maxLength >= 0 && text.size() > m_maxLength) {
+            const qsizetype cut = m_maxLength > 0 && text.at(m_maxLength - 1).isHighSurrogate() ? m_maxLength - 1
+                                                                                                 : m_maxLength;
+            edit->setPlainText(text.left(cut) + QChar(0x2026));
+        } else {
+            edit->setPlainText(text);
+        }
     } else if (QComboBox* box = comboBox()) {
         if (box->isEditable())
             box->setEditText(text);
@@ -220,6 +225,13 @@ void FormField::setText(const QString& text)
             box->setCurrentIndex(box->findText(text));
     }
     m_settingText = false;
+}
+
+void FormField::setMaxLength(int length)
+{
+    m_maxLength = length;
+    if (QLineEdit* edit = lineEdit())
+        edit->setMaxLength(length);
 }
 
 QString FormField::prefix() const

@@ -71,6 +71,10 @@ public:
     // What the input holds, untrimmed: the text, or the chosen entry of a drop-down.
     QString text() const;
     void setText(const QString& text);
+    // The most characters the input takes: a line edit stops there, and a longer text given
+    // to a plain-text box (one on file from before the bounds) is cut one past it, with an
+    // ellipsis, so that the box stays quick and the form's length check still speaks.
+    void setMaxLength(int length);
     // Text shown inside a line edit before what is typed, e.g. "$ " for an amount.
     QString prefix() const;
     void setPrefix(const QString& prefix);
@@ -105,6 +109,7 @@ private:
     QLabel* m_prefix = nullptr; // inside the line edit, made on first setPrefix()
     FieldMessage* m_message;
     bool m_settingText = false;
+    int m_maxLength = -1;
 };
 
 // Focuses the first field of `fields` that shows an error and scrolls the enclosing scroll

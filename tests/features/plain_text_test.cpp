@@ -3,6 +3,7 @@
 // around.
 #include "screen_fixture.h"
 
+#include "data/models/text_bounds.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "features/common/paged_list_model.h"
@@ -164,12 +165,15 @@ TEST_F(PlainText, AHugeTextAlreadyOnFileIsShownCutShort)
     ASSERT_TRUE(router->push(QStringLiteral("/inventory/") + item.id + QStringLiteral("/edit")));
     settle();
     QWidget* editor = window.get();
+    QPlainTextEdit* notes = nullptr;
     ASSERT_TRUE(spinUntil([&] {
-        const auto* notes = editor->findChild<QPlainTextEdit*>();
+        notes = editor->findChild<QPlainTextEdit*>();
         return notes && notes->isVisible() && !notes->toPlainText().isEmpty();
     }));
     editor->grab();
     EXPECT_LT(editing.elapsed(), 5000);
+    // Cut one past the bound, so saving says what is too long instead of cutting in silence.
+    EXPECT_EQ(notes->toPlainText().size(), TextBounds::kNotes + 1);
 }
 
 } // namespace

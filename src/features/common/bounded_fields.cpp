@@ -3,16 +3,12 @@
 #include "data/models/text_bounds.h"
 #include "widgets/form_field.h"
 
-#include <QLineEdit>
-
 namespace tallimor {
 
 void capLengths(const QList<BoundedField>& fields)
 {
-    for (const BoundedField& bounded : fields) {
-        if (QLineEdit* edit = bounded.field->lineEdit())
-            edit->setMaxLength(bounded.bound);
-    }
+    for (const BoundedField& bounded : fields)
+        bounded.field->setMaxLength(bounded.bound);
 }
 
 bool checkLengths(const QList<BoundedField>& fields)
