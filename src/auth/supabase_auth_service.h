@@ -18,8 +18,8 @@ struct SupabaseUser;
 //
 // A remembered session that the service refuses (its refresh token spent or revoked) is
 // gone: the client forgets it, the cache is deleted, and restore() and refresh() fail with
-// SessionEndedError. Only an unanswered or unusable profile read
-// counts as a connectivity failure; a refused access token is not one.
+// SessionEndedError. Only an unanswered or unusable profile read counts as a connectivity
+// failure; a refused access token is not one.
 class SupabaseAuthService final : public QObject, public AuthService {
     Q_OBJECT
 public:
