@@ -45,7 +45,7 @@ std::unique_ptr<QWidget> startTallimor()
         if (!shop)
             return std::make_unique<StartupError>(errorSentence(std::current_exception()), describeType(typeid(error)));
         qWarning().noquote() << QStringLiteral("Opening %1 failed: SQLite %2: %3").arg(shop->database).arg(error.code()).arg(error.message());
-        return std::make_unique<StartupError>(ShopFileFailure{*shop, openFailureSentence(error.code()),
+        return std::make_unique<StartupError>(ShopFileFailure{*shop, openFailureSentence(error.code(), shop->database),
                                                               QStringLiteral("Error code %1 (%2)").arg(error.code()).arg(describeType(typeid(error))),
                                                               isDamagedFile(error.code())});
     } catch (const std::exception& error) {

@@ -69,10 +69,17 @@ QFuture<void> AuthController::signOut()
             failPromise(*promise, std::current_exception());
             return;
         }
+        m_signedOutReason.clear();
         setState(AsyncValue<Session>::withData(std::nullopt));
         promise->finish();
     });
     return promise->future();
+}
+
+void AuthController::endSession(const SessionEndedError& ended)
+{
+    m_signedOutReason = ended.message();
+    setState(AsyncValue<Session>::withData(std::nullopt));
 }
 
 QFuture<void> AuthController::retry()
@@ -104,8 +111,8 @@ QFuture<void> AuthController::refresh()
         } catch (const AuthConnectivityException&) {
             setState(AsyncValue<Session>::withError(std::current_exception()));
             promise->finish();
-        } catch (const SessionEndedError&) {
-            setState(AsyncValue<Session>::withData(std::nullopt));
+        } catch (const SessionEndedError& ended) {
+            endSession(ended);
             promise->finish();
         } catch (...) {
             promise->finish();
@@ -125,6 +132,11 @@ QFuture<void> AuthController::restoreSession()
         Session user;
         try {
             user = takeValue(answer);
+        } catch (const SessionEndedError& ended) {
+            // Refused, not out of reach: another try would be refused again.
+            endSession(ended);
+            promise->finish();
+            return;
         } catch (...) {
             fail(std::current_exception());
             return;
@@ -156,8 +168,10 @@ QFuture<void> AuthController::adopt(const AuthUser& user, quint64 signOutsAtStar
             failPromise(*promise, std::current_exception());
             return;
         }
-        if (m_signOuts == signOutsAtStart)
+        if (m_signOuts == signOutsAtStart) {
+            m_signedOutReason.clear();
             setState(AsyncValue<Session>::withData(user));
+        }
         promise->finish();
     });
     return promise->future();

@@ -11,6 +11,7 @@ namespace tallimor {
 
 class AppDatabase;
 class AuthService;
+class SessionEndedError;
 
 // The session: loading while it is being found out, the signed-in account or none, or an
 // error when the account could not be confirmed (the offline state). The router follows it.
@@ -34,6 +35,9 @@ public:
 
     // The signed-in account, or null.
     const AuthUser* user() const;
+    // Why the owner is signed out without having signed out (the service refused the
+    // remembered session), for the sign-in screen to say; empty otherwise.
+    QString signedOutReason() const { return m_signedOutReason; }
 
     // The state stays signed out while it runs. Then the account, or — when the profile
     // could not be read — the error state. Every failure also fails the future, so the
@@ -62,6 +66,9 @@ private:
     std::function<void()> m_raiseRefreshTick;
     // Sign-outs begun so far: an account read before one must not bring the session back.
     quint64 m_signOuts = 0;
+    QString m_signedOutReason;
+    // Signed out because the service refused the session.
+    void endSession(const SessionEndedError& ended);
 };
 
 } // namespace tallimor

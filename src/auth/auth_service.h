@@ -18,7 +18,8 @@ public:
     // error unchanged.
     virtual QFuture<AuthUser> signIn(const QString& email, const QString& password) = 0;
     // The account of the session an earlier run left, or none when there is no session.
-    // Fails with AuthConnectivityException.
+    // Fails with AuthConnectivityException, or SessionEndedError when the service no longer
+    // accepts the session.
     virtual QFuture<std::optional<AuthUser>> restore() = 0;
     // The current account read again, or none when nobody is signed in. Fails with
     // AuthConnectivityException, or SessionEndedError when the service no longer accepts

@@ -87,8 +87,9 @@ QFuture<std::optional<AuthUser>> SupabaseAuthService::restore()
             promise->addResult(takeValue(loaded));
             promise->finish();
         } catch (const SessionEndedError&) {
-            // The remembered session was refused: the same as having none.
-            forwardOutcome(signedOut(), this, promise);
+            // The remembered session was refused: signed out, and the owner is told why.
+            const std::exception_ptr ended = std::current_exception();
+            whenFinished(deleteCache(), this, [promise, ended](QFuture<void>) { failPromise(*promise, ended); });
         } catch (...) {
             failPromise(*promise, std::current_exception());
         }
@@ -138,14 +139,14 @@ QFuture<void> SupabaseAuthService::signOut()
     return promise->future();
 }
 
-QFuture<AuthUser> SupabaseAuthService::load(const SupabaseUser& user)
+QFuture<AuthUser> SupabaseAuthService::load(const SupabaseUser& user, bool afterRefresh)
 {
     if (!m_client)
         return QtFuture::makeExceptionalFuture<AuthUser>(clientGone());
     auto promise = startedPromise<AuthUser>();
     const quint64 signOuts = m_signOuts;
     whenFinished(m_client->fetchAccountRow(user.id), this,
-                 [this, promise, user, signOuts](QFuture<std::optional<QJsonObject>> done) {
+                 [this, promise, user, signOuts, afterRefresh](QFuture<std::optional<QJsonObject>> done) {
         // The row of a session signed out meanwhile: caching it would bring the account back
         // after the cache was cleared. The sign-out queued its deletion before any write
         // made after this check, so the cache ends empty either way.
@@ -156,6 +157,37 @@ QFuture<AuthUser> SupabaseAuthService::load(const SupabaseUser& user)
         std::optional<QJsonObject> row;
         try {
             row = takeValue(done);
+        } catch (const ServiceResponseError& refused) {
+            // The access token refused before it expired here: the session was ended
+            // elsewhere (or the clocks differ). A new token settles which; refused again,
+            // the session is over. Never the offline state: trying again changes nothing.
+            const bool tokenRefused = refused.reason() == ServiceResponseError::Reason::RequestRefused && refused.status() == 401;
+            if (tokenRefused && m_client && m_client->currentSession()) {
+                if (afterRefresh) {
+                    m_client->signOut();
+                    failPromise(*promise, std::make_exception_ptr(SessionEndedError()));
+                    return;
+                }
+                whenFinished(m_client->refreshSession(), this, [this, promise, user, signOuts](QFuture<SupabaseSession> refreshed) {
+                    if (m_signOuts != signOuts) {
+                        failPromise(*promise, std::make_exception_ptr(SessionEndedError()));
+                        return;
+                    }
+                    try {
+                        takeValue(refreshed);
+                    } catch (const AuthApiError&) {
+                        failPromise(*promise, std::make_exception_ptr(SessionEndedError()));
+                        return;
+                    } catch (...) {
+                        failPromise(*promise, std::make_exception_ptr(AuthConnectivityException()));
+                        return;
+                    }
+                    forwardOutcome(load(user, true), this, promise);
+                });
+                return;
+            }
+            failPromise(*promise, std::make_exception_ptr(AuthConnectivityException()));
+            return;
         } catch (const AuthApiError&) {
             const bool sessionGone = !m_client || !m_client->currentSession();
             failPromise(*promise, sessionGone ? std::make_exception_ptr(SessionEndedError())

@@ -17,9 +17,9 @@ struct SupabaseUser;
 // cache is written on the database thread, never read back.
 //
 // A remembered session that the service refuses (its refresh token spent or revoked) is
-// gone: the client forgets it, restore() then answers none like a start without a session,
-// and refresh() fails with SessionEndedError. Only an unanswered or unusable profile read
-// counts as a connectivity failure.
+// gone: the client forgets it, the cache is deleted, and restore() and refresh() fail with
+// SessionEndedError. Only an unanswered or unusable profile read counts as a connectivity
+// failure; a refused access token is not one.
 class SupabaseAuthService final : public QObject, public AuthService {
     Q_OBJECT
 public:
@@ -34,8 +34,10 @@ public:
 
 private:
     // Reads the profile row, builds the account and writes the cache. A sign-out begun
-    // meanwhile ends it with SessionEndedError, and the cache stays deleted.
-    QFuture<AuthUser> load(const SupabaseUser& user);
+    // meanwhile ends it with SessionEndedError, and the cache stays deleted. An access token
+    // the read is refused with (401) is refreshed once (`afterRefresh` then) and the read made
+    // again; refused again, or the refresh refused, the session has ended.
+    QFuture<AuthUser> load(const SupabaseUser& user, bool afterRefresh = false);
     QFuture<void> deleteCache();
     QFuture<std::optional<AuthUser>> signedOut();
 

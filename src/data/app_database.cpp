@@ -112,6 +112,12 @@ void AppDatabase::openConnection()
         closeConnection();
         throw DatabaseError(message, code);
     }
+    // SQLite opens a file it cannot write read-only without a word; the owner would learn
+    // it only when the first change is lost.
+    if (sqlite3_db_readonly(m_connection, "main") == 1) {
+        closeConnection();
+        throw DatabaseError(QStringLiteral("%1 is read-only").arg(m_path), SQLITE_READONLY);
+    }
     sqlite3_busy_timeout(m_connection, kBusyTimeoutMs);
     // A restored file brings its own schema: nothing in it may call functions with side
     // effects, whatever checked it before.

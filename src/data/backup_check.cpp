@@ -1,6 +1,7 @@
 #include "data/backup_check.h"
 
 #include "data/app_database.h"
+#include "data/backup_copy.h"
 
 #include <QDebug>
 #include <QFile>
@@ -48,8 +49,8 @@ class ReadConnection {
 public:
     explicit ReadConnection(const QString& path)
     {
-        const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle,
-                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int opened = sqlite3_open_v2(unchangingFileUri(path).constData(), &m_handle,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (opened != SQLITE_OK)
             refuse(opened);
         column("PRAGMA trusted_schema = OFF");
@@ -80,7 +81,18 @@ private:
         qWarning().noquote() << QStringLiteral("Backup check: SQLite %1: %2")
                                     .arg(code)
                                     .arg(QString::fromUtf8(m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(code)));
-        throw BackupRefused((code & 0xFF) == SQLITE_NOTADB ? BackupProblem::NotADatabase : BackupProblem::Damaged);
+        switch (code & 0xFF) {
+        case SQLITE_NOTADB:
+            throw BackupRefused(BackupProblem::NotADatabase);
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+            // The file could not be read here: nothing says it is damaged.
+            throw BackupRefused(BackupProblem::Missing);
+        default:
+            throw BackupRefused(BackupProblem::Damaged);
+        }
     }
 
     sqlite3* m_handle = nullptr;
@@ -115,6 +127,10 @@ QString backupProblemSentence(BackupProblem problem)
     case BackupProblem::BrokenLinks:
         return QStringLiteral("Some records in this backup point to records it does not have, so it cannot be restored. "
                               "Nothing was changed.");
+    case BackupProblem::LogBeside:
+        return QStringLiteral("This backup was copied while Tallimor had it open, so part of it is still in the file beside it "
+                              "whose name ends in \"-wal\". Close Tallimor where it was copied from, copy the file again and "
+                              "restore that copy. Nothing was changed.");
     case BackupProblem::Link:
         return QStringLiteral("This is a shortcut to a file, not a backup; choose the backup file itself. Nothing was changed.");
     }
@@ -129,6 +145,10 @@ void checkBackupFile(const QString& path, BackupCheckDepth depth)
     if (path.isEmpty() || !info.isFile())
         throw BackupRefused(BackupProblem::Missing);
     checkHeader(path);
+    // An unchanging read would pass over what the log holds, and a usual one would write
+    // beside the owner's file.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        throw BackupRefused(BackupProblem::LogBeside);
 
     ReadConnection connection(path);
     const QStringList version = connection.column("PRAGMA user_version");

@@ -5,7 +5,7 @@
 namespace tallimor {
 
 // Why a file cannot be restored.
-enum class BackupProblem { Missing, NotADatabase, NewerVersion, Truncated, Damaged, NotTallimor, NotOwnSchema, BrokenLinks, Link };
+enum class BackupProblem { Missing, NotADatabase, NewerVersion, Truncated, Damaged, NotTallimor, NotOwnSchema, BrokenLinks, Link, LogBeside };
 
 // A file refused before anything was touched; what() is the owner's sentence.
 class BackupRefused : public std::runtime_error {
@@ -27,8 +27,11 @@ enum class BackupCheckDepth { Quick, Whole };
 // Throws BackupRefused unless `path` is a whole Tallimor database this program can open:
 // an SQLite file as long as its header says, of stored version 1 to AppDatabase's, with
 // Tallimor's tables, passing SQLite's integrity check (when Whole). A link to a file is
-// refused: the file restored must be the one the owner chose. Reads only; the file is
-// opened read-only, with the file's own triggers and views trusted with nothing.
+// refused: the file restored must be the one the owner chose, and so is one whose
+// write-ahead log beside it still holds part of its data. Reads only, and leaves nothing
+// beside the file: it is opened as an unchanging file (no lock, no log, no shared memory),
+// so one on a read-only disk or in a read-only folder reads as well, with the file's own
+// triggers and views trusted with nothing.
 void checkBackupFile(const QString& path, BackupCheckDepth depth = BackupCheckDepth::Whole);
 
 } // namespace tallimor

@@ -3,6 +3,8 @@
 #include "data/database_error.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace tallimor {
@@ -23,9 +25,10 @@ void execute(sqlite3* connection, const char* sql)
 
 // One connection, closed when it goes out of scope.
 struct Connection {
-    Connection(const QString& path, int flags)
+    Connection(const QString& path, int flags) : Connection(QFile::encodeName(path), flags) {}
+    Connection(const QByteArray& name, int flags)
     {
-        const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+        const int opened = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
         if (opened != SQLITE_OK) {
             const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(opened));
             const int code = handle ? sqlite3_extended_errcode(handle) : opened;
@@ -40,7 +43,44 @@ struct Connection {
     sqlite3* handle = nullptr;
 };
 
+int pageSizeOf(sqlite3* connection)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA page_size", -1, &statement, nullptr) != SQLITE_OK)
+        fail(connection, sqlite3_errcode(connection));
+    const int size = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    return size;
+}
+
+void copyInto(const QString& destinationPath, Connection& source, const CopyProgress& progress, const std::atomic_bool* cancel)
+{
+    try {
+        // The read transaction pins one snapshot for every step; without it each step
+        // would read afresh, and a commit elsewhere would restart the copy.
+        execute(source.handle, "BEGIN; SELECT count(*) FROM sqlite_schema;");
+        {
+            Connection destination(destinationPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+            copyPages(destination.handle, source.handle, progress, cancel);
+            // The copied header names the source's log mode; a backup is one file.
+            execute(destination.handle, "PRAGMA journal_mode = DELETE");
+        }
+        execute(source.handle, "COMMIT");
+    } catch (...) {
+        for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(destinationPath + suffix);
+        throw;
+    }
+}
+
 } // namespace
+
+QByteArray unchangingFileUri(const QString& path)
+{
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    uri.setQuery(QStringLiteral("immutable=1"));
+    return uri.toEncoded();
+}
 
 void copyPages(sqlite3* destination, sqlite3* source, const CopyProgress& progress, const std::atomic_bool* cancel)
 {
@@ -75,25 +115,15 @@ void copyDatabaseFile(const QString& sourcePath, const QString& destinationPath,
                       const std::atomic_bool* cancel)
 {
     QFile::remove(destinationPath);
-    try {
-        Connection source(sourcePath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-        // The read transaction pins one snapshot for every step; without it each step
-        // would read afresh, and a commit elsewhere would restart the copy.
-        execute(source.handle, "BEGIN; SELECT count(*) FROM sqlite_schema;");
-        {
-            Connection destination(destinationPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
-            copyPages(destination.handle, source.handle, progress, cancel);
-            // The copied header names the source's log mode; a backup is one file.
-            execute(destination.handle, "PRAGMA journal_mode = DELETE");
-        }
-        execute(source.handle, "COMMIT");
-    } catch (...) {
-        QFile::remove(destinationPath);
-        QFile::remove(destinationPath + QStringLiteral("-journal"));
-        QFile::remove(destinationPath + QStringLiteral("-wal"));
-        QFile::remove(destinationPath + QStringLiteral("-shm"));
-        throw;
-    }
+    Connection source(sourcePath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    copyInto(destinationPath, source, progress, cancel);
+}
+
+void copyBackupFile(const QString& sourcePath, const QString& destinationPath, const CopyProgress& progress)
+{
+    QFile::remove(destinationPath);
+    Connection source(unchangingFileUri(sourcePath), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+    copyInto(destinationPath, source, progress, nullptr);
 }
 
 bool passesQuickCheck(const QString& path)
@@ -110,6 +140,14 @@ bool passesQuickCheck(const QString& path)
 
 void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress)
 {
+    if (const int wanted = pageSizeOf(destination); wanted > 0) {
+        Connection reshaped(sourcePath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        if (pageSizeOf(reshaped.handle) != wanted) {
+            const QByteArray resize = QByteArrayLiteral("PRAGMA page_size = ") + QByteArray::number(wanted);
+            execute(reshaped.handle, resize.constData());
+            execute(reshaped.handle, "VACUUM");
+        }
+    }
     Connection source(sourcePath, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     copyPages(destination, source.handle, progress);
 }

@@ -36,14 +36,25 @@ void copyPages(sqlite3* destination, sqlite3* source, const CopyProgress& progre
 void copyDatabaseFile(const QString& sourcePath, const QString& destinationPath, const CopyProgress& progress = {},
                       const std::atomic_bool* cancel = nullptr);
 
+// The same copy from a file nothing else writes (a backup the owner chose): the source is
+// opened as unchanging, so nothing is written beside it and one on a read-only disk or in
+// a read-only folder copies as well.
+void copyBackupFile(const QString& sourcePath, const QString& destinationPath, const CopyProgress& progress = {});
+
+// The URI that opens the file at `path` as unchanging (SQLite's `immutable`): read without
+// locks, log or shared memory. For files nothing writes while they are open.
+QByteArray unchangingFileUri(const QString& path);
+
 // Whether the database file at `path` passes SQLite's quick check: every page of every
 // table and index readable and well formed, without comparing indexes to their tables
 // (a few seconds for a copy of the large benchmark shop). Throws DatabaseError when the
 // file cannot be opened at all.
 bool passesQuickCheck(const QString& path);
 
-// Copies the database file at `sourcePath` (opened read-only) over the main database of
-// `destination`, as copyPages does.
+// Copies the database file at `sourcePath` over the main database of `destination`, as
+// copyPages does. The source is a copy of the program's own, in rollback-journal mode:
+// when its page size is not the destination's it is rebuilt with the destination's first,
+// since SQLite cannot copy pages of another size into a file in write-ahead-log mode.
 void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress = {});
 
 } // namespace tallimor

@@ -1,5 +1,6 @@
 #include "data/backup_maker.h"
 
+#include "core/disk_space.h"
 #include "data/backup_failed.h"
 #include "data/database_error.h"
 
@@ -25,9 +26,7 @@ bool noRoomFor(const QString& from, const QString& folder)
     qint64 needed = 0;
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files))
         needed += file.size();
-    QStorageInfo disk(folder);
-    disk.refresh();
-    return disk.isValid() && disk.bytesAvailable() < needed;
+    return lacksRoomFor(folder, needed);
 }
 
 // Keeps the copy that failed its check in the damaged folder, in place of the one kept there
@@ -60,10 +59,9 @@ QString copyFailure(const DatabaseError& error, const QString& folder)
 
 QString backupsFolderFullSentence(const QString& folder)
 {
-    return QStringLiteral("The backups folder is full, so no backup was made. Free some space on the disk that holds %1 "
-                          "(empty the trash, or move files you no longer need elsewhere); Tallimor tries again the "
+    return QStringLiteral("The backups folder is full, so no backup was made. %1; Tallimor tries again the "
                           "next time it starts or you come back to it.")
-        .arg(QDir::toNativeSeparators(folder));
+        .arg(freeSpaceAdvice(folder));
 }
 
 QString damagedShopSentence(const QString& folder)
@@ -82,6 +80,11 @@ void copyFolder(const QString& from, const QString& to)
     for (const QString& name : source.entryList(QDir::Files)) {
         if (!QFile::copy(source.filePath(name), QDir(to).filePath(name))) {
             QDir(to).removeRecursively();
+            const QString folder = QFileInfo(to).absolutePath();
+            if (noRoomFor(from, folder))
+                throw BackupFailed(QStringLiteral("The disk is full, so the signature images could not be copied. "
+                                                  "Nothing was changed. %1, then try again.")
+                                       .arg(freeSpaceAdvice(folder)));
             throw BackupFailed(QStringLiteral("The signature image %1 could not be copied.").arg(name));
         }
     }

@@ -1,5 +1,6 @@
 #include "data/backup_prepare.h"
 
+#include "core/disk_space.h"
 #include "data/app_database.h"
 #include "data/backup_check.h"
 #include "data/backup_failed.h"
@@ -9,7 +10,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <sqlite3.h>
 
 namespace tallimor {
 namespace {
@@ -71,7 +74,35 @@ void rebuildIndexes(Executor& executor)
     schema::ensureListingIndexes(executor);
 }
 
-void makeOwnShop(const QString& path)
+// A copy that could not be written or prepared beside the shop: the disk may be full, which
+// is said as such; nothing about the backup is wrong.
+[[noreturn]] void copyFailed(const DatabaseError& error, const QString& stagedPath, qint64 backupSize)
+{
+    qWarning().noquote() << QStringLiteral("Restore: SQLite %1: %2").arg(error.code()).arg(error.message());
+    const QString folder = QFileInfo(stagedPath).absolutePath();
+    if ((error.code() & 0xFF) == SQLITE_FULL || lacksRoomFor(folder, backupSize))
+        throw BackupFailed(QStringLiteral("The disk is full, so the backup could not be restored. Nothing was changed. "
+                                          "%1, then try again.")
+                               .arg(freeSpaceAdvice(folder)));
+    throw BackupFailed(QStringLiteral("The backup could not be copied into the shop's folder. Nothing was changed."));
+}
+
+// Failures of the disk, not of the file's schema.
+bool isDiskFailure(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void makeOwnShop(const QString& path, qint64 backupSize)
 {
     try {
         auto copy = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
@@ -86,6 +117,8 @@ void makeOwnShop(const QString& path)
             throw BackupRefused(BackupProblem::BrokenLinks);
         copy->rawQuery(QStringLiteral("PRAGMA journal_mode = DELETE"));
     } catch (const DatabaseError& error) {
+        if (isDiskFailure(error.code()))
+            copyFailed(error, path, backupSize);
         // The upgrade or an index found tables that are not what their names say.
         qWarning().noquote() << QStringLiteral("Restore: SQLite %1: %2").arg(error.code()).arg(error.message());
         throw BackupRefused(BackupProblem::NotOwnSchema);
@@ -103,14 +136,14 @@ void removeDatabaseFile(const QString& path)
 void prepareRestoreCopy(const QString& backupPath, const QString& stagedPath, const CopyProgress& progress)
 {
     checkBackupFile(backupPath);
+    const qint64 backupSize = QFileInfo(backupPath).size();
     try {
-        copyDatabaseFile(backupPath, stagedPath, progress);
+        copyBackupFile(backupPath, stagedPath, progress);
     } catch (const DatabaseError& error) {
-        qWarning().noquote() << QStringLiteral("Restore: SQLite %1: %2").arg(error.code()).arg(error.message());
-        throw BackupFailed(QStringLiteral("The backup could not be copied into the shop's folder. Nothing was changed."));
+        copyFailed(error, stagedPath, backupSize);
     }
     try {
-        makeOwnShop(stagedPath);
+        makeOwnShop(stagedPath, backupSize);
     } catch (...) {
         removeDatabaseFile(stagedPath);
         throw;

@@ -1,11 +1,20 @@
 #include "data/error_sentence.h"
 
+#include "core/disk_space.h"
 #include "data/database_error.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace tallimor {
+namespace {
+
+// Room an open needs beside the file: the log's first frames and its shared memory.
+constexpr qint64 kRoomToOpen = 1024 * 1024;
+
+} // namespace
+
 QString inUseSentence(HeldRecord subject)
 {
     switch (subject) {
@@ -48,8 +57,12 @@ QString databaseErrorSentence(int code, HeldRecord subject)
     }
 }
 
-QString openFailureSentence(int code)
+QString openFailureSentence(int code, const QString& path)
 {
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool ioFailure = (code & 0xFF) == SQLITE_IOERR || (code & 0xFF) == SQLITE_CANTOPEN;
+    if ((code & 0xFF) == SQLITE_FULL || (ioFailure && lacksRoomFor(folder, kRoomToOpen)))
+        return QStringLiteral("The disk is full. %1, then start Tallimor again.").arg(freeSpaceAdvice(folder));
     switch (code & 0xFF) {
     case SQLITE_NOTADB:
         return QStringLiteral("It is not a database Tallimor can read: it is damaged, or another kind of file has taken its place.");
@@ -62,8 +75,6 @@ QString openFailureSentence(int code)
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("It cannot be written to (it is read-only).");
-    case SQLITE_FULL:
-        return QStringLiteral("The disk is full.");
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         return QStringLiteral("It could not be opened or read.");

@@ -21,9 +21,11 @@ QString inUseSentence(HeldRecord subject);
 // The sentence for SQLite's extended result code `code`.
 QString databaseErrorSentence(int code, HeldRecord subject = HeldRecord::Record);
 
-// What is wrong with the shop's file when it cannot be opened at start, by SQLite's
-// extended result code: a sentence about the file, without "nothing was saved".
-QString openFailureSentence(int code);
+// What is wrong with the shop's file at `path` when it cannot be opened at start, by
+// SQLite's extended result code: a sentence about the file, without "nothing was saved".
+// A failure to read or write on a disk with no room left is the full disk it is (SQLite
+// says so only when the file itself grew; the log or its shared memory fail as I/O).
+QString openFailureSentence(int code, const QString& path);
 // Whether the code says the file itself is damaged (not busy, read-only or out of space):
 // only then does a backup belong in its place.
 bool isDamagedFile(int code);

@@ -96,10 +96,9 @@ void drawText(QPainter& painter, const LabelText& text, qreal left, qreal width,
         draw(text.skuFont, text.sku, top + 2);
 }
 
-void drawLabel(QPainter& painter, const QRectF& label, qreal padding, const ItemLabel& item)
+void drawLabel(QPainter& painter, const QRectF& label, qreal padding, const ItemLabel& item, const QrModules& modules)
 {
     const QRectF inside = label.adjusted(padding, padding, -padding, -padding);
-    const QrModules modules = encodeQrCode(item.code);
     const qreal gap = std::max(padding * 0.8, 6.0);
 
     // A squarish label has its text under the code, across the label's width: beside the
@@ -140,6 +139,13 @@ QString noLabelsText()
     return QStringLiteral("No items to print labels for.");
 }
 
+QString tooLongCodeText(const QString& name)
+{
+    return QStringLiteral("The label of \"%1\" cannot hold its code: the code is too long for a QR code. "
+                          "No labels were printed; leave that item out and print again.")
+        .arg(shownText(name));
+}
+
 QString labelSheetFileName()
 {
     return QStringLiteral("item-labels.pdf");
@@ -150,6 +156,14 @@ QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLa
 {
     if (labels.isEmpty())
         throw std::invalid_argument(noLabelsText().toStdString());
+    // A label without its code would look printed and scan as nothing: none is printed.
+    QList<QrModules> codes;
+    codes.reserve(labels.size());
+    for (const ItemLabel& label : labels) {
+        codes << encodeQrCode(label.code);
+        if (codes.last().isEmpty())
+            throw std::invalid_argument(tooLongCodeText(label.name).toStdString());
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -173,7 +187,7 @@ QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLa
                 if (!writer.newPage())
                     throw std::runtime_error("The PDF document could not get another page.");
             }
-            drawLabel(painter, layout.labelRect(i % perPage), layout.padding, labels.at(i));
+            drawLabel(painter, layout.labelRect(i % perPage), layout.padding, labels.at(i), codes.at(i));
         }
         if (!painter.end())
             throw std::runtime_error("The PDF document could not be finished.");

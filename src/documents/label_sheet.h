@@ -17,6 +17,8 @@ struct ItemLabel {
 
 // Said when there is nothing to put on a sheet.
 QString noLabelsText();
+// Said when the code of the item named `name` is too long for any QR code.
+QString tooLongCodeText(const QString& name);
 QString labelSheetFileName();
 
 // Told how many labels are on paper so far, after each page.
@@ -25,7 +27,8 @@ using LabelProgress = std::function<void(int labelsDone)>;
 // The labels as a PDF of `layout`'s sheets, one after the other from the first slot. Each
 // label holds its QR code, as large as the label's height allows, and beside it the name
 // (bold, wrapped, cut with an ellipsis when it would leave the label) and the SKU. Throws
-// std::invalid_argument for no labels and std::runtime_error when the PDF cannot be written.
+// std::invalid_argument for no labels or a code too long for a QR code (noLabelsText(),
+// tooLongCodeText()), and std::runtime_error when the PDF cannot be written.
 QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLabel>& labels,
                               const LabelProgress& progress = {});
 

@@ -1,5 +1,6 @@
 #include "widgets/document_sheet.h"
 
+#include "core/disk_space.h"
 #include "core/file_store.h"
 #include "documents/safe_file_name.h"
 #include "widgets/app_theme.h"
@@ -123,9 +124,7 @@ bool DocumentSheet::saveTo(const QString& path)
 {
     const QFileInfo target(path);
     if (!writeWholeFile(path, m_pdf)) {
-        say(QStringLiteral("The document could not be saved to %1. Choose another folder.")
-                .arg(QDir::toNativeSeparators(target.absolutePath())),
-            true);
+        say(unsavedFileSentence(path, m_pdf.size(), QStringLiteral("document")), true);
         return false;
     }
     say(QStringLiteral("Saved to %1.").arg(QDir::toNativeSeparators(target.absoluteFilePath())), false);

@@ -320,18 +320,61 @@ protected:
         return std::make_unique<ScopedFixedClock>(QDateTime::fromSecsSinceEpoch(expiresAt + 60));
     }
 
-    // Another copy of the session spends the refresh token.
-    void spendRefreshToken()
+    // A client on another computer holding a copy of this run's session.
+    std::unique_ptr<SupabaseClient> elsewhere()
     {
         SupabaseClient::Options options = clientOptions(m_service.baseUrl());
         options.sessionFilePath = m_dir.filePath(QStringLiteral("elsewhere/account-session.json"));
-        ASSERT_TRUE(session_file::save(options.sessionFilePath, *session_file::load(sessionPath())));
-        SupabaseClient elsewhere(options);
-        auto refreshed = elsewhere.refreshSession();
+        const auto session = session_file::load(sessionPath());
+        EXPECT_TRUE(session && session_file::save(options.sessionFilePath, *session));
+        return makeClient(options);
+    }
+
+    // Another copy of the session spends the refresh token.
+    void spendRefreshToken()
+    {
+        const auto other = elsewhere();
+        auto refreshed = other->refreshSession();
         ASSERT_TRUE(spinUntil([&] { return refreshed.isFinished(); }));
         ASSERT_EQ(refreshed.resultCount(), 1);
     }
+
+    // Another copy of the session signs out, so the service ends the session while this
+    // run's access token is still fresh.
+    void endSessionElsewhere()
+    {
+        const auto other = elsewhere();
+        auto ended = other->signOut();
+        ASSERT_TRUE(spinUntil([&] { return ended.isFinished(); }));
+    }
+
+    const QString m_reason = QStringLiteral("Your session has ended. Please sign in again.");
 };
+
+// The session ended at the service (signed out from another computer) while this run's
+// access token is still fresh: the profile read is refused, not unanswered, so it is signed
+// out with the reason, at a refresh and at the next start, never offline.
+TEST_F(EndedSessionTest, EndedElsewhereOnRefreshItIsSignedOutWithTheReason)
+{
+    endSessionElsewhere();
+    m_states.clear();
+    ASSERT_FALSE(await(controller().refresh()));
+    EXPECT_EQ(m_states, std::vector<Kind>{Kind::SignedOut});
+    EXPECT_EQ(controller().signedOutReason(), m_reason);
+    EXPECT_FALSE(cachedJson());
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+    signIn(AccountServiceProcess::kOwner);
+    EXPECT_TRUE(controller().signedOutReason().isEmpty());
+}
+
+TEST_F(EndedSessionTest, EndedElsewhereAtStartItIsSignedOutWithTheReason)
+{
+    endSessionElsewhere();
+    startRunAndSettle();
+    EXPECT_EQ(m_states, std::vector<Kind>{Kind::SignedOut});
+    EXPECT_EQ(controller().signedOutReason(), m_reason);
+    EXPECT_FALSE(cachedJson());
+}
 
 TEST_F(EndedSessionTest, AtStartItIsSignedOut)
 {

@@ -1,6 +1,7 @@
 // The login and offline screens on real widgets, over the session controller with an account
 // service whose answers the test gives.
 #include "auth/auth_connectivity_exception.h"
+#include "auth/session_ended_error.h"
 #include "auth/auth_controller.h"
 #include "auth/auth_errors.h"
 #include "auth/client_fixtures.h" // readable QString failures
@@ -386,6 +387,17 @@ protected:
     QPushButton* m_tryAgain = nullptr;
     QPushButton* m_signOut = nullptr;
 };
+
+// A remembered session the service refused is not a lost connection: the owner signs in
+// again and reads why.
+TEST_F(SessionScreenTest, ASessionTheServiceEndedLeadsToSignInSayingWhy)
+{
+    FakeAuthService::fail(*m_service->restores.at(0), std::make_exception_ptr(SessionEndedError()));
+    ASSERT_TRUE(isSignedOut(m_controller->state()));
+    auto* screen = show<LoginScreen>();
+    EXPECT_EQ(screen->errorText(), QStringLiteral("Your session has ended. Please sign in again."));
+    EXPECT_TRUE(find<QWidget>(screen, "loginError")->isVisible());
+}
 
 TEST_F(OfflineScreenTest, TryAgainChecksWithBothButtonsDisabled)
 {

@@ -6,6 +6,7 @@
 #include "data/backup_maker.h"
 #include "data/backup_restore.h"
 #include "support/backup_faults.h"
+#include "support/child_medium.h"
 #include "support/file_bytes.h"
 #include "support/repository_fixtures.h"
 #include "support/temp_home.h"
@@ -16,10 +17,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <sched.h>
-#include <unistd.h>
 
 namespace tallimor {
 namespace {
@@ -318,55 +315,18 @@ TEST_F(BackupFiles, WhatABackupCutShortLeftGoesAtTheNextBackupAndWholeBackupsSta
     EXPECT_EQ(listBackups(paths.backups).size(), 2);
 }
 
-// Enters a mount namespace of this process's own; without root, inside a user namespace
-// where this user keeps its id (and so its files).
-bool mountNamespaceOfOurOwn()
-{
-    if (geteuid() == 0)
-        return unshare(CLONE_NEWNS) == 0;
-    const uid_t user = geteuid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return false;
-    QFile map(QStringLiteral("/proc/self/uid_map"));
-    return map.open(QIODevice::WriteOnly) && map.write(QByteArray::number(user) + ' ' + QByteArray::number(user) + " 1\n") > 0;
-}
-
 // Makes a backup in a child process whose backups folder is a tmpfs of `kilobytes`: a disk
 // that really fills up. Answers the sentence the backup failed with (empty when it was made).
 QString backupOnASmallDisk(const ShopPaths& paths, int kilobytes)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        QByteArray said;
-        const QByteArray options = QByteArrayLiteral("size=") + QByteArray::number(kilobytes) + 'k';
-        if (!mountNamespaceOfOurOwn())
-            said = "no mount namespace";
-        else if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                 || mount("tmpfs", QFile::encodeName(paths.backups).constData(), "tmpfs", 0, options.constData()) != 0)
-            said = "no tmpfs";
-        else {
-            try {
-                makeBackup(paths, QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
-            } catch (const std::exception& failed) {
-                said = failed.what();
-            }
+    return test::inChildOn(paths.backups, test::smallDisk(kilobytes), [&] {
+        try {
+            makeBackup(paths, QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+        } catch (const BackupFailed& failed) {
+            return QString::fromUtf8(failed.what());
         }
-        const bool written = write(pipeEnds[1], said.constData(), size_t(said.size())) == said.size();
-        _exit(written ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    QByteArray said;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, got);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return QString::fromUtf8(said);
+        return QString();
+    });
 }
 
 TEST_F(BackupFiles, AFullBackupsFolderIsSaidWithWhatToDoAndTheNextBackupIsMade)

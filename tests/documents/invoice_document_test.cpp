@@ -439,3 +439,37 @@ TEST(InvoiceDocument, PrintsTypedTextLiterallyAndUnreversed)
     for (const QString& reversed : {QStringLiteral("eman live"), QStringLiteral("sdrow desrever"), QStringLiteral("ereh yrd")})
         EXPECT_FALSE(text.contains(reversed)) << reversed.toStdString();
 }
+
+// An invoice whose lines end at every height of the first page: the totals and the notes
+// after them cross to the next page at every point. Each line of them is printed once, on
+// one page, and nothing on a page's margins.
+TEST(InvoiceDocument, TotalsAndNotesThatCrossAPagePrintEachLineOnceInsideTheMargins)
+{
+    const ScopedFixedClock clock(kToday);
+    QStringList paragraphs;
+    int word = 0;
+    for (int paragraph = 0; paragraph < 2; ++paragraph) {
+        QStringList words;
+        for (int i = 0; i < 200; ++i)
+            words << QStringLiteral("w%1").arg(++word, 3, 10, QLatin1Char('0'));
+        paragraphs << words.join(u' ');
+    }
+    QStringList expected{QStringLiteral("Subtotal"), QStringLiteral("Total")};
+    for (int i = 1; i <= word; ++i)
+        expected << QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+    for (int rows = 1; rows <= 40; ++rows) {
+        QList<InvoiceLine> lines;
+        for (int i = 0; i < rows; ++i)
+            lines << line(i % 3 ? QStringLiteral("Chair-%1").arg(i) : QStringLiteral("Chair-%1 with a description long enough to wrap onto a second line of the table, and a third").arg(i), 1, 100);
+        const PdfProbe pdf(invoiceDocument(shop(), ada(), invoiceOf(lines, 0, 0, 0, paragraphs.join(u'\n')), lines));
+        const QList<PlacedWord> words = pdf.words();
+        for (const QString& text : expected) {
+            const auto count = std::count_if(words.cbegin(), words.cend(), [&](const PlacedWord& w) { return w.text == text; });
+            EXPECT_EQ(count, 1) << rows << " rows: " << text.toStdString();
+        }
+        for (const PlacedWord& placed : words) {
+            EXPECT_GE(placed.box.top(), 72.0 - 0.1) << rows << " rows: " << placed.text.toStdString() << " on page " << placed.page;
+            EXPECT_LE(placed.box.bottom(), 720.0 + 0.1) << rows << " rows: " << placed.text.toStdString() << " on page " << placed.page;
+        }
+    }
+}

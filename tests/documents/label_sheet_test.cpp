@@ -175,6 +175,25 @@ TEST(LabelSheetDocument, RefusesToMakeASheetOfNoLabels)
     }
 }
 
+// A code beyond what any QR code holds (2,953 bytes at level L) would print as a label with
+// an empty square: the owner is told which item, and no sheet is made.
+TEST(LabelSheetDocument, RefusesALabelWhoseCodeNoQrCodeHoldsAndNamesTheItem)
+{
+    const QList<ItemLabel> labels{{QStringLiteral("tallimor:item:1"), QStringLiteral("Tent"), QStringLiteral("T-1")},
+                                  {QStringLiteral("tallimor:item:") + QString(3000, u'x'), QStringLiteral("Long \u202Ecode"),
+                                   QStringLiteral("L-1")}};
+    try {
+        labelSheetDocument(labelSheetLayouts().first(), labels);
+        ADD_FAILURE() << "a sheet with a label without its code was made";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), tooLongCodeText(QStringLiteral("Long code")));
+        EXPECT_TRUE(tooLongCodeText(QStringLiteral("Long code")).contains(QStringLiteral("\"Long code\"")));
+    }
+    // The longest code a QR code holds is still printed.
+    const QList<ItemLabel> longest{{QString(2953, u'x'), QStringLiteral("Tent"), QStringLiteral("T-1")}};
+    EXPECT_FALSE(labelSheetDocument(labelSheetLayouts().first(), longest).isEmpty());
+}
+
 // Long names, with and without places to break, and a long SKU: wrapped and cut with an
 // ellipsis within the label, never over the next one, whose own text is where it was.
 TEST(LabelSheetDocument, KeepsLongNamesInsideTheirLabel)

@@ -324,6 +324,20 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
          "CREATE INDEX idx_rentals_status ON rentals(notes) WHERE notes <> ''",
          {}, std::nullopt},
         {"version 1", "DROP TABLE auth_session; PRAGMA user_version = 1", {}, std::nullopt},
+        // The open shop keeps a write-ahead log, into which SQLite copies no page of another size.
+        {"another page size", "PRAGMA page_size = 8192; VACUUM", {}, std::nullopt},
+        {"a copy in write-ahead-log mode", "PRAGMA journal_mode = WAL", {}, std::nullopt},
+        {"a page count larger than the file", nullptr,
+         [&] {
+             // The count is believed when the change counter beside it matches, as here.
+             QByteArray bytes = goodBytes;
+             const quint32 pages = quint32(bytes.size() / 4096) + 8;
+             for (int i = 0; i < 4; ++i)
+                 bytes[28 + i] = char((pages >> (24 - 8 * i)) & 0xFF);
+             ASSERT_EQ(bytes.mid(24, 4), bytes.mid(92, 4));
+             ASSERT_TRUE(test::writeBytes(picked, bytes));
+         },
+         BackupProblem::Truncated},
     };
     for (const Case& c : cases) {
         QFile::remove(picked);
@@ -336,7 +350,9 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
         const QByteArray shopBefore = test::readBytes(paths.database);
         const QStringList backupsBefore = folderListing(paths.backups);
         const qint64 customersBefore = customers();
+        const QStringList besidePicked = folderListing(dir.path());
         const auto refused = failureOf<BackupRefused>(service->restore(picked));
+        EXPECT_EQ(folderListing(dir.path()), besidePicked) << c.name << ": files left beside the shop and the backup";
         if (c.problem) {
             if (!refused) {
                 ADD_FAILURE() << c.name << ": restored";

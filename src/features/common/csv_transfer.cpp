@@ -1,5 +1,6 @@
 #include "features/common/csv_transfer.h"
 
+#include "core/disk_space.h"
 #include "core/file_store.h"
 #include "data/error_sentence.h"
 #include "features/common/csv_import_page.h"
@@ -107,13 +108,13 @@ void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& c
             showSnack(from, errorSentence(std::current_exception()));
             return;
         }
-        QFuture<bool> written = QtConcurrent::run([make = std::move(make), path] { return writeWholeFile(path, make()); });
-        whenFinished(written, from, [from, path, progress](QFuture<bool> finished) {
-            showSnack(from, finished.result()
-                                ? QStringLiteral("Saved to %1.").arg(shown(path))
-                                : QStringLiteral("The file could not be saved to %1. Choose another folder.")
-                                      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        // The sentence is made where the write failed: whether the disk is full is asked at once.
+        QFuture<QString> written = QtConcurrent::run([make = std::move(make), path] {
+            const QByteArray bytes = make();
+            return writeWholeFile(path, bytes) ? QStringLiteral("Saved to %1.").arg(shown(path))
+                                               : unsavedFileSentence(path, bytes.size(), QStringLiteral("file"));
         });
+        whenFinished(written, from, [from, progress](QFuture<QString> finished) { showSnack(from, finished.result()); });
     });
 }
 

@@ -143,6 +143,9 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(scroll);
 
+    // Signed out by the service, not by the owner: the screen says so until the next try.
+    _setError(m_controller.signedOutReason());
+
     connect(m_email, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(Qt::TabFocusReason); });
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::_submit);
     connect(m_submit, &QPushButton::clicked, this, &LoginScreen::_submit);
