@@ -85,13 +85,15 @@ protected:
     }
 
     // Presses Tab until `target` has the focus; false when it is never reached.
-    static bool tabTo(QWidget* target, int most = 80)
+    bool tabTo(QWidget* target, int most = 80)
     {
+        if (!target)
+            return false;
         for (int i = 0; i < most; ++i) {
-            if (QApplication::focusWidget() == target || (target && target->focusProxy() == QApplication::focusWidget()))
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && (focus == target || target->focusProxy() == focus))
                 return true;
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(),
-                            Qt::Key_Tab);
+            QTest::keyClick(focus ? focus : window.get(), Qt::Key_Tab);
             settle();
         }
         return false;
@@ -206,7 +208,12 @@ protected:
     InvoiceDetailScreen* openInvoice(const QString& id)
     {
         auto* detail = open<InvoiceDetailScreen>(QStringLiteral("/invoices/") + id);
-        EXPECT_TRUE(detail && spinUntil([&] { return detail->body()->face() == AsyncView::Face::Content; }));
+        // The invoice and its payments are two reads: the page is whole once both are in.
+        EXPECT_TRUE(detail && spinUntil([&] {
+                        return detail->body()->face() == AsyncView::Face::Content
+                            && detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
+                    }));
+        drain();
         return detail;
     }
 
