@@ -9,6 +9,7 @@
 #include "data/repositories/settings_repository.h"
 #include "data/transaction.h"
 #include "features/common/async_view.h"
+#include "features/customers/customer_edit_screen.h"
 #include "features/invoices/invoice_detail_screen.h"
 #include "features/invoices/invoice_list_screen.h"
 #include "features/rentals/rental_checkout_screen.h"
@@ -283,6 +284,19 @@ TEST_F(Keyboard, TabGoesThroughEveryControlOfEachFormInReadingOrder)
          [&](QWidget* root) {
              return QList<QWidget*>{input(root, "conditionIn"), input(root, "lateFee"), input(root, "damageFee"),
                                     input(root, "depositRefund"), toggle(root, "toRepair"), part(root, "completeReturn")};
+         }},
+        {"customer editor",
+         [&]() -> QWidget* {
+             router->go(QStringLiteral("/customers"));
+             router->push(QStringLiteral("/customers/new"));
+             settle();
+             return shownScreen<CustomerEditScreen>();
+         },
+         [&](QWidget* root) {
+             QList<QWidget*> controls;
+             for (const char* field : {"nameField", "businessNameField", "phoneField", "emailField", "addressField", "notesField"})
+                 controls << input(root, field);
+             return controls << part(root, "saveButton");
          }},
         {"payment dialog",
          [&]() -> QWidget* {
