@@ -10,49 +10,39 @@
 
 #include <QDebug>
 
-#include <cxxabi.h>
 #include <exception>
 #include <optional>
-#include <typeinfo>
 
 namespace tallimor {
-namespace {
-
-// C++ unwinds before the handler runs, so the technical detail is the exception's type.
-QString describeType(const std::type_info& type)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    QString name = QString::fromLatin1(status == 0 && demangled ? demangled : type.name());
-    std::free(demangled);
-    return name;
-}
-
-} // namespace
 
 std::unique_ptr<QWidget> startTallimor()
 {
     std::optional<ShopPaths> shop;
+    // The small line says which step failed, in the owner's words: the exception's C++ type
+    // would tell the owner nothing.
+    QString step = QStringLiteral("While connecting to your account.");
     try {
         // The account client first: it restores the session an earlier run left.
         if (!SupabaseClient::instance())
             SupabaseClient::initialize();
+        step = QStringLiteral("While finding the shop's folder in your documents.");
         shop = ShopPaths{databaseFilePath(), filesDirPath(), backupsDirPath()};
+        step = QStringLiteral("While opening the shop's file.");
         auto database = AppDatabase::open();
+        step = QStringLiteral("While opening the window.");
         return std::make_unique<TallimorApp>(std::move(database));
     } catch (const DatabaseError& error) {
         // The shop's file itself: the owner reads what is wrong and may restore a backup.
         if (!shop)
-            return std::make_unique<StartupError>(errorSentence(std::current_exception()), describeType(typeid(error)));
+            return std::make_unique<StartupError>(errorSentence(std::current_exception()), step);
         qWarning().noquote() << QStringLiteral("Opening %1 failed: SQLite %2: %3").arg(shop->database).arg(error.code()).arg(error.message());
         return std::make_unique<StartupError>(ShopFileFailure{*shop, openFailureSentence(error.code(), shop->database),
-                                                              QStringLiteral("Error code %1 (%2)").arg(error.code()).arg(describeType(typeid(error))),
+                                                              QStringLiteral("%1 Error code %2.").arg(step).arg(error.code()),
                                                               isDamagedFile(error.code())});
     } catch (const std::exception& error) {
-        return std::make_unique<StartupError>(QString::fromUtf8(error.what()),
-                                              QStringLiteral("Exception type: ") + describeType(typeid(error)));
+        return std::make_unique<StartupError>(QString::fromUtf8(error.what()), step);
     } catch (...) {
-        return std::make_unique<StartupError>(QStringLiteral("An unknown error occurred."), QString());
+        return std::make_unique<StartupError>(QStringLiteral("An unknown error occurred."), step);
     }
 }
 

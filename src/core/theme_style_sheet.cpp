@@ -70,7 +70,7 @@ QPushButton {
 }
 QPushButton:hover { background: {primary_hover}; }
 QPushButton:pressed { background: {primary_pressed}; }
-QPushButton:focus { border-color: {primary}; }
+QPushButton:focus { border-color: {primary}; outline: none; }
 QPushButton:disabled { color: {disabled_content}; border-color: {disabled_container}; }
 
 QPushButton[variant="filled"], QPushButton[variant="tonal"], QPushButton[variant="destructive"] {

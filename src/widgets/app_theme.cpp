@@ -1,6 +1,9 @@
 #include "widgets/app_theme.h"
 
+#include "widgets/enter_key.h"
+#include "widgets/focus_ring.h"
 #include "widgets/input_arrows.h"
+#include "widgets/reading_order.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -39,6 +42,10 @@ void AppTheme::apply(QApplication& app, Brightness brightness)
     QApplication::setFont(font);
     QApplication::setPalette(m_theme.palette);
     app.setStyleSheet(m_theme.styleSheet + inputArrowRules(m_theme.scheme, m_imageFolder));
+    // The keyboard's part of the kit comes with its look: Tab, Enter and the focus ring.
+    installReadingOrder(app);
+    installEnterKeys(app);
+    installFocusRing(app);
     Q_EMIT changed();
 }
 

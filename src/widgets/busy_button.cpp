@@ -1,5 +1,7 @@
 #include "widgets/busy_button.h"
 
+#include "widgets/kept_focus.h"
+
 #include "widgets/app_theme.h"
 #include "widgets/circular_progress.h"
 
@@ -35,7 +37,7 @@ void BusyButton::setBusy(bool busy)
         setText(m_label);
         setMinimumWidth(0);
     }
-    setEnabled(!busy);
+    setEnabledKeepingFocus(this, !busy);
 }
 
 void BusyButton::setLabel(const QString& label)

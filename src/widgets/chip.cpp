@@ -23,6 +23,7 @@ Chip::Chip(const QString& label, QWidget* parent)
     setFont(textFont(TextRole::LabelLarge));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusRing", true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -33,6 +33,7 @@ HistoryRow::HistoryRow(const QString& title, const QString& subtitle, QWidget* p
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setText(title);
+    setProperty("ownFocusRing", true);
 
     m_icon->setFixedSize(kIconSize, kIconSize);
     m_icon->setVisible(false);
@@ -78,7 +79,9 @@ void HistoryRow::setLeadingIcon(const QString& iconName, const QColor& color)
 void HistoryRow::addTrailing(QWidget* widget)
 {
     widget->setParent(this);
-    letClicksThrough(widget);
+    // A button at the end (delete a payment) is a control of its own: it keeps its clicks.
+    if (!qobject_cast<QAbstractButton*>(widget))
+        letClicksThrough(widget);
     m_row->addWidget(widget, 0, Qt::AlignVCenter);
 }
 

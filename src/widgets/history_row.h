@@ -12,7 +12,8 @@ namespace tallimor {
 class ElidedLabel;
 
 // One compact, tappable row of a history section: an optional leading icon, a title, a
-// subtitle and optional trailing widgets. A click, Space or Enter emits clicked().
+// subtitle and optional trailing widgets. A click, Space or Enter emits clicked(); a click
+// on a trailing button is that button's.
 class HistoryRow : public QAbstractButton {
     Q_OBJECT
 public:

@@ -31,7 +31,10 @@ void ModalOverlay::open()
     relayout();
     show();
     raise();
-    setFocus(Qt::OtherFocusReason);
+    if (m_initialFocus && isAncestorOf(m_initialFocus))
+        m_initialFocus->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void ModalOverlay::finish(const QVariant& answer)

@@ -26,7 +26,11 @@ public:
     OverlayPanel* panel() const { return m_panel; }
     void setOnClosed(Answer onClosed) { m_onClosed = std::move(onClosed); }
 
-    // Shows the overlay over its window and moves the focus into it.
+    // The control that takes the focus when the overlay opens (the day grid of a date
+    // picker); without one, the overlay itself.
+    void setInitialFocus(QWidget* widget) { m_initialFocus = widget; }
+    // Shows the overlay over its window and moves the focus into it. Once it closes, the
+    // focus goes back to the control that had it.
     void open();
     // Closes with `answer`; later calls do nothing.
     void finish(const QVariant& answer);
@@ -58,6 +62,7 @@ private:
     OverlayPanel* m_panel;
     Answer m_onClosed;
     QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_initialFocus;
     bool m_finished = false;
 };
 

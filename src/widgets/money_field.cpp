@@ -33,7 +33,9 @@ bool MoneyField::check()
 {
     const std::optional<qint64> amount = Money::typedAmount(text());
     QString message;
-    if (!amount)
+    if (Money::typedAmountProblem(text()) == Money::AmountProblem::OutOfRange)
+        message = kTooLargeMessage;
+    else if (!amount)
         message = kUnreadableMessage;
     else if (m_rule == Rule::AboveZero && *amount <= 0)
         message = kAboveZeroMessage;

@@ -4,8 +4,9 @@
 namespace tallimor {
 
 // An amount: the "$ " prefix, a decimal keyboard, read with Money::parse (empty text is 0).
-// check() refuses what Money::typedAmount cannot read (letters, more than two decimals,
-// beyond the program's bound), which parse would quietly make 0, then applies the rule.
+// check() refuses what Money::typedAmount cannot read (letters, more than two decimals),
+// which parse would quietly make 0, and an amount beyond the program's bound, however many
+// digits it has; then it applies the rule.
 class MoneyField : public FormField {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ public:
     static inline const QString kUnreadableMessage = QStringLiteral("Enter an amount such as 12.50.");
     static inline const QString kAboveZeroMessage = QStringLiteral("Enter an amount greater than zero.");
     static inline const QString kZeroOrMoreMessage = QStringLiteral("Enter an amount of 0 or more, such as 12.50.");
+    // The words the program uses for an amount beyond its bound wherever it meets one.
+    static inline const QString kTooLargeMessage = QStringLiteral("The amount is too large.");
 
     explicit MoneyField(const QString& label, Rule rule = Rule::Any, QWidget* parent = nullptr);
 

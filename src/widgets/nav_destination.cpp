@@ -24,6 +24,7 @@ NavDestinationButton::NavDestinationButton(const NavDestination& destination, Pl
     setToolTip(QString());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusRing", true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(placement == Placement::Bar ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

@@ -82,6 +82,10 @@ TEST_F(Startup, FailuresShowTheStartupErrorWithTheUnderlyingMessage)
             << c.name << ": " << labelText(error, "startupErrorMessage").toStdString();
         EXPECT_FALSE(labelText(error, "startupErrorMessage").contains(QStringLiteral("file is not a database"))) << c.name;
         EXPECT_FALSE(labelText(error, "startupErrorTrace").isEmpty()) << c.name;
+        // The small line is for the owner too: no C++ type names.
+        for (const char* technical : {"::", "Exception type", "std", "tallimor"})
+            EXPECT_FALSE(labelText(error, "startupErrorTrace").contains(QLatin1String(technical), Qt::CaseInsensitive))
+                << c.name << ": " << labelText(error, "startupErrorTrace").toStdString();
         EXPECT_EQ(labelText(error, "startupErrorTrace").isEmpty() ? 0 : error->findChild<QLabel*>(QStringLiteral("startupErrorTrace"))->font().pixelSize(), 11);
     }
 }

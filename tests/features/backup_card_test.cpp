@@ -112,6 +112,18 @@ TEST_F(BackupCardTest, BackUpNowThenRestoreBringsTheDataBackAndReloadsEveryScree
     EXPECT_EQ(listBackups(backupsFolder()).size(), 2) << "the data before the restore was backed up";
 }
 
+TEST_F(BackupCardTest, AfterBackingUpByKeyboardTheFocusIsStillOnBackUpNow)
+{
+    QPushButton* backUp = button("backUpNow");
+    backUp->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(backUp, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Backup saved."); })) << snackText().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return backUp->isEnabled(); }));
+    // Not on "Sign out", where the next Space would ask to sign out.
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget(), backUp) << QApplication::focusWidget()->objectName().toStdString();
+}
+
 TEST_F(BackupCardTest, AFileThatIsNoBackupIsRefusedInPlainWords)
 {
     const QString picked = documents + QStringLiteral("/customers.csv");

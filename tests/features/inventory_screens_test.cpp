@@ -420,8 +420,9 @@ TEST_F(InventoryEditor, QuantitiesAndAmountsThatDoNotReadAreRefusedAndNothingSav
                                 QStringLiteral("1000001")})
         cases.append({"quantityField", text, quantity});
     for (const char* amount : {"rentalRateField", "depositField", "salePriceField"}) {
-        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+        for (const QString& text : {kLetters, kExponent, kThreeDecimals})
             cases.append({amount, text, kAmountMessage});
+        cases.append({amount, kTwentyFiveDigits, kTooLarge});
         cases.append({amount, QStringLiteral("-5"), QStringLiteral("Enter an amount of 0 or more, such as 12.50.")});
     }
     auto* screen = openEditor(QStringLiteral("/inventory/new"));

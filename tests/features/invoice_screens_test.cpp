@@ -243,8 +243,11 @@ TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesWhatCannotBeOne)
     QList<FieldRefusal> cases;
     for (const QString& text : {kEmpty, QStringLiteral("0"), kMinusZero, QStringLiteral("-5")})
         cases.append({"paymentAmount", text, aboveZero});
-    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+    for (const QString& text : {kLetters, kExponent, kThreeDecimals})
         cases.append({"paymentAmount", text, kAmountMessage});
+    // However many digits, one voice for what is beyond the bound.
+    for (const QString& text : {kTwentyFiveDigits, QStringLiteral("99999999999999999999"), QStringLiteral("2000000000")})
+        cases.append({"paymentAmount", text, kTooLarge});
     clickInWindow(record);
     AppDialog* dialog = openDialog();
     ASSERT_TRUE(dialog);
@@ -280,8 +283,9 @@ TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesWhatCannotBeOne)
     EXPECT_EQ(amountText(dialog), QString());
     click(dialog, "paymentCancel");
 
-    // Deleting the only payment, once confirmed, brings the balance back to the total.
-    click(detail, "deletePayment");
+    // Deleting the only payment, once confirmed, brings the balance back to the total. The
+    // click goes where the button shows: the row around it must not take it.
+    clickInWindow(detail->findChild<QToolButton*>(QStringLiteral("deletePayment")));
     dialog = openDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->title(), QStringLiteral("Delete this payment?"));

@@ -251,8 +251,9 @@ TEST_F(RentalScreens, CheckoutRefusesUnitsAndAmountsThatDoNotReadAndWritesNothin
                                 QStringLiteral("0"), QStringLiteral("1000001")})
         cases.append({"units", text, units});
     for (const char* amount : {"deposit", "discount"}) {
-        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+        for (const QString& text : {kLetters, kExponent, kThreeDecimals})
             cases.append({amount, text, kAmountMessage});
+        cases.append({amount, kTwentyFiveDigits, kTooLarge});
         cases.append({amount, QStringLiteral("-5"), QStringLiteral("Enter an amount of 0 or more, such as 12.50.")});
     }
     auto* screen = openFilledCheckout();
@@ -383,8 +384,9 @@ TEST_F(RentalScreens, ReturnRefusesFeesAndRefundsThatDoNotReadAndWritesNothing)
     using namespace typed;
     QList<FieldRefusal> cases;
     for (const char* amount : {"lateFee", "damageFee", "depositRefund"}) {
-        for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+        for (const QString& text : {kLetters, kExponent, kThreeDecimals})
             cases.append({amount, text, kAmountMessage});
+        cases.append({amount, kTwentyFiveDigits, kTooLarge});
     }
     const Rental rental = rentTent(2);
     const auto invoiceLines = [&] {

@@ -337,8 +337,9 @@ TEST_F(SaleScreens, ADiscountThatDoesNotReadIsRefusedAndNothingSold)
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->lines().lines().size(), 1);
     QList<FieldRefusal> cases;
-    for (const QString& text : {kLetters, kTwentyFiveDigits, kExponent, kThreeDecimals})
+    for (const QString& text : {kLetters, kExponent, kThreeDecimals})
         cases.append({"discount", text, kAmountMessage});
+    cases.append({"discount", kTwentyFiveDigits, kTooLarge});
     QWidget* complete = part<FormFooter>(screen, "formFooter")->button();
     ASSERT_NO_FATAL_FAILURE(expectRefusals(screen, complete, cases, [&] { return sales().isEmpty(); }));
 

@@ -54,6 +54,7 @@ inline const QString kMinusZero = QStringLiteral("-0");
 inline const QString kThreeDecimals = QStringLiteral("12.345");
 inline const QString kEmpty;
 inline const QString kAmountMessage = QStringLiteral("Enter an amount such as 12.50.");
+inline const QString kTooLarge = QStringLiteral("The amount is too large.");
 } // namespace typed
 
 // A text typed into a form's field (by object name) and the message the field must show.

@@ -38,6 +38,7 @@ TEST(MoneyField, RefusesWhatDoesNotReadThenAppliesItsRule)
     const QString unreadable = QStringLiteral("Enter an amount such as 12.50.");
     const QString aboveZero = QStringLiteral("Enter an amount greater than zero.");
     const QString zeroOrMore = QStringLiteral("Enter an amount of 0 or more, such as 12.50.");
+    const QString tooLarge = QStringLiteral("The amount is too large.");
     using Rule = MoneyField::Rule;
     const struct {
         const char* text;
@@ -61,8 +62,12 @@ TEST(MoneyField, RefusesWhatDoesNotReadThenAppliesItsRule)
         {"abc", Rule::Any, 0, unreadable},
         {"1e9", Rule::Any, 1900, unreadable},
         {"12.345", Rule::Any, 1235, unreadable},
-        {"9999999999999999999999999", Rule::Any, 0, unreadable},
-        {"1000000000.01", Rule::ZeroOrMore, 100'000'000'001, unreadable},
+        // Beyond the bound, by a cent or by many digits, in one voice (and before the rule).
+        {"9999999999999999999999999", Rule::Any, 0, tooLarge},
+        {"99999999999999999999", Rule::AboveZero, 0, tooLarge},
+        {"-2000000000", Rule::ZeroOrMore, -200'000'000'000, tooLarge},
+        {"1000000000.01", Rule::ZeroOrMore, 100'000'000'001, tooLarge},
+        {"1000000000.00", Rule::ZeroOrMore, 100'000'000'000, QString()},
     };
     for (const auto& each : cases) {
         MoneyField field(QStringLiteral("Amount"), each.rule);

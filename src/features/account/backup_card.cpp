@@ -13,6 +13,7 @@
 #include "widgets/button.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_dialog.h"
+#include "widgets/kept_focus.h"
 #include "widgets/snack_bar.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
@@ -127,8 +128,8 @@ void BackupCard::followActivity()
 {
     const BackupService::Activity activity = m_service.activity();
     const bool busy = activity != BackupService::Activity::Idle;
-    m_backUp->setEnabled(!busy && !m_runner->isBusy());
-    m_restore->setEnabled(!busy && !m_runner->isBusy());
+    setEnabledKeepingFocus(m_backUp, !busy && !m_runner->isBusy());
+    setEnabledKeepingFocus(m_restore, !busy && !m_runner->isBusy());
     m_activity->setText(activity == BackupService::Activity::Restoring ? QStringLiteral("Restoring the backup…")
                                                                        : QStringLiteral("Backing up…"));
     if (!busy) {

@@ -1,6 +1,7 @@
 #include "features/common/action_runner.h"
 
 #include "widgets/busy_button.h"
+#include "widgets/kept_focus.h"
 #include "widgets/unhandled_error.h"
 
 namespace tallimor {
@@ -26,7 +27,7 @@ void ActionRunner::setBusy(bool busy)
         if (auto* button = qobject_cast<BusyButton*>(control.data()))
             button->setBusy(busy);
         else
-            control->setEnabled(!busy);
+            setEnabledKeepingFocus(control, !busy);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -133,15 +134,42 @@ void importCsvFrom(QWidget* from, ProviderContainer& container, const CsvImporte
     });
 }
 
-void addCsvMenu(AppBar* bar, ProviderContainer& container, const CsvExport& csvExport,
+QString csvFileName(const QString& list, const QStringList& narrowedBy)
+{
+    QStringList parts{list};
+    for (const QString& each : narrowedBy) {
+        // Letters and digits only, words joined by "-": a name every file system takes.
+        QString word;
+        for (const QChar c : each.toLower()) {
+            if (c.isLetterOrNumber())
+                word += c;
+            else if (!word.isEmpty() && !word.endsWith(QLatin1Char('-')))
+                word += QLatin1Char('-');
+        }
+        while (word.endsWith(QLatin1Char('-')))
+            word.chop(1);
+        if (!word.isEmpty())
+            parts << word.left(40);
+    }
+    return parts.join(QLatin1Char('-')) + QStringLiteral(".csv");
+}
+
+void addCsvMenu(AppBar* bar, ProviderContainer& container, std::function<CsvExport()> shown, const CsvExport& whole,
                 const std::optional<CsvImporter>& importer)
 {
-    QAction* exportAction = bar->addMenuAction(QStringLiteral("Export CSV…"), QStringLiteral("exportCsv"));
-    QObject::connect(exportAction, &QAction::triggered, bar, [bar, &container, csvExport] {
+    const auto exportAs = [bar, &container](const CsvExport& csvExport) {
         openFileDialog(bar, csvDialog(FileDialogSpec::Purpose::Save, QStringLiteral("Export CSV")),
                        QDir(documentsFolderPath()).filePath(csvExport.fileName),
                        [bar, &container, csvExport](const QString& path) { exportCsvTo(bar, container, csvExport, path); });
-    });
+    };
+    QAction* exportAction = bar->addMenuAction(QStringLiteral("Export CSV…"), QStringLiteral("exportCsv"));
+    QObject::connect(exportAction, &QAction::triggered, bar, [exportAs, shown] { exportAs(shown()); });
+    QAction* exportAll = bar->addMenuAction(QStringLiteral("Export all as CSV…"), QStringLiteral("exportAllCsv"));
+    QObject::connect(exportAll, &QAction::triggered, bar, [exportAs, whole] { exportAs(whole); });
+    // Offered only while a chip or a search narrows the list.
+    const auto offerAll = [exportAll, shown, name = whole.fileName] { exportAll->setVisible(shown().fileName != name); };
+    QObject::connect(bar->overflowMenu(), &QMenu::aboutToShow, exportAll, offerAll);
+    offerAll();
     if (!importer)
         return;
     QAction* importAction = bar->addMenuAction(QStringLiteral("Import CSV…"), QStringLiteral("importCsv"));

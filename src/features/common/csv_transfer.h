@@ -73,9 +73,15 @@ void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& c
 // message why the file cannot be imported.
 void importCsvFrom(QWidget* from, ProviderContainer& container, const CsvImporter& importer, const QString& path);
 
+// The name proposed for a list narrowed by a chip or a search: "invoices" and {"Overdue"}
+// give "invoices-overdue.csv"; nothing narrowing gives "invoices.csv".
+QString csvFileName(const QString& list, const QStringList& narrowedBy);
+
 // "Export CSV…" (and "Import CSV…" with an importer) in the overflow menu of `bar`: each
-// asks for a file with a file dialog in the documents folder.
-void addCsvMenu(AppBar* bar, ProviderContainer& container, const CsvExport& csvExport,
+// asks for a file with a file dialog in the documents folder. The export writes what the
+// list shows at that moment, as `shown` gives it; while that is less than `whole`, the menu
+// also offers "Export all as CSV…".
+void addCsvMenu(AppBar* bar, ProviderContainer& container, std::function<CsvExport()> shown, const CsvExport& whole,
                 const std::optional<CsvImporter>& importer = std::nullopt);
 
 } // namespace tallimor

@@ -7,6 +7,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/empty_state.h"
+#include "widgets/kept_focus.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -91,10 +92,13 @@ void DetailScreen::showPage(const QList<QWidget*>& controls)
         return;
     auto* scroll = static_cast<QScrollArea*>(m_body->content());
     const int kept = scroll->verticalScrollBar()->value();
+    // The focus stays with the control it was on, a dialog's opener included.
+    const FocusPlace focus = focusPlaceIn(scroll->widget());
     scroll->setWidget(m_pending->takeWidget());
     delete m_pending;
     m_pending = nullptr;
     scroll->verticalScrollBar()->setValue(kept);
+    restoreFocusPlace(scroll->widget(), focus);
     m_runner->setControls(controls);
 }
 

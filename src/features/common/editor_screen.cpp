@@ -4,17 +4,15 @@
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
+#include "features/common/unsaved_changes.h"
 #include "widgets/app_bar.h"
-#include "widgets/app_dialog.h"
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
 #include "widgets/empty_state.h"
 #include "widgets/form_field.h"
 #include "widgets/form_footer.h"
 #include "widgets/form_order.h"
-#include "widgets/plain_label.h"
-#include "widgets/switch_row.h"
-#include "widgets/typography.h"
+#include "widgets/enter_key.h"
 #include "widgets/unhandled_error.h"
 #include "widgets/wheel_guard.h"
 
@@ -41,6 +39,7 @@ EditorScreen::EditorScreen(ProviderContainer& container, const QString& title, c
     m_form->setSpacing(4);
     column->addLayout(m_form);
     column->addStretch();
+    m_changes = new UnsavedChanges(m_scroll->widget());
     m_footer->button()->setObjectName(QStringLiteral("saveButton"));
 
     m_saveAction->setObjectName(QStringLiteral("saveAction"));
@@ -65,6 +64,7 @@ EditorScreen::EditorScreen(ProviderContainer& container, const QString& title, c
     };
     connect(m_saveAction, &QPushButton::clicked, this, save);
     connect(m_footer, &FormFooter::submitted, this, save);
+    setDefaultButton(this, m_footer->button());
     showLoading(); // until the screen shows its form or loads its record
 }
 
@@ -75,31 +75,16 @@ BusyButton* EditorScreen::saveButton() const
 
 bool EditorScreen::hasChanges() const
 {
-    return m_ready && formState() != m_savedState;
+    return m_ready && m_changes->hasChanges();
 }
 
 void EditorScreen::requestLeave(std::function<void()> leave)
 {
-    if (!hasChanges()) {
+    if (!m_ready) {
         leave();
         return;
     }
-    if (m_leaveDialog)
-        return; // already asking
-    auto* message = makeLabel(QStringLiteral("What you changed on this form has not been saved."));
-    message->setWordWrap(true);
-    message->setFont(textFont(TextRole::BodyMedium));
-    m_leaveDialog = new AppDialog(this, QStringLiteral("Discard changes?"), message);
-    m_leaveDialog->setObjectName(QStringLiteral("discardChangesDialog"));
-    m_leaveDialog->addAnswerButton(QStringLiteral("Keep editing"), ButtonKind::Text, false)
-        ->setObjectName(QStringLiteral("keepEditing"));
-    m_leaveDialog->addAnswerButton(QStringLiteral("Discard"), ButtonKind::Destructive, true)
-        ->setObjectName(QStringLiteral("discardChanges"));
-    m_leaveDialog->setOnClosed([leave = std::move(leave)](const QVariant& answer) {
-        if (answer.isValid() && answer.toBool())
-            leave();
-    });
-    m_leaveDialog->open();
+    m_changes->requestLeave(std::move(leave));
 }
 
 bool EditorScreen::passesChecks()
@@ -111,9 +96,8 @@ void EditorScreen::saveWith(const std::function<QFuture<void>()>& write)
 {
     if (!m_ready)
         return;
-    const QString saving = formState();
-    m_runner->runVoid(write, [this, saving] {
-        m_savedState = saving;
+    m_runner->runVoid(write, [this] {
+        m_changes->markSaved();
         close();
     });
 }
@@ -130,7 +114,7 @@ void EditorScreen::showForm()
     m_ready = true;
     setSaveOffered(true);
     m_body->showContent();
-    m_savedState = formState();
+    m_changes->markSaved();
     takeWheelOnlyWithFocusWithin(m_scroll->widget());
     QList<QWidget*> chain = tabChainOf(m_form);
     chain << m_footer->button();
@@ -181,17 +165,6 @@ void EditorScreen::showEvent(QShowEvent* event)
                 focusFirstField();
         }, Qt::QueuedConnection);
     }
-}
-
-QString EditorScreen::formState() const
-{
-    QStringList values;
-    for (const FormField* field : formFieldsOf(m_form))
-        values << field->text();
-    // A switch is part of what the form says, too.
-    for (const SwitchRow* row : m_scroll->widget()->findChildren<SwitchRow*>())
-        values << (row->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
-    return values.join(QChar(0x1f));
 }
 
 void EditorScreen::close()

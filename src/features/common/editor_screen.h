@@ -21,6 +21,7 @@ class AsyncView;
 class BusyButton;
 class FormFooter;
 class ProviderContainer;
+class UnsavedChanges;
 
 // The frame of an editor page: the app bar with its "Save" text action, a scrolling form,
 // and the filled save button in a footer fixed below it. Both save controls ask for
@@ -30,7 +31,8 @@ class ProviderContainer;
 // indicator; a failed read shows why with "Retry" and offers no Save, so a form of initial
 // values never overwrites the record. Once the form shows, the focus starts in its first
 // field, Tab follows its order and reaches the save button last, and drop-downs and spin
-// boxes take the wheel only with the focus. Leaving with changes asks first (LeaveGuard).
+// boxes take the wheel only with the focus; Ctrl+Enter saves. Leaving with changes asks
+// first (LeaveGuard).
 class EditorScreen : public QWidget, public LeaveGuard {
     Q_OBJECT
 public:
@@ -109,7 +111,6 @@ private:
     void showLoadFailure(const std::exception_ptr& error);
     void setSaveOffered(bool offered);
     void focusFirstField();
-    QString formState() const;
 
     ProviderContainer& m_container;
     AppBar* m_appBar;
@@ -120,8 +121,7 @@ private:
     QPushButton* m_saveAction;
     ActionRunner* m_runner;
     std::function<void()> m_reload;
-    QString m_savedState;
-    QPointer<AppDialog> m_leaveDialog;
+    UnsavedChanges* m_changes;
     bool m_ready = false;
     bool m_focusPending = false;
 };

@@ -5,16 +5,24 @@
 #include "features/common/csv_transfer.h"
 
 namespace tallimor {
+namespace {
 
-void addCustomerCsvMenu(AppBar* bar, ProviderContainer& container)
+CsvExport customersExport(const std::optional<QString>& search)
 {
-    const CsvExport customers{QStringLiteral("customers.csv"), [](Providers& providers) {
-                                  return providers.onDatabase(providers.customerRepoProvider, [](CustomerRepository& repo) {
-                                      return std::function<QByteArray()>(
-                                          [customers = repo.all()] { return spreadsheet::customersCsv(customers); });
-                                  });
-                              }};
-    addCsvMenu(bar, container, customers,
+    return {csvFileName(QStringLiteral("customers"), search ? QStringList{*search} : QStringList{}),
+            [search](Providers& providers) {
+                return providers.onDatabase(providers.customerRepoProvider, [search](CustomerRepository& repo) {
+                    return std::function<QByteArray()>(
+                        [customers = repo.all(search)] { return spreadsheet::customersCsv(customers); });
+                });
+            }};
+}
+
+} // namespace
+
+void addCustomerCsvMenu(AppBar* bar, ProviderContainer& container, std::function<std::optional<QString>()> shown)
+{
+    addCsvMenu(bar, container, [shown] { return customersExport(shown()); }, customersExport(std::nullopt),
                makeCsvImporter(QStringLiteral("Import customers"), QStringLiteral("customer"),
                                QStringLiteral("customers"), spreadsheet::customerImport(),
                                &Providers::customerRepoProvider));

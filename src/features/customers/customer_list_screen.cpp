@@ -24,7 +24,7 @@ CustomerListScreen::CustomerListScreen(ProviderContainer& container, QWidget* pa
     , m_container(container)
 {
     setObjectName(QStringLiteral("customerListScreen"));
-    addCustomerCsvMenu(appBar(), container);
+    addCustomerCsvMenu(appBar(), container, [this] { return search(); });
     Providers& providers = container.providers();
     m_model = new PagedListModel<CustomerWithBalance>(providers.appDatabase(), &providers.refreshTickProvider,
                                                       &CustomerRepository::cursorOf, &customerTile, this);

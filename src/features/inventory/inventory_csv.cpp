@@ -5,16 +5,28 @@
 #include "features/common/csv_transfer.h"
 
 namespace tallimor {
+namespace {
 
-void addInventoryCsvMenu(AppBar* bar, ProviderContainer& container)
+CsvExport itemsExport(const InventoryFilter& filter)
 {
-    const CsvExport items{QStringLiteral("inventory.csv"), [](Providers& providers) {
-                              return providers.onDatabase(providers.inventoryRepoProvider, [](InventoryRepository& repo) {
-                                  return std::function<QByteArray()>(
-                                      [items = repo.all()] { return spreadsheet::inventoryCsv(items); });
-                              });
-                          }};
-    addCsvMenu(bar, container, items,
+    QStringList narrowedBy;
+    if (filter.status)
+        narrowedBy << label(*filter.status);
+    if (filter.search)
+        narrowedBy << *filter.search;
+    return {csvFileName(QStringLiteral("inventory"), narrowedBy), [filter](Providers& providers) {
+                return providers.onDatabase(providers.inventoryRepoProvider, [filter](InventoryRepository& repo) {
+                    return std::function<QByteArray()>(
+                        [items = repo.all(filter.search, filter.status)] { return spreadsheet::inventoryCsv(items); });
+                });
+            }};
+}
+
+} // namespace
+
+void addInventoryCsvMenu(AppBar* bar, ProviderContainer& container, std::function<InventoryFilter()> shown)
+{
+    addCsvMenu(bar, container, [shown] { return itemsExport(shown()); }, itemsExport({}),
                makeCsvImporter(QStringLiteral("Import items"), QStringLiteral("item"), QStringLiteral("items"),
                                spreadsheet::itemImport(), &Providers::inventoryRepoProvider));
 }

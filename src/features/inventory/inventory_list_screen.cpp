@@ -52,7 +52,7 @@ InventoryListScreen::InventoryListScreen(ProviderContainer& container, QWidget* 
     auto* labels = appBar()->addIconAction(QStringLiteral("qr_code"), QStringLiteral("Print labels"),
                                            QStringLiteral("printLabels"));
     connect(labels, &QToolButton::clicked, this, [this] { printItemLabels(this, m_container, m_filter); });
-    addInventoryCsvMenu(appBar(), container);
+    addInventoryCsvMenu(appBar(), container, [this] { return m_filter; });
 
     m_chips->setObjectName(QStringLiteral("statusFilter"));
     addHeaderWidget(m_chips);

@@ -7,23 +7,33 @@
 #include "features/common/csv_transfer.h"
 
 namespace tallimor {
+namespace {
 
-void addInvoiceCsvMenu(AppBar* bar, ProviderContainer& container)
+CsvExport invoicesExport(const std::optional<InvoiceStatus>& status)
 {
-    const CsvExport invoices{
-        QStringLiteral("invoices.csv"), [](Providers& providers) {
-            // One task on the database thread: the invoices and the names of their customers.
-            return providers.appDatabase().run([billing = providers.billingRepoProvider.get(),
-                                                customers = providers.customerRepoProvider.get()](AppDatabase&) {
-                QHash<QString, QString> names;
-                for (const Customer& customer : customers->all())
-                    names.insert(customer.id, customer.name);
-                return std::function<QByteArray()>([invoices = billing->all(), names] {
-                    return spreadsheet::invoicesCsv(invoices, names);
+    return {csvFileName(QStringLiteral("invoices"), status ? QStringList{label(*status)} : QStringList{}),
+            [status](Providers& providers) {
+                // One task on the database thread: the invoices and the names of their customers.
+                return providers.appDatabase().run([billing = providers.billingRepoProvider.get(),
+                                                    customers = providers.customerRepoProvider.get(), status](AppDatabase&) {
+                    QHash<QString, QString> names;
+                    for (const Customer& customer : customers->all())
+                        names.insert(customer.id, customer.name);
+                    // The chip lists by the derived status, as the list does, not the stored one.
+                    QList<Invoice> invoices = billing->all();
+                    if (status)
+                        invoices.removeIf([&status](const Invoice& invoice) { return invoice.deriveStatus() != *status; });
+                    return std::function<QByteArray()>(
+                        [invoices, names] { return spreadsheet::invoicesCsv(invoices, names); });
                 });
-            });
-        }};
-    addCsvMenu(bar, container, invoices);
+            }};
+}
+
+} // namespace
+
+void addInvoiceCsvMenu(AppBar* bar, ProviderContainer& container, std::function<std::optional<InvoiceStatus>()> shown)
+{
+    addCsvMenu(bar, container, [shown] { return invoicesExport(shown()); }, invoicesExport(std::nullopt));
 }
 
 } // namespace tallimor

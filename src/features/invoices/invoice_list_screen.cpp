@@ -23,7 +23,7 @@ InvoiceListScreen::InvoiceListScreen(ProviderContainer& container, QWidget* pare
     , m_chips(new FilterChips(enumLabels<InvoiceStatus>()))
 {
     setObjectName(QStringLiteral("invoiceListScreen"));
-    addInvoiceCsvMenu(appBar(), container);
+    addInvoiceCsvMenu(appBar(), container, [this] { return filter(); });
     m_chips->setObjectName(QStringLiteral("statusFilter"));
     addHeaderWidget(m_chips);
     connect(m_chips, &FilterChips::choiceClicked, this, &InvoiceListScreen::_applyFilter);

@@ -7,6 +7,7 @@
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
+#include "features/common/unsaved_changes.h"
 #include "features/rentals/checkout_submission.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
@@ -18,6 +19,7 @@
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
 #include "widgets/date_field.h"
+#include "widgets/enter_key.h"
 #include "widgets/form_field.h"
 #include "widgets/form_footer.h"
 #include "widgets/icons.h"
@@ -156,6 +158,13 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
         _refreshFigures();
     else
         _linesChanged();
+    setDefaultButton(this, m_footer->button());
+    m_changes = new UnsavedChanges(scroll->widget(), [this] { return choiceState(*m_customer, m_form.formLines()); });
+}
+
+void RentalCheckoutScreen::requestLeave(std::function<void()> leave)
+{
+    m_changes->requestLeave(std::move(leave));
 }
 
 std::optional<Customer> RentalCheckoutScreen::customer() const { return m_customer->customer(); }

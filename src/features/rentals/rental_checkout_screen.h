@@ -1,6 +1,7 @@
 #pragma once
 #include "data/models/customer.h"
 #include "features/rentals/checkout_form.h"
+#include "navigation/leave_guard.h"
 
 #include <QWidget>
 #include <optional>
@@ -21,18 +22,21 @@ class ProviderContainer;
 class SectionCard;
 class SummaryRows;
 class SwitchRow;
+class UnsavedChanges;
 class WholeNumberField;
 
 // The form on which a rental is made: customer, items, period, billed units, deposit,
 // discount and notes, a live estimate, and "Create rental", which checks out, prepares the
-// agreement when asked and lands on the new rental.
-class RentalCheckoutScreen : public QWidget {
+// agreement when asked and lands on the new rental. Ctrl+Enter creates it; leaving with
+// changes asks first.
+class RentalCheckoutScreen : public QWidget, public LeaveGuard {
     Q_OBJECT
 public:
     explicit RentalCheckoutScreen(ProviderContainer& container, QWidget* parent = nullptr);
 
     const CheckoutForm& form() const { return m_form; }
     std::optional<Customer> customer() const;
+    void requestLeave(std::function<void()> leave) override;
 
 private:
     void _linesChanged();
@@ -60,6 +64,7 @@ private:
     SwitchRow* m_recordPayment;
     FormFooter* m_footer;
     ActionRunner* m_runner;
+    UnsavedChanges* m_changes = nullptr;
 };
 
 } // namespace tallimor

@@ -7,12 +7,14 @@
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
+#include "features/common/unsaved_changes.h"
 #include "features/rentals/return_proposal.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/empty_state.h"
+#include "widgets/enter_key.h"
 #include "widgets/form_field.h"
 #include "widgets/money_field.h"
 #include "widgets/plain_label.h"
@@ -69,6 +71,7 @@ RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QStri
         column->addWidget(field);
     column->addStretch();
     m_body = new AsyncView(scroll, new EmptyState(QStringLiteral("help"), QStringLiteral("Rental not found")));
+    m_changes = new UnsavedChanges(scroll->widget());
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +81,7 @@ RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QStri
 
     m_runner->setControls({m_complete});
     connect(m_complete, &QPushButton::clicked, this, &RentalReturnScreen::_submit);
+    setDefaultButton(this, m_complete);
     m_body->follow<std::optional<RentalWithDetails>>(
         container.providers().rentalDetailsProvider(rentalId),
         [this](const std::optional<RentalWithDetails>& details) { show(*details); },
@@ -102,6 +106,12 @@ void RentalReturnScreen::show(const RentalWithDetails& details)
     m_refund->setCents(proposal.depositRefundCents);
     if (proposal.lateFeeCents > 0)
         m_lateFee->setCents(proposal.lateFeeCents);
+    m_changes->markSaved(); // the proposals are the form as it opens
+}
+
+void RentalReturnScreen::requestLeave(std::function<void()> leave)
+{
+    m_changes->requestLeave(std::move(leave));
 }
 
 void RentalReturnScreen::_submit()

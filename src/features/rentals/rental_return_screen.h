@@ -1,4 +1,6 @@
 #pragma once
+#include "navigation/leave_guard.h"
+
 #include <optional>
 #include <QWidget>
 
@@ -14,14 +16,18 @@ class MoneyField;
 class ProviderContainer;
 class SwitchRow;
 struct RentalWithDetails;
+class UnsavedChanges;
 
 // Closes an active rental: condition notes, the late and damage fees, the deposit paid
 // back and whether the items go to repair. The fees and refund are proposed once, the first
-// time the rental shows, and never overwritten by a later reload.
-class RentalReturnScreen : public QWidget {
+// time the rental shows, and never overwritten by a later reload. Ctrl+Enter completes the
+// return; leaving with changes asks first.
+class RentalReturnScreen : public QWidget, public LeaveGuard {
     Q_OBJECT
 public:
     RentalReturnScreen(ProviderContainer& container, const QString& rentalId, QWidget* parent = nullptr);
+
+    void requestLeave(std::function<void()> leave) override;
 
 private:
     void show(const RentalWithDetails& details);
@@ -43,6 +49,7 @@ private:
     SwitchRow* m_toRepair;
     BusyButton* m_complete;
     ActionRunner* m_runner;
+    UnsavedChanges* m_changes;
 };
 
 } // namespace tallimor

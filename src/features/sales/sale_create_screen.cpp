@@ -6,6 +6,7 @@
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
+#include "features/common/unsaved_changes.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
@@ -15,6 +16,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
+#include "widgets/enter_key.h"
 #include "widgets/form_footer.h"
 #include "widgets/money_field.h"
 #include "widgets/payment_method_field.h"
@@ -88,6 +90,13 @@ SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent
     connect(m_paidNow, &SwitchRow::toggled, m_method, &QWidget::setVisible);
     connect(m_footer, &FormFooter::submitted, this, &SaleCreateScreen::_submit);
     _refreshFigures();
+    setDefaultButton(this, m_footer->button());
+    m_changes = new UnsavedChanges(scroll->widget(), [this] { return choiceState(*m_customer, m_lines); });
+}
+
+void SaleCreateScreen::requestLeave(std::function<void()> leave)
+{
+    m_changes->requestLeave(std::move(leave));
 }
 
 std::optional<Customer> SaleCreateScreen::customer() const { return m_customer->customer(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/models/customer.h"
 #include "features/shared/form_lines.h"
+#include "navigation/leave_guard.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -17,11 +18,13 @@ class PaymentMethodField;
 class ProviderContainer;
 class SummaryRows;
 class SwitchRow;
+class UnsavedChanges;
 
 // The form on which a sale is recorded: the customer, the items with their quantities, a
 // discount and whether it is paid now and how, and "Complete sale", which stores the sale
-// with its invoice and lands on it.
-class SaleCreateScreen : public QWidget {
+// with its invoice and lands on it. Ctrl+Enter completes it; leaving with changes asks
+// first.
+class SaleCreateScreen : public QWidget, public LeaveGuard {
     Q_OBJECT
 public:
     explicit SaleCreateScreen(ProviderContainer& container, QWidget* parent = nullptr);
@@ -32,6 +35,7 @@ public:
     QDateTime saleDate() const { return m_saleDate; }
     // The lines less the discount, never below 0; the invoice adds the tax.
     qint64 estimatedTotalCents() const;
+    void requestLeave(std::function<void()> leave) override;
 
 private:
     void _refreshFigures();
@@ -50,6 +54,7 @@ private:
     int m_totalRow;
     FormFooter* m_footer;
     ActionRunner* m_runner;
+    UnsavedChanges* m_changes = nullptr;
 };
 
 } // namespace tallimor

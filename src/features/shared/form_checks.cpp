@@ -4,6 +4,8 @@
 #include "features/shared/form_lines.h"
 #include "widgets/snack_bar.h"
 
+#include <QStringList>
+
 namespace tallimor {
 
 bool hasCustomerAndLines(QWidget* screen, const CustomerChoiceCard& customer, const FormLines& lines)
@@ -17,6 +19,14 @@ bool hasCustomerAndLines(QWidget* screen, const CustomerChoiceCard& customer, co
         return false;
     }
     return true;
+}
+
+QString choiceState(const CustomerChoiceCard& customer, const FormLines& lines)
+{
+    QStringList parts{customer.customer() ? customer.customer()->id : QString()};
+    for (const FormLines::Line& line : lines.lines())
+        parts << line.item.id + QLatin1Char('x') + QString::number(line.quantity);
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace tallimor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace tallimor {
@@ -11,5 +13,9 @@ class FormLines;
 // customer is chosen, and at least one item is on it. The first that fails is said in a
 // snack-bar message on `screen`.
 bool hasCustomerAndLines(QWidget* screen, const CustomerChoiceCard& customer, const FormLines& lines);
+
+// What the customer chosen and the lines say, beside the fields, for telling whether such a
+// form was changed (UnsavedChanges).
+QString choiceState(const CustomerChoiceCard& customer, const FormLines& lines);
 
 } // namespace tallimor

@@ -6,6 +6,7 @@
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_dialog.h"
+#include "widgets/enter_key.h"
 #include "widgets/money_field.h"
 #include "widgets/payment_method_field.h"
 #include "widgets/switch_row.h"
@@ -68,6 +69,7 @@ AppDialog* showRecordPaymentDialog(QWidget* from, ProviderContainer& container, 
     // Save closes only on an amount that can be stored; otherwise the field says why.
     QPushButton* save = dialog->addButton(QStringLiteral("Save"), ButtonKind::Text);
     save->setObjectName(QStringLiteral("paymentSave"));
+    setDefaultButton(dialog, save, EnterSubmits::InLastField);
     QObject::connect(save, &QPushButton::clicked, dialog, [dialog, amount = form.amount] {
         if (amount->check())
             dialog->finish(true);
