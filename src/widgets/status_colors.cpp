@@ -147,6 +147,13 @@ QColor roleColor(ColorRole role, const TallimorTheme& theme)
 
 QColor roleColor(ColorRole role) { return roleColor(role, appTheme()); }
 
+QColor shownColor(const QColor& given, const TallimorTheme& theme)
+{
+    return isDark(theme) ? darkTone(given, theme) : given;
+}
+
+QColor shownColor(const QColor& given) { return shownColor(given, appTheme()); }
+
 ChipColors chipColors(const QColor& color, const TallimorTheme& theme)
 {
     const QColor text = isDark(theme) ? darkTone(color, theme) : color;

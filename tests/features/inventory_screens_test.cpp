@@ -287,8 +287,7 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->title(), QStringLiteral("Delete item?"));
         const QString message = QStringLiteral("This removes \"") + item.name
-                                + QStringLiteral("\" and its status history for good. An item with rentals, sales or "
-                                                 "invoices on file cannot be deleted; mark it unavailable instead.");
+                                + QStringLiteral("\" and its status history. Past rentals and invoices are kept.");
         bool messageShown = false;
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             messageShown = messageShown || label->text() == message;

@@ -135,7 +135,7 @@ TEST(MetricCard, ValueTakesTheColourOrPrimary)
     EXPECT_EQ(valueColour(coloured), QColor(0xC6, 0x28, 0x28));
     EXPECT_EQ(valueColour(plain), scheme().primary);
     const auto labelColour = plain.findChild<QWidget*>(QStringLiteral("metricCardLabel"))->palette().color(QPalette::WindowText);
-    EXPECT_EQ(labelColour, scheme().outline);
+    EXPECT_EQ(labelColour, scheme().onSurfaceVariant);
 }
 
 TEST(SectionCard, StretchesChildToTheCardWidthUnderTheTitleRow)

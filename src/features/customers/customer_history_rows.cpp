@@ -17,7 +17,7 @@ HistoryRow* makeRentalRow(const Rental& rental)
     row->setLeadingIcon(rental.status == RentalStatus::active ? QStringLiteral("event_available")
                                                               : QStringLiteral("check_circle"));
     if (rental.isOverdue())
-        row->setSubtitleColor(dangerRed());
+        row->setSubtitleColor(dangerRed()); // shown at its dark tone in dark mode
     return row;
 }
 
