@@ -5,9 +5,11 @@
 #include "data/models/business_profile.h"
 #include "documents/text_formats.h"
 
+#include <QFontMetricsF>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <cmath>
 
 namespace tallimor::pdf {
 namespace {
@@ -15,6 +17,7 @@ namespace {
 constexpr int kBusinessNamePoints = 18;
 constexpr int kTitlePoints = 20;
 constexpr qreal kTotalRowSpace = 2;
+constexpr qreal kTitleGap = 24;
 
 QTextTableFormat plainTable()
 {
@@ -44,11 +47,14 @@ void writeLines(QTextTableCell cell, const QList<TextLine>& lines, Qt::Alignment
 } // namespace
 
 void insertEdgeColumns(QTextCursor& cursor, const QList<TextLine>& left, const QList<TextLine>& right,
-                       qreal spaceBelow)
+                       qreal spaceBelow, qreal rightWidth)
 {
     QTextTableFormat format = plainTable();
     format.setBottomMargin(spaceBelow);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (rightWidth > 0)
+        format.setColumnWidthConstraints(
+            {QTextLength(QTextLength::VariableLength, 0), QTextLength(QTextLength::FixedLength, rightWidth)});
     QTextTable* table = cursor.insertTable(1, 2, format);
     writeLines(table->cellAt(0, 0), left, Qt::AlignLeft);
     writeLines(table->cellAt(0, 1), right, Qt::AlignRight);
@@ -64,7 +70,11 @@ void insertHeader(QTextCursor& cursor, const BusinessProfile& profile, const QSt
         if (!detail.isEmpty())
             business << TextLine{detail, textFormat()};
     }
-    insertEdgeColumns(cursor, business, {{title, textFormat(kTitlePoints, true)}}, spaceBelow);
+    // The title keeps its one line and a gap before it; a long business name wraps instead
+    // of pressing against it.
+    const qreal titleWidth = QFontMetricsF(bodyFont(kTitlePoints, true)).horizontalAdvance(title);
+    insertEdgeColumns(cursor, business, {{title, textFormat(kTitlePoints, true)}}, spaceBelow,
+                      std::ceil(titleWidth) + kTitleGap);
 }
 
 void insertRule(QTextCursor& cursor, qreal spaceAbove)
