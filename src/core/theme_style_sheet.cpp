@@ -58,6 +58,7 @@ QComboBox QAbstractItemView {
     selection-color: {on_secondary_container};
     outline: 0;
 }
+QComboBox QAbstractItemView::item { min-height: 32px; padding: 0px 12px; }
 
 QPushButton {
     background: transparent;

@@ -6,6 +6,7 @@
 #include "widget_test_support.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -288,3 +289,20 @@ TEST(FormField, RequiredMeansSomethingBesidesWhitespace)
 
 } // namespace
 } // namespace tallimor
+
+// A choice in a drop-down is a row a finger or a hurried mouse can hit: 32 px at least.
+TEST(FormField, DropDownRowsAreAtLeast32PixelsHigh)
+{
+    const auto window = test::themedWindow();
+    FormField* field = FormField::dropDown(QStringLiteral("Per"), {QStringLiteral("Hour"), QStringLiteral("Day"),
+                                                                   QStringLiteral("Week"), QStringLiteral("Flat")},
+                                           window.get());
+    field->show();
+    QComboBox* box = field->comboBox();
+    box->showPopup();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->view()->isVisible());
+    for (int row = 0; row < box->count(); ++row)
+        EXPECT_GE(box->view()->visualRect(box->model()->index(row, 0)).height(), 32) << row;
+    box->hidePopup();
+}

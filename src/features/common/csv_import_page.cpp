@@ -102,6 +102,7 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
         for (qsizetype c = 0; c < columnNames.size(); ++c)
             choice->addItem(columnNames[c], int(c));
         choice->setCurrentIndex(std::max(0, choice->findData(matched[f])));
+        fitDropDown(choice);
         connect(choice, &QComboBox::currentIndexChanged, this, &CsvImportPage::_fillPreview);
         auto* row = new FormField(field.required ? field.label + QStringLiteral(" (required)") : field.label, choice, nullptr);
         fieldColumn->addWidget(row);
