@@ -37,7 +37,7 @@ QStringList expectedFiles(const Route& route, const QString& label = {})
     QStringList files;
     for (const QString& variant : route.replacesAll ? QStringList{QString()} : QStringList{QString(), QStringLiteral("_pushed")})
         for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")})
-            for (const QString& size : {QStringLiteral("1280x800"), QStringLiteral("600x900")})
+            for (const QString& size : {QStringLiteral("1280x800"), QStringLiteral("600x900"), QStringLiteral("1920x1080")})
                 files << stem + variant + QLatin1Char('_') + theme + QLatin1Char('_') + size + QStringLiteral(".png");
     return files;
 }
@@ -77,6 +77,7 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
         expected << document + QStringLiteral(".png");
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("login_dark_600x900.png")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("dashboard_dark_1920x1080.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-agreement-unsigned_pushed_dark_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("settings-agreements_light_600x900.png")));
     ASSERT_FALSE(expected.contains(QStringLiteral("login_pushed_dark_600x900.png")));
@@ -94,7 +95,9 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
         if (file.startsWith(QStringLiteral("document-")))
             continue;
         const QImage image(out.filePath(file));
-        const QSize size = file.contains(QStringLiteral("1280x800")) ? QSize(1280, 800) : QSize(600, 900);
+        const QSize size = file.contains(QStringLiteral("1280x800"))   ? QSize(1280, 800)
+                           : file.contains(QStringLiteral("1920x1080")) ? QSize(1920, 1080)
+                                                                        : QSize(600, 900);
         EXPECT_EQ(image.size(), size) << file.toStdString();
     }
 

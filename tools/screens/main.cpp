@@ -1,5 +1,5 @@
-// Pictures of every route of the program on a freshly built demo shop, light and dark, wide
-// and narrow, written as PNG files, and (when no route is named) the shop's documents as the
+// Pictures of every route of the program on a freshly built demo shop, light and dark, wide,
+// narrow and full HD, written as PNG files, and (when no route is named) the shop's documents as the
 // program makes them, as PDF beside a picture of each one's first page:
 //     tallimor_screens [--route PATTERN]... <output folder>
 // Each route is shown as a go to its location and once more pushed from the dashboard, so
@@ -50,7 +50,7 @@ struct Size {
     int width;
     int height;
 };
-constexpr Size kSizes[] = {{1280, 800}, {600, 900}};
+constexpr Size kSizes[] = {{1280, 800}, {600, 900}, {1920, 1080}};
 
 // Points HOME and the XDG folders at `home`, before the application reads any of them, so
 // nothing of the user's is read or written; the documents folder is "<home>/Documents".
