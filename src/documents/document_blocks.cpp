@@ -52,9 +52,11 @@ void insertEdgeColumns(QTextCursor& cursor, const QList<TextLine>& left, const Q
     QTextTableFormat format = plainTable();
     format.setBottomMargin(spaceBelow);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    if (rightWidth > 0)
-        format.setColumnWidthConstraints(
-            {QTextLength(QTextLength::VariableLength, 0), QTextLength(QTextLength::FixedLength, rightWidth)});
+    if (rightWidth > 0) {
+        const qreal width = cursor.document()->pageSize().width();
+        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, width - rightWidth),
+                                          QTextLength(QTextLength::FixedLength, rightWidth)});
+    }
     QTextTable* table = cursor.insertTable(1, 2, format);
     writeLines(table->cellAt(0, 0), left, Qt::AlignLeft);
     writeLines(table->cellAt(0, 1), right, Qt::AlignRight);

@@ -15,8 +15,8 @@
 #include "widgets/typography.h"
 
 #include <QComboBox>
-#include <QScrollArea>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
@@ -122,6 +122,10 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     m_report->setObjectName(QStringLiteral("csvImportReport"));
     m_refused = table({QStringLiteral("Row"), QStringLiteral("Why it was refused")}, QStringLiteral("csvRefusedRows"));
     m_refused->setMinimumHeight(240);
+    // A reason is read whole: it wraps in its cell, and the row grows with it.
+    m_refused->setWordWrap(true);
+    m_refused->setTextElideMode(Qt::ElideNone);
+    connect(m_refused->horizontalHeader(), &QHeaderView::sectionResized, m_refused, &QTableView::resizeRowsToContents);
     m_refused->hide();
     outcomeColumn->addWidget(m_report);
     outcomeColumn->addWidget(m_refused);
@@ -228,9 +232,12 @@ void CsvImportPage::_showRefusals(const CsvImportCheck& check)
     m_refused->setRowCount(int(listed));
     for (int r = 0; r < listed; ++r) {
         m_refused->setItem(r, 0, new QTableWidgetItem(QString::number(check.refused[r].row)));
-        m_refused->setItem(r, 1, new QTableWidgetItem(check.refused[r].reason));
+        auto* reason = new QTableWidgetItem(check.refused[r].reason);
+        reason->setToolTip(check.refused[r].reason);
+        m_refused->setItem(r, 1, reason);
     }
     m_refused->show();
+    m_refused->resizeRowsToContents();
     Q_EMIT importEnded();
 }
 
