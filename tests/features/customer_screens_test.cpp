@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include <QSet>
+
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/money.h"
@@ -421,6 +423,14 @@ TEST_F(CustomerScreens, InvoiceRowsShowTheDerivedStatusNotTheStoredOne)
     for (const HistoryRow* row : rows(screen, "invoiceRow"))
         chipByTotal[row->findChild<MoneyText*>()->cents()] = row->findChild<StatusChip*>()->label().toStdString();
     EXPECT_EQ(chipByTotal, (std::map<qint64, std::string>{{7000, "Overdue"}, {3000, "Paid"}}));
+
+    // Chips of different widths: the totals before them still end at one right edge.
+    QSet<int> rightEdges;
+    for (const HistoryRow* row : rows(screen, "invoiceRow")) {
+        const MoneyText* total = row->findChild<MoneyText*>();
+        rightEdges << total->mapTo(screen, QPoint(total->width(), 0)).x();
+    }
+    EXPECT_EQ(rightEdges.size(), 1);
 }
 
 TEST_F(CustomerScreens, ContactRowsDashEmptyValuesAndNotesShowOnlyWhenPresent)
