@@ -69,6 +69,13 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
                 expected << file;
         }
     }
+    // The dialogs and sheets, over the pages that open them.
+    for (const char* dialog : {"dialog-customer-picker", "dialog-item-picker", "dialog-date-picker", "dialog-snack-bar",
+                               "dialog-payment", "dialog-confirm-delete"})
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")})
+            for (const QString& size : {QStringLiteral("1280x800"), QStringLiteral("600x900"), QStringLiteral("1920x1080")})
+                expected << QString::fromLatin1(dialog) + QLatin1Char('_') + theme + QLatin1Char('_') + size
+                                + QStringLiteral(".png");
     // The demo shop's documents, each beside a picture of its first page.
     const QStringList documents{QStringLiteral("document-invoice"), QStringLiteral("document-receipt"),
                                 QStringLiteral("document-long-invoice"), QStringLiteral("document-agreement"),
