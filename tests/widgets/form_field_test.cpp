@@ -287,9 +287,6 @@ TEST(FormField, RequiredMeansSomethingBesidesWhitespace)
     }
 }
 
-} // namespace
-} // namespace tallimor
-
 // A choice in a drop-down is a row a finger or a hurried mouse can hit: 32 px at least.
 TEST(FormField, DropDownRowsAreAtLeast32PixelsHigh)
 {
@@ -306,3 +303,6 @@ TEST(FormField, DropDownRowsAreAtLeast32PixelsHigh)
         EXPECT_GE(box->view()->visualRect(box->model()->index(row, 0)).height(), 32) << row;
     box->hidePopup();
 }
+
+} // namespace
+} // namespace tallimor
