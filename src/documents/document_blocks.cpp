@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
 #include <cmath>
 
 namespace tallimor::pdf {
@@ -53,9 +54,9 @@ void insertEdgeColumns(QTextCursor& cursor, const QList<TextLine>& left, const Q
     format.setBottomMargin(spaceBelow);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     if (rightWidth > 0) {
-        const qreal width = cursor.document()->pageSize().width();
-        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, width - rightWidth),
-                                          QTextLength(QTextLength::FixedLength, rightWidth)});
+        const qreal share = 100.0 * rightWidth / cursor.document()->pageSize().width();
+        format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 100.0 - share),
+                                          QTextLength(QTextLength::PercentageLength, share)});
     }
     QTextTable* table = cursor.insertTable(1, 2, format);
     writeLines(table->cellAt(0, 0), left, Qt::AlignLeft);
@@ -74,9 +75,14 @@ void insertHeader(QTextCursor& cursor, const BusinessProfile& profile, const QSt
     }
     // The title keeps its one line and a gap before it; a long business name wraps instead
     // of pressing against it.
-    const qreal titleWidth = QFontMetricsF(bodyFont(kTitlePoints, true)).horizontalAdvance(title);
-    insertEdgeColumns(cursor, business, {{title, textFormat(kTitlePoints, true)}}, spaceBelow,
-                      std::ceil(titleWidth) + kTitleGap);
+    const qreal titleWidth = std::ceil(QFontMetricsF(bodyFont(kTitlePoints, true)).horizontalAdvance(title)) + kTitleGap;
+    qreal businessWidth = QFontMetricsF(bodyFont(kBusinessNamePoints, true)).horizontalAdvance(business.first().text);
+    for (qsizetype i = 1; i < business.size(); ++i)
+        businessWidth = std::max(businessWidth, QFontMetricsF(bodyFont()).horizontalAdvance(business.at(i).text));
+    // Side by side when both fit (the screen's metrics run a little wider than the page's, so
+    // without the gap); else the title keeps its line and a gap, and the business wraps.
+    const bool crowded = businessWidth + titleWidth - kTitleGap > cursor.document()->pageSize().width();
+    insertEdgeColumns(cursor, business, {{title, textFormat(kTitlePoints, true)}}, spaceBelow, crowded ? titleWidth : 0);
 }
 
 void insertRule(QTextCursor& cursor, qreal spaceAbove)

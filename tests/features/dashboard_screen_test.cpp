@@ -209,8 +209,8 @@ TEST_F(DashboardScreenTest, InDarkModeTheFiguresIconsAndAlertsReadOnTheCards)
     } backToLight{app};
     DashboardScreen* screen = openDashboard();
     ASSERT_TRUE(screen);
-    const QColor card = appTheme().cardBackground;
-    const auto ratio = [&](const QColor& color) { return hct::contrastRatio(color.rgb(), card.rgb()); };
+    const QColor cardColour = appTheme().cardBackground;
+    const auto ratio = [&](const QColor& color) { return hct::contrastRatio(color.rgb(), cardColour.rgb()); };
     ASSERT_EQ(screen->metricCards().size(), 8);
     for (MetricCard* metric : screen->metricCards()) {
         SCOPED_TRACE(metric->label().toStdString());

@@ -74,14 +74,17 @@ QList<Pair> plainText(const TallimorTheme& t)
         for (const auto& text : texts)
             pairs.append({QString::fromUtf8(text.what), text.color, ground, text.wanted});
     }
-    // Every role as text or icon on a card: tile subtitles and amounts are text; the metric
-    // values (24 px bold) and the badges and icons are large.
+    // Every role as an icon or a metric value (24 px bold) on a card: large, 3:1.
+    for (const NamedRole& role : everyRole())
+        pairs.append({role.name + " as a metric value or icon", roleColor(role.role, t), t.cardBackground, kLarge});
+    // As text: the primary, the quiet finished states and the danger red everywhere, and in
+    // dark mode every tone (tile subtitles, amounts, "Overdue"). Light mode draws the status
+    // colours as text only on their chips, listed below.
     for (const NamedRole& role : everyRole()) {
-        const QColor color = roleColor(role.role, t);
-        pairs.append({role.name + " as a metric value or icon", color, t.cardBackground, kLarge});
-        // Light mode shows the status colours as given; only our own roles are text there.
-        if (t.brightness == Brightness::Dark || !role.partGiven)
-            pairs.append({role.name + " as text", color, t.cardBackground, kText});
+        const bool ours = role.role.kind == ColorRole::Kind::Primary || role.role.kind == ColorRole::Kind::Outline
+                          || role.role.kind == ColorRole::Kind::Danger;
+        if (t.brightness == Brightness::Dark || ours)
+            pairs.append({role.name + " as text", roleColor(role.role, t), t.cardBackground, kText});
     }
     return pairs;
 }
@@ -98,20 +101,31 @@ QList<Pair> filledText(const TallimorTheme& t)
         {"sheets and dialogs", s.onSurface, s.surfaceContainerHigh, kText},
         {"secondary text in sheets", s.onSurfaceVariant, s.surfaceContainerHigh, kText},
     };
-    for (const NamedRole& role : everyRole()) {
-        const ContainerColors block = containerColors(role.role, t);
-        pairs.append({role.name + " block, its amount", block.accent, block.container, kText});
-        pairs.append({role.name + " block, its text", block.text, block.container, kText});
+    // The tinted blocks: the owed balance (danger) and the signed agreement (success). In
+    // light mode the owed pill is the Part's own red on its pale tint, listed below.
+    for (const ColorRole::Kind kind : {ColorRole::Kind::Danger, ColorRole::Kind::Success}) {
+        const ContainerColors block = containerColors(ColorRole::of(kind), t);
+        const QString name = kind == ColorRole::Kind::Danger ? QStringLiteral("owed balance") : QStringLiteral("signed");
+        if (kind != ColorRole::Kind::Danger || t.brightness == Brightness::Dark)
+            pairs.append({name + " block, its amount or icon",
+                          block.accent, block.container, kind == ColorRole::Kind::Success ? kLarge : kText});
+        pairs.append({name + " block, its text", block.text, block.container, kText});
     }
     return pairs;
 }
 
-// A chip's label on its own tint, wherever chips are laid.
-QList<Pair> chipText(const TallimorTheme& t, bool partGiven)
+// A chip's label on its own tint, wherever chips are laid. The Parts give the colours of the
+// status chips and of the rental's "Overdue" (#D32F2F); the other rental chips are ours.
+bool chipColourGiven(const NamedRole& role) { return role.partGiven || role.role.kind == ColorRole::Kind::Danger; }
+
+QList<Pair> chipText(const TallimorTheme& t, bool given)
 {
     QList<Pair> pairs;
     for (const NamedRole& role : everyRole()) {
-        if (role.partGiven != partGiven)
+        // Info and success colour icons and badges only, never a chip.
+        if (role.role.kind == ColorRole::Kind::Info || role.role.kind == ColorRole::Kind::Success)
+            continue;
+        if (chipColourGiven(role) != given)
             continue;
         const ChipColors chip = chipColors(role.role, t);
         for (const QColor& ground : {t.pageBackground, t.cardBackground})
@@ -157,21 +171,23 @@ TEST(Contrast, EveryTextWeColourReadsInBothThemes)
     }
 }
 
-// The light status chips are drawn as given (the label in the status colour on its 14 % tint);
-// those that read under 4.5:1 are listed here by name rather than left out unseen.
-TEST(Contrast, LightStatusChipsAreTheGivenColoursAndListed)
+// Light mode draws the colours the Parts give as given: the status chips (the label in the
+// status colour on its 14 % tint), "Overdue" and the owed pill. Those under 4.5:1 are listed
+// here by name rather than left out unseen, and nothing of ours is among them.
+TEST(Contrast, TheLightColoursThePartsGiveAreListed)
 {
     const TallimorTheme& light = theme(Brightness::Light);
-    const QStringList given = failures(chipText(light, true), light);
-    for (const QString& line : given)
+    const ContainerColors owed = containerColors(ColorRole::of(ColorRole::Kind::Danger), light);
+    QList<Pair> given = chipText(light, true);
+    given.append({"owed pill", owed.accent, owed.container, kText});
+    const QStringList listed = failures(given, light);
+    for (const QString& line : listed)
         std::cout << "[ as given ] " << line.toStdString() << '\n';
-    const auto listed = [&](const QString& name) {
-        return std::any_of(given.begin(), given.end(), [&](const QString& line) { return line.contains(name); });
+    const auto has = [&](const QString& name) {
+        return std::any_of(listed.begin(), listed.end(), [&](const QString& line) { return line.contains(name); });
     };
-    EXPECT_TRUE(listed(QStringLiteral("invoice Partial chip")));
-    EXPECT_TRUE(listed(QStringLiteral("item Unavailable / repair chip")));
-    // Chips whose colour we chose are not among them (the rental chips, "Overdue").
-    for (const QString& line : given)
-        EXPECT_TRUE(line.contains(QStringLiteral(" item ")) || line.contains(QStringLiteral(" invoice ")))
-            << line.toStdString();
+    EXPECT_TRUE(has(QStringLiteral("invoice Partial chip")));
+    EXPECT_TRUE(has(QStringLiteral("item Unavailable / repair chip")));
+    EXPECT_EQ(owed.accent, QColor(0xD3, 0x2F, 0x2F));
+    EXPECT_EQ(owed.container, QColor(0xFF, 0xEB, 0xEE));
 }

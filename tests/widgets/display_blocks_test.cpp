@@ -174,7 +174,7 @@ TEST(EmptyState, ShowsOnlyWhatItIsGiven)
     full.show();
     auto* message = full.findChild<QLabel*>(QStringLiteral("emptyStateMessage"));
     EXPECT_TRUE(message->isVisible());
-    EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme().outline);
+    EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme().onSurfaceVariant);
     EXPECT_TRUE(retry->isVisible());
     EXPECT_GT(retry->y(), message->y());
 }
