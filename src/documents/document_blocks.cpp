@@ -79,9 +79,9 @@ void insertHeader(QTextCursor& cursor, const BusinessProfile& profile, const QSt
     qreal businessWidth = QFontMetricsF(bodyFont(kBusinessNamePoints, true)).horizontalAdvance(business.first().text);
     for (qsizetype i = 1; i < business.size(); ++i)
         businessWidth = std::max(businessWidth, QFontMetricsF(bodyFont()).horizontalAdvance(business.at(i).text));
-    // Side by side when both fit (the screen's metrics run a little wider than the page's, so
-    // without the gap); else the title keeps its line and a gap, and the business wraps.
-    const bool crowded = businessWidth + titleWidth - kTitleGap > cursor.document()->pageSize().width();
+    // Side by side when both fit with the gap; else the title keeps its line and the gap, and
+    // the business wraps.
+    const bool crowded = businessWidth + titleWidth > cursor.document()->pageSize().width();
     insertEdgeColumns(cursor, business, {{title, textFormat(kTitlePoints, true)}}, spaceBelow, crowded ? titleWidth : 0);
 }
 

@@ -52,7 +52,9 @@ TEST(AgreementDocument, ReadsTopToBottomWithTheBodysLineBreaks)
     const QString body = QStringLiteral("RENTAL TERMS\n\nThe renter returns every item clean.\r\nLate days are billed.");
     const PdfProbe pdf(agreementDocument(agreement(body, true), shop()));
     EXPECT_EQ(compactLines(pdf.layoutText()),
-              (QStringList{QStringLiteral("Maple & Main Rentals RENTAL AGREEMENT"), QStringLiteral("(555) 014-2290"),
+              // The name and the long title would touch: the name wraps, the title keeps its gap.
+              (QStringList{QStringLiteral("Maple & Main RENTAL AGREEMENT"), QStringLiteral("Rentals"),
+                           QStringLiteral("(555) 014-2290"),
                            QStringLiteral("RENTAL TERMS"), QStringLiteral("The renter returns every item clean."),
                            QStringLiteral("Late days are billed."), QStringLiteral("Signer: Ada Lovelace"),
                            QStringLiteral("Signed: Dec 15, 2026"), QStringLiteral("Template: Standard rental v3")}));

@@ -158,8 +158,9 @@ TEST(ScreensToolTest, RendersOnlyTheRoutesAskedFor)
                                 5 * 60 * 1000);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-    EXPECT_EQ(written.size(), 8);
+    EXPECT_EQ(written.size(), 12) << "two themes, go and push, three sizes";
     EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty()) << "documents come with the whole run";
+    EXPECT_TRUE(written.filter(QStringLiteral("dialog-")).isEmpty()) << "dialogs come with the whole run";
     EXPECT_TRUE(written.contains(QStringLiteral("rentals-id-return_pushed_dark_600x900.png")));
 
     const ToolRun unknown = runTool(kTool, {QStringLiteral("--route"), QStringLiteral("/nowhere"), out.path()}, 5 * 60 * 1000);

@@ -125,7 +125,7 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     // A reason is read whole: it wraps in its cell, and the row grows with it.
     m_refused->setWordWrap(true);
     m_refused->setTextElideMode(Qt::ElideNone);
-    connect(m_refused->horizontalHeader(), &QHeaderView::sectionResized, m_refused, &QTableView::resizeRowsToContents);
+    m_refused->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_refused->hide();
     outcomeColumn->addWidget(m_report);
     outcomeColumn->addWidget(m_refused);
@@ -237,7 +237,6 @@ void CsvImportPage::_showRefusals(const CsvImportCheck& check)
         m_refused->setItem(r, 1, reason);
     }
     m_refused->show();
-    m_refused->resizeRowsToContents();
     Q_EMIT importEnded();
 }
 
