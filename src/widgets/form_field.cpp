@@ -10,7 +10,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QStyledItemDelegate>
 #include <QScrollArea>
 #include <QEvent>
 #include <QLineEdit>
@@ -394,9 +393,6 @@ void fitDropDown(QComboBox* box)
     // A plain list below the box: Fusion's default popup is laid over the current choice
     // and, under a style sheet, clips the choices with scroll arrows.
     box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    // A styled delegate, so the rows take their height from the style sheet's items.
-    if (!qobject_cast<QStyledItemDelegate*>(box->itemDelegate()))
-        box->setItemDelegate(new QStyledItemDelegate(box));
     box->setMaxVisibleItems(qMax(box->maxVisibleItems(), box->count()));
     if (box->findChild<QObject*>(DropDownFitter::kName, Qt::FindDirectChildrenOnly))
         return;
