@@ -502,6 +502,11 @@ TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
     for (const char* action : {"processReturn", "extendDueDate", "cancelRental", "openInvoice", "agreementAction",
                                "exportInvoicePdf"})
         EXPECT_TRUE(detail->findChild<QPushButton*>(QString::fromLatin1(action))) << action;
+    // "Cancel rental" in the red its Part gives, whatever the style sheet gives text buttons.
+    auto* cancel = detail->findChild<QPushButton*>(QStringLiteral("cancelRental"));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(draws(cancel, QColor(0xD3, 0x2F, 0x2F)));
+    EXPECT_FALSE(draws(cancel, scheme().primary)) << "the primary colour of other text buttons";
     // Paid in full at check-out: nothing to record.
     auto* recordPayment = detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
     ASSERT_TRUE(recordPayment);
