@@ -58,14 +58,15 @@ QComboBox QAbstractItemView {
     selection-color: {on_secondary_container};
     outline: 0;
 }
+QComboBox QAbstractItemView::item { min-height: 32px; padding: 0px 12px; }
 
 QPushButton {
     background: transparent;
     color: {primary};
     border: 1px solid {outline};
-    border-radius: 20px;
+    border-radius: 10px;
     padding: 0px 24px;
-    min-height: 38px;
+    min-height: 46px;
     font-weight: 500;
 }
 QPushButton:hover { background: {primary_hover}; }
@@ -96,6 +97,7 @@ QPushButton[variant="destructive"]:disabled {
 QPushButton[variant="text"] {
     border: none;
     padding: 0px 12px;
+    min-height: 40px;
 }
 QPushButton[variant="text"]:focus { background: {primary_hover}; }
 

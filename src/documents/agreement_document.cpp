@@ -35,6 +35,19 @@ void insertLine(QTextCursor& cursor, const QString& text, const QTextCharFormat&
     cursor.insertText(shownText(text), format);
 }
 
+// The default template opens with the title the header already gives: it is printed once.
+QString bodyUnderTitle(const QString& body, const QString& title)
+{
+    const qsizetype end = body.indexOf(QLatin1Char('\n'));
+    const QString first = end < 0 ? body : body.left(end);
+    if (first.trimmed().compare(title, Qt::CaseInsensitive) != 0)
+        return body;
+    QString rest = end < 0 ? QString() : body.mid(end + 1);
+    while (rest.startsWith(QLatin1Char('\n')))
+        rest.remove(0, 1);
+    return rest;
+}
+
 } // namespace
 
 QString agreementDocumentFileName(const SignedAgreement& agreement)
@@ -47,8 +60,9 @@ QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessPro
     pdf::PdfPage page(QStringLiteral("Rental agreement"));
     QTextCursor cursor(&page.document());
     cursor.beginEditBlock();
-    pdf::insertHeader(cursor, profile, QStringLiteral("RENTAL AGREEMENT"), kBelowHeader);
-    pdf::insertParagraphs(cursor, agreement.filledBody, pdf::textFormat(), QTextBlockFormat());
+    const QString title = QStringLiteral("RENTAL AGREEMENT");
+    pdf::insertHeader(cursor, profile, title, kBelowHeader);
+    pdf::insertParagraphs(cursor, bodyUnderTitle(agreement.filledBody, title), pdf::textFormat(), QTextBlockFormat());
 
     const QImage signature = signatureImage(agreement);
     if (signature.isNull()) {

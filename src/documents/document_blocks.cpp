@@ -5,9 +5,12 @@
 #include "data/models/business_profile.h"
 #include "documents/text_formats.h"
 
+#include <QFontMetricsF>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
+#include <cmath>
 
 namespace tallimor::pdf {
 namespace {
@@ -15,6 +18,7 @@ namespace {
 constexpr int kBusinessNamePoints = 18;
 constexpr int kTitlePoints = 20;
 constexpr qreal kTotalRowSpace = 2;
+constexpr qreal kTitleGap = 24;
 
 QTextTableFormat plainTable()
 {
@@ -44,11 +48,16 @@ void writeLines(QTextTableCell cell, const QList<TextLine>& lines, Qt::Alignment
 } // namespace
 
 void insertEdgeColumns(QTextCursor& cursor, const QList<TextLine>& left, const QList<TextLine>& right,
-                       qreal spaceBelow)
+                       qreal spaceBelow, qreal rightWidth)
 {
     QTextTableFormat format = plainTable();
     format.setBottomMargin(spaceBelow);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (rightWidth > 0) {
+        const qreal share = 100.0 * rightWidth / cursor.document()->pageSize().width();
+        format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 100.0 - share),
+                                          QTextLength(QTextLength::PercentageLength, share)});
+    }
     QTextTable* table = cursor.insertTable(1, 2, format);
     writeLines(table->cellAt(0, 0), left, Qt::AlignLeft);
     writeLines(table->cellAt(0, 1), right, Qt::AlignRight);
@@ -64,7 +73,16 @@ void insertHeader(QTextCursor& cursor, const BusinessProfile& profile, const QSt
         if (!detail.isEmpty())
             business << TextLine{detail, textFormat()};
     }
-    insertEdgeColumns(cursor, business, {{title, textFormat(kTitlePoints, true)}}, spaceBelow);
+    // The title keeps its one line and a gap before it; a long business name wraps instead
+    // of pressing against it.
+    const qreal titleWidth = std::ceil(QFontMetricsF(bodyFont(kTitlePoints, true)).horizontalAdvance(title)) + kTitleGap;
+    qreal businessWidth = QFontMetricsF(bodyFont(kBusinessNamePoints, true)).horizontalAdvance(business.first().text);
+    for (qsizetype i = 1; i < business.size(); ++i)
+        businessWidth = std::max(businessWidth, QFontMetricsF(bodyFont()).horizontalAdvance(business.at(i).text));
+    // Side by side when both fit with the gap; else the title keeps its line and the gap, and
+    // the business wraps.
+    const bool crowded = businessWidth + titleWidth > cursor.document()->pageSize().width();
+    insertEdgeColumns(cursor, business, {{title, textFormat(kTitlePoints, true)}}, spaceBelow, crowded ? titleWidth : 0);
 }
 
 void insertRule(QTextCursor& cursor, qreal spaceAbove)

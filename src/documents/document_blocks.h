@@ -23,9 +23,10 @@ struct TextLine {
 // it cannot hold the space. Each insert leaves the cursor in the block below what it wrote.
 
 // Two stacks of lines pushed to the left and right edges of the text area, tops aligned,
-// each aligned to its own edge.
+// each aligned to its own edge. With a `rightWidth` the right stack is that wide and the
+// left one wraps in the rest; otherwise the columns share the width as their text asks.
 void insertEdgeColumns(QTextCursor& cursor, const QList<TextLine>& left, const QList<TextLine>& right,
-                       qreal spaceBelow = 0);
+                       qreal spaceBelow = 0, qreal rightWidth = 0);
 
 // The top of every document: the business on the left (its name, or "Your business", then
 // address, email and phone when given) and the document's title on the right.

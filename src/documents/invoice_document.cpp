@@ -54,12 +54,26 @@ QList<TextLine> billTo(const Customer& customer)
     return lines;
 }
 
+bool isReceipt(const Invoice& invoice) { return invoiceDocumentTitle(invoice) == QLatin1String("RECEIPT"); }
+
+// A receipt tells of nothing left to pay: no due date, a plain "Balance", and none of the
+// payment terms the invoice was issued with (its notes).
 QList<TextLine> invoiceFacts(const Invoice& invoice)
 {
-    return {{invoice.number, textFormat(kNumberPoints, true)},
-            {QStringLiteral("Issued ") + dates::formatDate(invoice.issueDate), textFormat()},
-            {QStringLiteral("Due ") + dates::formatDate(invoice.dueDate), textFormat()},
-            {QStringLiteral("Status: ") + label(invoice.deriveStatus()), textFormat()}};
+    QList<TextLine> facts{{invoice.number, textFormat(kNumberPoints, true)},
+                          {QStringLiteral("Issued ") + dates::formatDate(invoice.issueDate), textFormat()}};
+    if (!isReceipt(invoice))
+        facts << TextLine{QStringLiteral("Due ") + dates::formatDate(invoice.dueDate), textFormat()};
+    facts << TextLine{QStringLiteral("Status: ") + label(invoice.deriveStatus()), textFormat()};
+    return facts;
+}
+
+QList<InvoiceTotalRow> totalRows(const Invoice& invoice)
+{
+    QList<InvoiceTotalRow> rows = invoiceTotalRows(invoice);
+    if (isReceipt(invoice) && !rows.isEmpty())
+        rows.last().label = QStringLiteral("Balance");
+    return rows;
 }
 
 // Writes the whole invoice into `document`, as a draft with the line table's beginning only
@@ -75,8 +89,8 @@ void writeInvoice(QTextDocument& document, const BusinessProfile& profile, const
         table.insertDraft(cursor);
     else
         table.insertPages(cursor);
-    const bool notes = !invoice.notes.isEmpty();
-    pdf::insertTotals(cursor, invoiceTotalRows(invoice), kTotalsWidth, kAboveTotals, notes ? kAboveNotes : 0);
+    const bool notes = !invoice.notes.isEmpty() && !isReceipt(invoice);
+    pdf::insertTotals(cursor, totalRows(invoice), kTotalsWidth, kAboveTotals, notes ? kAboveNotes : 0);
     if (notes)
         pdf::insertParagraphs(cursor, invoice.notes, textFormat(pdf::kBodyPoints, false, kNotesGrey), QTextBlockFormat());
     cursor.endEditBlock();
@@ -95,7 +109,7 @@ QString invoiceDocumentFileName(const Invoice& invoice) { return invoice.number 
 QByteArray invoiceDocument(const BusinessProfile& profile, const Customer& customer, const Invoice& invoice,
                            const QList<InvoiceLine>& lines)
 {
-    pdf::PdfPage page(invoice.number);
+    pdf::PdfPage page(invoice.number, invoice.number);
     pdf::PagedTable table = lineTable(lines);
     {
         // Written once as a draft, to learn where the line table begins.

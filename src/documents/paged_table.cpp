@@ -171,6 +171,18 @@ void PagedTable::paginate()
         }
         ++rowsOnPage;
     }
+
+    // What the draft holds below the table (the totals, notes) follows the last rows: when
+    // it would stand alone on a page, the last row goes over with it, so no page holds
+    // totals without a line of what they add up.
+    QAbstractTextDocumentLayout* layout = draft->documentLayout();
+    const qreal tail = layout->documentSize().height() - layout->frameBoundingRect(m_draft).bottom();
+    const int rows = int(m_rows.size());
+    const qreal lastBottom = tops.at(rows + 1) - inset(false) + shift;
+    const qreal lastRowHeight = tops.at(rows + 1) - tops.at(rows);
+    const bool tailFitsAPage = headerTop + headerHeight + lastRowHeight + tail < pageHeight - kPageSlack;
+    if (rowsOnPage > 1 && tail > 0 && lastBottom + tail > pageTop + pageHeight - kPageSlack && tailFitsAPage)
+        m_pageStarts << rows - 1;
 }
 
 void PagedTable::insertPages(QTextCursor& cursor)

@@ -14,8 +14,17 @@
 
 namespace tallimor::pdf {
 
-PdfPage::PdfPage(const QString& title)
-    : m_buffer(&m_bytes)
+namespace {
+
+constexpr qreal kFooterBand = 20;
+constexpr int kFooterPoints = 8;
+
+} // namespace
+
+PdfPage::PdfPage(const QString& title, const QString& footer)
+    : m_footer(footer)
+    , m_flowHeight(footer.isEmpty() ? kTextHeight : kTextHeight - kFooterBand)
+    , m_buffer(&m_bytes)
     , m_writer(&m_buffer)
     , m_document(std::make_unique<QTextDocument>())
 {
@@ -40,7 +49,7 @@ void PdfPage::setUp(QTextDocument& document)
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
-    document.setPageSize(QSizeF(kTextWidth, kTextHeight));
+    document.setPageSize(QSizeF(kTextWidth, m_flowHeight));
 }
 
 std::unique_ptr<QTextDocument> PdfPage::draftDocument()
@@ -64,9 +73,9 @@ void PdfPage::keepBlocksOnTheirPages()
             continue; // a table: its rows were dealt out to pages already
         const qreal top = layout->blockBoundingRect(block).top(); // lines are placed from here
         const QTextLayout* lines = block.layout();
-        int page = int(std::floor(top / kTextHeight));
+        int page = int(std::floor(top / m_flowHeight));
         for (int line = 0; line < lines->lineCount(); ++line) {
-            const int linePage = int(std::floor((top + lines->lineAt(line).y()) / kTextHeight));
+            const int linePage = int(std::floor((top + lines->lineAt(line).y()) / m_flowHeight));
             if (linePage != page && line > 0)
                 cuts << block.position() + lines->lineAt(line).textStart();
             page = linePage;
@@ -101,7 +110,7 @@ QByteArray PdfPage::finish(const Overlay& overlay)
         if (page > 0 && !m_writer.newPage())
             throw std::runtime_error("The PDF document could not get another page.");
         // The layout is one long strip of pages; each page shows its own stretch of it.
-        const QRectF view(0, page * kTextHeight, kTextWidth, kTextHeight);
+        const QRectF view(0, page * m_flowHeight, kTextWidth, m_flowHeight);
         painter.save();
         painter.translate(0, -view.top());
         painter.setClipRect(view);
@@ -117,11 +126,25 @@ QByteArray PdfPage::finish(const Overlay& overlay)
         if (overlay)
             overlay(painter, view);
         painter.restore();
+        if (!m_footer.isEmpty() && pages > 1)
+            drawFooter(painter, page + 1, pages);
     }
     if (!painter.end())
         throw std::runtime_error("The PDF document could not be finished.");
     m_buffer.close();
     return m_bytes;
+}
+
+void PdfPage::drawFooter(QPainter& painter, int page, int pages) const
+{
+    // The writer's painter works in points from the text area's top left corner.
+    const QRectF band(0, kTextHeight - kFooterBand, kTextWidth, kFooterBand);
+    painter.save();
+    painter.setFont(bodyFont(kFooterPoints));
+    painter.setPen(QColor(0x61, 0x61, 0x61));
+    painter.drawText(band, Qt::AlignLeft | Qt::AlignBottom, m_footer);
+    painter.drawText(band, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    painter.restore();
 }
 
 } // namespace tallimor::pdf

@@ -21,11 +21,16 @@ inline constexpr qreal kTextHeight = kPageHeight - 2 * kMargin;
 // writer works at 72 dpi, so one unit of the layout is one point on paper).
 class PdfPage {
 public:
-    explicit PdfPage(const QString& title);
+    // With a `footer` (an invoice's number), a document of more than one page carries it at
+    // the foot of every page with "Page 2 of 9", inside the margins: the running text
+    // stops that much higher on every page.
+    explicit PdfPage(const QString& title, const QString& footer = {});
     PdfPage(const PdfPage&) = delete;
     PdfPage& operator=(const PdfPage&) = delete;
 
     QTextDocument& document() { return *m_document; }
+    // How much of each page's text area the running text fills.
+    qreal flowHeight() const { return m_flowHeight; }
     // A document laid out exactly like this page's, for writing a draft to measure.
     std::unique_ptr<QTextDocument> draftDocument();
 
@@ -40,7 +45,10 @@ public:
 private:
     void setUp(QTextDocument& document);
     void keepBlocksOnTheirPages();
+    void drawFooter(QPainter& painter, int page, int pages) const;
 
+    QString m_footer;
+    qreal m_flowHeight;
     QByteArray m_bytes;
     QBuffer m_buffer;
     QPdfWriter m_writer;

@@ -1,6 +1,7 @@
 #include "widgets/bottom_navigation_bar.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -13,6 +14,7 @@ BottomNavigationBar::BottomNavigationBar(const QList<NavDestination>& destinatio
                                       QStringLiteral("barDestination"), this))
 {
     setObjectName(QStringLiteral("bottomNavigationBar"));
+    keepSnacksAbove(this);
     setFixedHeight(80);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);

@@ -2,6 +2,7 @@
 
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
+#include "widgets/status_colors.h"
 #include "widgets/theme_binding.h"
 
 #include <QPushButton>
@@ -60,6 +61,20 @@ QPushButton* makeButton(ButtonKind kind, const QString& text, QWidget* parent, c
     auto* button = new QPushButton(text, parent);
     styleButton(button, kind, iconName);
     return button;
+}
+
+void showAsDanger(QPushButton* button, const QString& iconName)
+{
+    if (!iconName.isEmpty())
+        button->setIconSize(QSize(18, 18));
+    bindToTheme(button, [button, iconName] {
+        const QColor red = roleColor(ColorRole::of(ColorRole::Kind::Danger));
+        if (!iconName.isEmpty())
+            button->setIcon(stateIcon(iconName, red, 18));
+        const bool outlined = button->property("variant").toString() == QLatin1String("outlined");
+        button->setStyleSheet(outlined ? QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(red.name())
+                                       : QStringLiteral("QPushButton { color: %1; }").arg(red.name()));
+    });
 }
 
 QToolButton* makeIconButton(const QString& iconName, const QString& toolTip, QWidget* parent)

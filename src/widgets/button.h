@@ -15,6 +15,10 @@ QPushButton* makeButton(ButtonKind kind, const QString& text, QWidget* parent = 
                         const QString& iconName = {});
 // Gives an existing push button a kind (and its icon colour).
 void styleButton(QPushButton* button, ButtonKind kind, const QString& iconName = {});
+// An outlined or text button of a destructive action ("Delete item", "Cancel rental"): its
+// text, border and icon in the danger red, at the tone dark mode reads. Set on the button
+// itself, since the application's style sheet would otherwise give it the primary colour.
+void showAsDanger(QPushButton* button, const QString& iconName = {});
 // A round 40-pixel icon button with a tooltip.
 QToolButton* makeIconButton(const QString& iconName, const QString& toolTip, QWidget* parent = nullptr);
 

@@ -13,7 +13,7 @@ struct ColorRole {
     enum class Kind : quint8 {
         None,    // the element's usual colour
         Primary, // the theme's primary
-        Outline, // the theme's outline: quiet, finished states
+        Outline, // quiet, finished states: the theme's secondary-text colour
         Info,    // blue: something running
         Success, // green: done, signed
         Danger,  // red: owed, overdue, destructive

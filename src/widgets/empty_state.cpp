@@ -49,10 +49,11 @@ EmptyState::EmptyState(const QString& iconName, const QString& title, const QStr
     column->addStretch();
 
     bindToTheme(this, [this, iconName] {
-        const QColor outline = scheme().outline;
-        m_icon->setPixmap(icons::pixmap(iconName, 56, outline));
+        // The large icon reads at 3:1 in the outline tone; the message is text and takes the
+        // tone meant for secondary text.
+        m_icon->setPixmap(icons::pixmap(iconName, 56, scheme().outline));
         setForeground(m_title, scheme().onSurface);
-        setForeground(m_message, outline);
+        setForeground(m_message, scheme().onSurfaceVariant);
     });
 }
 

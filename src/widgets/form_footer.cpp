@@ -1,6 +1,7 @@
 #include "widgets/form_footer.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/snack_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/divider.h"
 #include "widgets/theme_binding.h"
@@ -15,6 +16,7 @@ FormFooter::FormFooter(const QString& label, QWidget* parent)
     , m_button(new BusyButton(label))
 {
     setObjectName(QStringLiteral("formFooter"));
+    keepSnacksAbove(this);
     m_button->setObjectName(QStringLiteral("submitButton"));
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);

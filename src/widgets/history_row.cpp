@@ -4,6 +4,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/plain_label.h"
+#include "widgets/status_colors.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -66,7 +67,7 @@ void HistoryRow::setSubtitleColor(const QColor& color)
     restyle();
 }
 
-QColor HistoryRow::subtitleColor() const { return m_subtitleColor.isValid() ? m_subtitleColor : scheme().outline; }
+QColor HistoryRow::subtitleColor() const { return m_subtitleColor.isValid() ? shownColor(m_subtitleColor) : scheme().onSurfaceVariant; }
 
 void HistoryRow::setLeadingIcon(const QString& iconName, const QColor& color)
 {
@@ -101,7 +102,7 @@ void HistoryRow::restyle()
         label->setPixmap(icons::pixmap(name, kIconSize, scheme().onSurfaceVariant));
     if (!m_iconName.isEmpty())
         m_icon->setPixmap(
-            icons::pixmap(m_iconName, kIconSize, m_iconColor.isValid() ? m_iconColor : scheme().onSurfaceVariant));
+            icons::pixmap(m_iconName, kIconSize, m_iconColor.isValid() ? shownColor(m_iconColor) : scheme().onSurfaceVariant));
     setForeground(m_title, scheme().onSurface);
     setForeground(m_subtitle, subtitleColor());
 }

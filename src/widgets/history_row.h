@@ -21,7 +21,8 @@ public:
 
     QString title() const;
     QString subtitle() const;
-    // Without a colour set, the theme's outline colour.
+    // Without a colour set, the theme's secondary-text colour. Colours given are shown as
+    // shownColor() gives them, so a light-screen red still reads in dark mode.
     void setSubtitleColor(const QColor& color);
     QColor subtitleColor() const;
     // Without a colour, the theme's on-surface-variant colour.

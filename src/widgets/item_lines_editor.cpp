@@ -1,5 +1,6 @@
 #include "widgets/item_lines_editor.h"
 
+#include "core/money.h"
 #include "core/money_bounds.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
@@ -14,6 +15,11 @@
 #include <QVBoxLayout>
 
 namespace tallimor {
+namespace {
+
+constexpr qint64 kRoomyAmountCents = 9'999'999; // USD99,999.99
+
+} // namespace
 
 struct ItemLinesEditor::Row {
     QWidget* widget;
@@ -82,6 +88,8 @@ ItemLinesEditor::Row* ItemLinesEditor::makeRow(int index)
     row->increase->setObjectName(QStringLiteral("increaseQuantity"));
     row->remove->setObjectName(QStringLiteral("removeLine"));
     row->amount->setObjectName(QStringLiteral("lineAmount"));
+    // Room for a large amount, so "−", the quantity and "+" stay put whatever it reads.
+    row->amount->setMinimumWidth(moneyTextWidth(Money::format(kRoomyAmountCents), row->amount->font()));
     bindToTheme(row->detail, [detail = row->detail] { setForeground(detail, scheme().onSurfaceVariant); });
 
     auto* text = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/plain_label.h"
+#include "widgets/status_colors.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -48,14 +49,25 @@ MetricCard::MetricCard(const QString& label, const QString& value, const QString
 
     bindToTheme(this, [this] {
         m_icon->setPixmap(icons::pixmap(m_iconName, 18, accent()));
-        setForeground(m_label, scheme().outline);
+        setForeground(m_label, scheme().onSurfaceVariant);
         setForeground(m_value, accent());
     });
 }
 
+MetricCard::MetricCard(const QString& label, const QString& value, const QString& iconName, ColorRole role,
+                       QWidget* parent)
+    : MetricCard(label, value, iconName, QColor(), parent)
+{
+    m_role = role;
+    m_icon->setPixmap(icons::pixmap(m_iconName, 18, accent()));
+    setForeground(m_value, accent());
+}
+
 QColor MetricCard::accent() const
 {
-    return m_color.isValid() ? m_color : scheme().primary;
+    if (m_role.isSet())
+        return roleColor(m_role);
+    return m_color.isValid() ? shownColor(m_color) : scheme().primary;
 }
 
 QString MetricCard::label() const { return m_label->text(); }

@@ -99,7 +99,10 @@ void MoneyText::changeEvent(QEvent* event)
 void MoneyText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintMoneyText(painter, QRectF(rect()), m_text, font(), m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    // Given more room than its text (a column sized for the widest amount), the amount keeps
+    // to the right edge, so amounts above one another line up by their last digit.
+    const QRectF text = QRectF(rect()).adjusted(std::max(0, width() - textWidth()), 0, 0, 0);
+    paintMoneyText(painter, text, m_text, font(), m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
 }
 
 } // namespace tallimor

@@ -6,13 +6,12 @@
 
 namespace tallimor {
 
-// A QR code of a text, 112 logical pixels square: the code itself, about 96 for an item's
-// payload, in a white quiet zone. Modules land on whole device pixels at every screen scale,
+// A QR code of a text, 96 logical pixels square, the white quiet zone within it. Modules land on whole device pixels at every screen scale,
 // so the code stays sharp enough to scan off the screen.
 class QrCodeView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSide = 112;
+    static constexpr int kSide = 96;
 
     explicit QrCodeView(const QString& text = {}, QWidget* parent = nullptr);
 

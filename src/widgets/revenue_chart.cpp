@@ -22,6 +22,8 @@
 namespace tallimor {
 namespace {
 
+constexpr qreal kLeastSpan = 4.0;
+
 QString sourcesLine(qint64 rentals, qint64 sales, qint64 other)
 {
     QStringList parts{QStringLiteral("Rentals %1").arg(Money::format(rentals)),
@@ -136,7 +138,10 @@ void RevenueChart::setRevenue(const QList<MonthlyRevenue>& months)
     replace(c.other, other);
     c.months->setCategories(labels);
     // A month of more refunds than payments reaches below the axis.
-    c.amounts->setRange(inUnits(low), high == low ? 1.0 : inUnits(high));
+    // Whole dollars label the axis: a span of at least four keeps each label its own
+    // ("0, 1, 2, 3, 4", not "0, 0, 0, 1, 1" for a quiet year).
+    const qreal bottom = inUnits(low);
+    c.amounts->setRange(bottom, std::max(inUnits(high), bottom + kLeastSpan));
     c.amounts->applyNiceNumbers();
     showMonth(-1);
 }

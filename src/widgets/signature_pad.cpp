@@ -10,6 +10,12 @@
 #include <cmath>
 
 namespace tallimor {
+
+QString SignatureExportError::sentence() const
+{
+    const QString reason = QString::fromUtf8(what()).trimmed();
+    return reason.isEmpty() ? QStringLiteral("Not supported here.") : reason;
+}
 namespace {
 
 constexpr qreal kCornerRadius = 8;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QPolygonF>
+#include <QString>
 #include <QWidget>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,8 @@ namespace tallimor {
 class SignatureExportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // What the owner is told: the reason given, or "Not supported here." when there is none.
+    QString sentence() const;
 };
 
 // Where a customer signs: a white pad taking strokes from the mouse, a pen (tablet events,

@@ -72,12 +72,35 @@ QString SnackBarHost::currentText() const
     return isVisibleTo(parentWidget()) ? m_text->text() : QString();
 }
 
+namespace {
+
+const char* const kBottomBar = "keepsSnacksAbove";
+
+// The top of the bars shown at the foot of `window`, or its bottom when none is.
+int freeBottom(QWidget* window)
+{
+    int bottom = window->height();
+    for (QWidget* bar : window->findChildren<QWidget*>()) {
+        if (!bar->property(kBottomBar).toBool() || !bar->isVisibleTo(window))
+            continue;
+        const QRect shown(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        // Only a bar at the foot: one on a page pushed aside, or scrolled, is not in the way.
+        if (shown.bottom() >= window->height() - 2 && shown.intersects(window->rect()))
+            bottom = std::min(bottom, shown.top());
+    }
+    return bottom;
+}
+
+} // namespace
+
+void keepSnacksAbove(QWidget* bar) { bar->setProperty(kBottomBar, true); }
+
 void SnackBarHost::place()
 {
-    const QRect area = parentWidget()->rect();
-    const int width = std::min(kMaxWidth, area.width() - 2 * kMargin);
+    QWidget* window = parentWidget();
+    const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
     const int height = std::max(48, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
-    setGeometry((area.width() - width) / 2, area.height() - height - kMargin, width, height);
+    setGeometry((window->width() - width) / 2, freeBottom(window) - height - kMargin, width, height);
 }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,10 @@ namespace tallimor {
 
 // Shows `text` as a snack-bar message at the bottom of the window of `anyWidgetInWindow`,
 // after hiding the message shown there (if any). Nothing waits for it.
+// Marks a bar fixed to the window's foot (the bottom navigation, a form's bottom button):
+// snack-bar messages stand above it rather than over it.
+void keepSnacksAbove(QWidget* bar);
+
 void showSnack(QWidget* anyWidgetInWindow, const QString& text);
 // Hides the window's current message at once.
 void hideCurrentSnack(QWidget* anyWidgetInWindow);

@@ -45,7 +45,8 @@ QColor baseColor(ColorRole role, const ColorScheme& scheme)
     switch (role.kind) {
     case ColorRole::Kind::None: return scheme.onSurface;
     case ColorRole::Kind::Primary: return scheme.primary;
-    case ColorRole::Kind::Outline: return scheme.outline;
+    // Quiet text reads as secondary text does; the outline tone is for borders.
+    case ColorRole::Kind::Outline: return scheme.onSurfaceVariant;
     case ColorRole::Kind::Info: return QColor::fromRgba(kInfo);
     case ColorRole::Kind::Success: return QColor::fromRgba(kSuccess);
     case ColorRole::Kind::Danger: return QColor::fromRgba(kDanger);
@@ -140,12 +141,19 @@ QColor roleColor(ColorRole role, const TallimorTheme& theme)
     // The dark scheme already holds these at tones made for it.
     case ColorRole::Kind::None: return theme.scheme.onSurface;
     case ColorRole::Kind::Primary: return theme.scheme.primary;
-    case ColorRole::Kind::Outline: return theme.scheme.outline;
+    case ColorRole::Kind::Outline: return theme.scheme.onSurfaceVariant;
     default: return darkTone(baseColor(role, theme.scheme), theme);
     }
 }
 
 QColor roleColor(ColorRole role) { return roleColor(role, appTheme()); }
+
+QColor shownColor(const QColor& given, const TallimorTheme& theme)
+{
+    return isDark(theme) ? darkTone(given, theme) : given;
+}
+
+QColor shownColor(const QColor& given) { return shownColor(given, appTheme()); }
 
 ChipColors chipColors(const QColor& color, const TallimorTheme& theme)
 {

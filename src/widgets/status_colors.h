@@ -16,6 +16,11 @@ QColor statusColor(InvoiceStatus value);
 // on a chip's tint. A role that is not set resolves to the theme's text colour.
 QColor roleColor(ColorRole role, const TallimorTheme& theme);
 QColor roleColor(ColorRole role);
+// A fixed colour a screen chose for text or an icon (a light-screen colour such as the
+// danger red), as `theme` shows it: as given in light mode, at the dark tone of its hue that
+// reads on the dark cards in dark mode.
+QColor shownColor(const QColor& given, const TallimorTheme& theme);
+QColor shownColor(const QColor& given);
 
 // A status chip: the label and border in one colour, its tint behind. In dark mode the
 // colour given is moved to a tone of its hue whose label reads on the tint.

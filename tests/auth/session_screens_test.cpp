@@ -357,7 +357,7 @@ TEST_P(SessionScreenColourTest, LoginErrorsAreDrawnInTheErrorColour)
     auto* refusal = find<QLabel>(screen, "loginError");
     EXPECT_TRUE(draws(refusal, scheme().error));
     EXPECT_FALSE(draws(refusal, scheme().onSurface)) << "the refusal in the body colour";
-    EXPECT_TRUE(draws(find<QLabel>(screen, "loginTagline"), scheme().outline)) << "the tagline has its own colour too";
+    EXPECT_TRUE(draws(find<QLabel>(screen, "loginTagline"), scheme().onSurfaceVariant)) << "the tagline has its own colour too";
 }
 
 TEST_P(SessionScreenColourTest, TheOfflineExplanationHasItsOwnColour)

@@ -155,8 +155,8 @@ TEST(Theme, TextRolesReadOnTheirSurfacesInBothModes)
             EXPECT_GE(hct::contrastRatio(theme.scheme.onSurface.rgb(), ground.rgb()), 4.5) << mode;
             EXPECT_GE(hct::contrastRatio(theme.scheme.onSurfaceVariant.rgb(), ground.rgb()), 4.5) << mode;
             EXPECT_GE(hct::contrastRatio(theme.scheme.primary.rgb(), ground.rgb()), 4.5) << mode;
-            // Hints drawn in the outline colour (empty-state messages, card labels) are a
-            // border colour by design: readable, a little under the 4.5 of body text.
+            // The outline colour is for borders and large icons (3:1 wanted); secondary text
+            // takes on-surface-variant, checked above.
             EXPECT_GE(hct::contrastRatio(theme.scheme.outline.rgb(), ground.rgb()), 4.0) << mode;
         }
     }

@@ -52,7 +52,9 @@ TEST(AgreementDocument, ReadsTopToBottomWithTheBodysLineBreaks)
     const QString body = QStringLiteral("RENTAL TERMS\n\nThe renter returns every item clean.\r\nLate days are billed.");
     const PdfProbe pdf(agreementDocument(agreement(body, true), shop()));
     EXPECT_EQ(compactLines(pdf.layoutText()),
-              (QStringList{QStringLiteral("Maple & Main Rentals RENTAL AGREEMENT"), QStringLiteral("(555) 014-2290"),
+              // The name and the long title would touch: the name wraps, the title keeps its gap.
+              (QStringList{QStringLiteral("Maple & Main RENTAL AGREEMENT"), QStringLiteral("Rentals"),
+                           QStringLiteral("(555) 014-2290"),
                            QStringLiteral("RENTAL TERMS"), QStringLiteral("The renter returns every item clean."),
                            QStringLiteral("Late days are billed."), QStringLiteral("Signer: Ada Lovelace"),
                            QStringLiteral("Signed: Dec 15, 2026"), QStringLiteral("Template: Standard rental v3")}));
@@ -210,4 +212,35 @@ TEST(AgreementDocument, PrintsTypedTextLiterallyAndUnreversed)
     for (const QString& reversed : {QStringLiteral("dc ba"), QStringLiteral("yrd tpek"), QStringLiteral("eman live"),
                                     QStringLiteral("mrof latner")})
         EXPECT_FALSE(text.contains(reversed)) << reversed.toStdString();
+}
+
+// The default template begins with the document's own title; the header already says it.
+TEST(AgreementDocument, SaysRentalAgreementOnceAndALongBusinessNameWrapsBesideIt)
+{
+    BusinessProfile profile = shop();
+    profile.businessName = QStringLiteral("Northwind Party, Tent and Event Equipment Rentals of Greater Cedar Falls");
+    const QString body = QStringLiteral("Rental Agreement\n\nThe renter returns every item clean.");
+    const PdfProbe pdf(agreementDocument(agreement(body, false), profile));
+    const QString text = pdf.layoutText();
+    EXPECT_EQ(text.count(QStringLiteral("RENTAL AGREEMENT"), Qt::CaseInsensitive), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The renter returns every item clean.")));
+
+    // The title stays on one line at the right margin, a clear gap from the name's longest line.
+    const QList<PlacedWord> words = pdf.words();
+    const PlacedWord* rental = findWord(words, QStringLiteral("RENTAL"));
+    const PlacedWord* title = findWord(words, QStringLiteral("AGREEMENT"));
+    ASSERT_TRUE(rental && title);
+    EXPECT_NEAR(rental->box.top(), title->box.top(), 1.0) << "the title wrapped";
+    EXPECT_NEAR(title->box.right(), 540.0, 1.0);
+    qreal nameRight = 0;
+    for (const PlacedWord& word : words) {
+        if (word.box.bottom() <= title->box.bottom() + 40 && word.box.left() < rental->box.left()
+            && word.text != QStringLiteral("RENTAL"))
+            nameRight = std::max(nameRight, word.box.right());
+    }
+    EXPECT_GT(nameRight, 200.0) << "the name fills its column";
+    EXPECT_GE(rental->box.left() - nameRight, 20.0) << "the name crowds the title";
+    // A body whose first line is something else keeps it.
+    const PdfProbe other(agreementDocument(agreement(QStringLiteral("RENTAL TERMS\nClean."), false), profile));
+    EXPECT_TRUE(other.layoutText().contains(QStringLiteral("RENTAL TERMS")));
 }

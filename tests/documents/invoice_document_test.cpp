@@ -473,3 +473,49 @@ TEST(InvoiceDocument, TotalsAndNotesThatCrossAPagePrintEachLineOnceInsideTheMarg
         }
     }
 }
+
+// A receipt has nothing left to pay: no due date, no "Balance due", not the payment terms.
+TEST(InvoiceDocument, AReceiptDoesNotSayAPaymentIsDue)
+{
+    const ScopedFixedClock clock(kToday);
+    const QString terms = QStringLiteral("Payment due within 14 days.");
+    const struct {
+        qint64 paidCents;
+        bool receipt;
+    } cases[] = {{33000, true}, {35000, true}, {32999, false}, {0, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.paidCents);
+        const Invoice invoice = invoiceOf(twoLines(), 0, 0, each.paidCents, terms);
+        const QString text = PdfProbe(invoiceDocument(shop(), ada(), invoice, twoLines())).layoutText();
+        EXPECT_EQ(text.contains(QStringLiteral("Due Dec 29, 2026")), !each.receipt) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Balance due")), !each.receipt);
+        EXPECT_EQ(text.contains(terms), !each.receipt);
+        EXPECT_TRUE(text.contains(QStringLiteral("Balance")));
+    }
+}
+
+// Each page of a long invoice names it and says which page of how many it is, at its foot
+// and inside the margins; a one-page invoice needs neither.
+TEST(InvoiceDocument, EveryPageOfALongInvoiceCarriesItsNumberAndPageOfPages)
+{
+    const ScopedFixedClock clock(kToday);
+    QList<InvoiceLine> lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << line(QStringLiteral("Party chair %1").arg(i), 1, 1000);
+    const PdfProbe pdf(invoiceDocument(shop(), ada(), invoiceOf(lines), lines));
+    const QStringList pages = pdf.pages();
+    ASSERT_GE(pages.size(), 3);
+    const QList<PlacedWord> words = pdf.words();
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const QStringList text = compactLines(pages.at(page));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_EQ(text.last(), QStringLiteral("INV-1001 Page %1 of %2").arg(page + 1).arg(pages.size()));
+        qreal bottom = 0;
+        for (const PlacedWord& word : wordsOnPage(words, int(page) + 1))
+            bottom = std::max(bottom, word.box.bottom());
+        EXPECT_LE(bottom, 720.0 + 0.1);
+    }
+    const PdfProbe single(invoiceDocument(shop(), ada(), invoiceOf(twoLines()), twoLines()));
+    EXPECT_FALSE(single.layoutText().contains(QStringLiteral("Page 1 of")));
+}

@@ -70,6 +70,28 @@ TEST_F(CsvTransferTest, TheListsOfferExportAndImportInTheirMenu)
     }
 }
 
+// However narrow the window, each reason is read whole: its row grows to the wrapped text,
+// and hovering shows it too.
+TEST_F(CsvTransferTest, EveryRefusalReasonCanBeReadWhole)
+{
+    window->resize(340, 800);
+    CsvImportPage* page = importItems("Name,Rental rate,Sale price\nChair,ten,twelve and a half\n");
+    ASSERT_NE(page, nullptr);
+    QSignalSpy ended(page, &CsvImportPage::importEnded);
+    page->startImport();
+    ASSERT_TRUE(spinUntil([&] { return ended.count() == 1; }));
+    QTableWidget* refused = page->refusedRows();
+    ASSERT_EQ(refused->rowCount(), 1);
+    settle();
+    QTableWidgetItem* reason = refused->item(0, 1);
+    EXPECT_EQ(reason->toolTip(), reason->text());
+    const QRect cell = refused->visualItemRect(reason);
+    const QRect needed = refused->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 8, 10000),
+                                                             Qt::TextWordWrap, reason->text());
+    ASSERT_GT(needed.height(), refused->fontMetrics().height()) << "the reason wraps at this width";
+    EXPECT_GE(cell.height(), needed.height()) << reason->text().toStdString();
+}
+
 TEST_F(CsvTransferTest, ThePreviewFollowsTheHeaderAndTheOwnersChoice)
 {
     CsvImportPage* page = importItems("\xEF\xBB\xBFSKU,Item name,Where\r\nT-1,Tent,Shelf A\r\nC-2,Chair,Shelf B\r\n");

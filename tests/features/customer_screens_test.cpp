@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include <QSet>
+
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/money.h"
@@ -177,8 +179,8 @@ protected:
         auto* dialog = window->findChild<AppDialog*>();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->title(), QStringLiteral("Delete customer?"));
-        EXPECT_TRUE(showsText(dialog, QStringLiteral("This cannot be undone. A customer with rentals, sales, invoices "
-                                                     "or agreements on file cannot be deleted.")));
+        EXPECT_TRUE(showsText(dialog, QStringLiteral("Blocked if the customer has rentals or invoices. Otherwise this "
+                                                     "cannot be undone.")));
         QPushButton* button = nullptr;
         for (QPushButton* each : dialog->findChildren<QPushButton*>()) {
             if (each->text() == answer)
@@ -343,7 +345,7 @@ TEST_F(CustomerScreens, RentalRowsShowStatusIconAndOverdueInRed)
     ASSERT_TRUE(screen);
     const QList<HistoryRow*> shown = rows(screen, "rentalRow");
     ASSERT_EQ(shown.size(), 3);
-    const QColor outline = scheme().outline;
+    const QColor outline = scheme().onSurfaceVariant;
     const struct {
         QString title;
         QString icon;
@@ -421,6 +423,14 @@ TEST_F(CustomerScreens, InvoiceRowsShowTheDerivedStatusNotTheStoredOne)
     for (const HistoryRow* row : rows(screen, "invoiceRow"))
         chipByTotal[row->findChild<MoneyText*>()->cents()] = row->findChild<StatusChip*>()->label().toStdString();
     EXPECT_EQ(chipByTotal, (std::map<qint64, std::string>{{7000, "Overdue"}, {3000, "Paid"}}));
+
+    // Chips of different widths: the totals before them still end at one right edge.
+    QSet<int> rightEdges;
+    for (const HistoryRow* row : rows(screen, "invoiceRow")) {
+        const MoneyText* total = row->findChild<MoneyText*>();
+        rightEdges << total->mapTo(screen, QPoint(total->width(), 0)).x();
+    }
+    EXPECT_EQ(rightEdges.size(), 1);
 }
 
 TEST_F(CustomerScreens, ContactRowsDashEmptyValuesAndNotesShowOnlyWhenPresent)
@@ -644,7 +654,7 @@ TEST_F(CustomerScreens, DeleteWithHistoryOnFileIsBlockedOnScreen)
     auto* screen = openDetail(customer.id);
     ASSERT_TRUE(screen);
     pressDelete(screen, QStringLiteral("Delete"));
-    EXPECT_EQ(snackText(), inUseSentence(HeldRecord::Customer));
+    EXPECT_EQ(snackText(), QStringLiteral("Cannot delete: customer has history on file."));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(customerExists(customer.id));
 

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/money.h"
+#include "core/theme_hct.h"
 #include "data/repositories/settings_repository.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/dashboard/rental_alert_list.h"
@@ -11,6 +12,7 @@
 #include "widgets/metric_card.h"
 #include "widgets/pull_to_refresh.h"
 #include "widgets/revenue_chart.h"
+#include "widgets/status_colors.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -187,6 +189,48 @@ TEST_F(DashboardScreenTest, ShowsTheShopsFiguresAndTheAlertRowsWithTheirCustomer
     EXPECT_EQ(screen->revenueChart()->revenue().size(), 12);
     EXPECT_EQ(screen->revenueChart()->caption(),
               QStringLiteral("Last 12 months: Rentals USD50.00 · Sales USD0.00 · Total USD50.00"));
+}
+
+// The dark card under light-screen colours read at 2 to 3 : 1; the figures (24 px bold) and
+// icons want 3 : 1, the labels and the days late 4.5 : 1, measured on the pixels drawn.
+TEST_F(DashboardScreenTest, InDarkModeTheFiguresIconsAndAlertsReadOnTheCards)
+{
+    const ScopedFixedClock now(today());
+    write([](AppDatabase& db) {
+        seedItem(db, QStringLiteral("Tent"), ItemStatus::forSale);
+        seedRental(db, seedCustomer(db, QStringLiteral("Late one")).id, localTime(2025, 5, 7, 18, 0));
+        return 0;
+    });
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::instance().apply(*app, Brightness::Dark);
+    struct BackToLight {
+        QApplication* app;
+        ~BackToLight() { AppTheme::instance().apply(*app, Brightness::Light); }
+    } backToLight{app};
+    DashboardScreen* screen = openDashboard();
+    ASSERT_TRUE(screen);
+    const QColor cardColour = appTheme().cardBackground;
+    const auto ratio = [&](const QColor& color) { return hct::contrastRatio(color.rgb(), cardColour.rgb()); };
+    ASSERT_EQ(screen->metricCards().size(), 8);
+    for (MetricCard* metric : screen->metricCards()) {
+        SCOPED_TRACE(metric->label().toStdString());
+        auto* value = metric->findChild<QWidget*>(QStringLiteral("metricCardValue"));
+        auto* label = metric->findChild<QWidget*>(QStringLiteral("metricCardLabel"));
+        const QColor valueColour = value->palette().color(QPalette::WindowText);
+        EXPECT_GE(ratio(valueColour), 3.0) << valueColour.name().toStdString();
+        EXPECT_TRUE(draws(value, valueColour));
+        EXPECT_GE(ratio(label->palette().color(QPalette::WindowText)), 4.5);
+    }
+    EXPECT_EQ(card(screen, QStringLiteral("For sale"))->findChild<QWidget*>(QStringLiteral("metricCardValue"))
+                  ->palette().color(QPalette::WindowText),
+              roleColor(ColorRole::of(ItemStatus::forSale)));
+    const QList<RentalAlertRow*> rows = screen->overdueList()->rows();
+    ASSERT_EQ(rows.size(), 1);
+    auto* late = rows[0]->findChild<QLabel*>(QStringLiteral("rentalAlertLate"));
+    ASSERT_TRUE(late);
+    const QColor red = shownColor(RentalAlertRow::overdueRed());
+    EXPECT_GE(ratio(red), 4.5);
+    EXPECT_TRUE(draws(late, red)) << "the days late in the dark red";
 }
 
 TEST_F(DashboardScreenTest, CardsStandTwoToARowBelow700PixelsAndFourFromThere)

@@ -265,6 +265,28 @@ TEST_F(InventoryScreens, StatusChipWritesTheChangeWithItsHistory)
     EXPECT_EQ(history.first().value("reason").toString(), QStringLiteral("Manual change"));
 }
 
+// The name, under it the status chip, then the SKU; the QR code drawn 96 pixels square.
+TEST_F(InventoryScreens, DetailHeadlineShowsTheChipUnderTheNameAndA96PixelCode)
+{
+    InventoryItem item = addItem(QStringLiteral("Generator"), ItemStatus::rented);
+    item.sku = QStringLiteral("GEN-7");
+    onDatabase([&](AppDatabase& db) { InventoryRepository(db).update(item); });
+    auto* screen = open<InventoryDetailScreen>(QStringLiteral("/inventory/") + item.id);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return screen->findChild<QWidget*>(QStringLiteral("itemSku")) != nullptr; }));
+    settle();
+    const auto box = [&](const char* name) {
+        auto* widget = screen->findChild<QWidget*>(QString::fromLatin1(name));
+        return widget ? QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size()) : QRect();
+    };
+    auto* chip = screen->findChild<QWidget*>(QStringLiteral("headlineChips"));
+    ASSERT_TRUE(chip);
+    const QRect chipBox(chip->mapTo(screen, QPoint(0, 0)), chip->size());
+    EXPECT_GE(chipBox.top(), box("itemName").bottom()) << "the chip under the name";
+    EXPECT_LE(chipBox.bottom(), box("itemSku").top()) << "the SKU under the chip";
+    EXPECT_EQ(box("itemQr").size(), QSize(96, 96));
+}
+
 TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
 {
     const InventoryItem free = addItem(QStringLiteral("Wheelbarrow"));
@@ -287,8 +309,7 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
         EXPECT_TRUE(dialog);
         EXPECT_EQ(dialog->title(), QStringLiteral("Delete item?"));
         const QString message = QStringLiteral("This removes \"") + item.name
-                                + QStringLiteral("\" and its status history for good. An item with rentals, sales or "
-                                                 "invoices on file cannot be deleted; mark it unavailable instead.");
+                                + QStringLiteral("\" and its status history. Past rentals and invoices are kept.");
         bool messageShown = false;
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             messageShown = messageShown || label->text() == message;

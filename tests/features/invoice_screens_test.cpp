@@ -227,6 +227,23 @@ TEST_F(InvoiceScreens, DetailShowsLinesTotalsAndPaymentsAsStored)
     EXPECT_TRUE(detail->findChild<QPushButton*>(QStringLiteral("markSent")));
 }
 
+// The status chip stands beside the invoice number, on its line.
+TEST_F(InvoiceScreens, DetailPutsTheChipBesideTheNumber)
+{
+    const Invoice made = invoice(QStringLiteral("INV-2002"), {{QStringLiteral("Canopy tent"), 1, 2000}}, 0);
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    settle();
+    auto* number = detail->findChild<QWidget*>(QStringLiteral("invoiceNumber"));
+    auto* chip = detail->findChild<QWidget*>(QStringLiteral("invoiceStatus"));
+    ASSERT_TRUE(number && chip);
+    const QRect numberBox(number->mapTo(detail, QPoint(0, 0)), number->size());
+    const QRect chipBox(chip->mapTo(detail, QPoint(0, 0)), chip->size());
+    EXPECT_GT(chipBox.left(), numberBox.left() + number->fontMetrics().horizontalAdvance(QStringLiteral("INV-2002")));
+    EXPECT_GE(chipBox.center().y(), numberBox.top());
+    EXPECT_LE(chipBox.center().y(), numberBox.bottom());
+}
+
 TEST_F(InvoiceScreens, ThePaymentDialogStoresAPaymentAndRefusesWhatCannotBeOne)
 {
     const Invoice made = invoice(QStringLiteral("INV-3001"), {{QStringLiteral("Tent"), 1, 12345, QStringLiteral("fee")}});

@@ -184,6 +184,24 @@ protected:
     InventoryItem tent;
 };
 
+// A scrollable tab bar: each tab as wide as its label, from the left, not a quarter of the
+// window each; a window too narrow for them all scrolls them.
+TEST_F(RentalScreens, RentalTabsHugTheirLabelsFromTheLeft)
+{
+    auto* list = open<RentalListScreen>(QStringLiteral("/rentals"));
+    ASSERT_TRUE(list);
+    settle();
+    QTabBar* tabs = list->tabBar();
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabRect(0).left(), 0);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        EXPECT_LT(tabs->tabRect(tab).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)) + 64);
+    }
+    EXPECT_LT(tabs->tabRect(3).right(), tabs->width() / 2);
+    EXPECT_TRUE(tabs->usesScrollButtons());
+}
+
 TEST_F(RentalScreens, CheckoutRefusesAFormWithoutCustomerOrItems)
 {
     auto* screen = open<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"));
@@ -197,12 +215,16 @@ TEST_F(RentalScreens, CheckoutRefusesAFormWithoutCustomerOrItems)
     QTest::mouseClick(footer->button(), Qt::LeftButton);
     settle();
     EXPECT_EQ(snackText(), QStringLiteral("Choose a customer."));
+    auto* personIcon = screen->findChild<QLabel*>(QStringLiteral("customerIcon"));
+    ASSERT_TRUE(personIcon);
+    EXPECT_FALSE(personIcon->isVisible()) << "no person without a customer";
     click(screen, "chooseCustomer");
     auto* customers = waitForSheet<CustomerPicker>();
     ASSERT_TRUE(customers);
     chooseRow(customers, 0);
     ASSERT_TRUE(screen->customer());
     EXPECT_EQ(screen->customer()->name, QStringLiteral("Ann Lee"));
+    EXPECT_TRUE(personIcon->isVisible()) << "the person icon beside the chosen customer";
 
     QTest::mouseClick(footer->button(), Qt::LeftButton);
     settle();
@@ -482,6 +504,11 @@ TEST_F(RentalScreens, DetailOffersActionsOnlyWhileActiveAndCancelGoesBack)
     for (const char* action : {"processReturn", "extendDueDate", "cancelRental", "openInvoice", "agreementAction",
                                "exportInvoicePdf"})
         EXPECT_TRUE(detail->findChild<QPushButton*>(QString::fromLatin1(action))) << action;
+    // "Cancel rental" in the red its Part gives, whatever the style sheet gives text buttons.
+    auto* cancel = detail->findChild<QPushButton*>(QStringLiteral("cancelRental"));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(draws(cancel, QColor(0xD3, 0x2F, 0x2F)));
+    EXPECT_FALSE(draws(cancel, scheme().primary)) << "the primary colour of other text buttons";
     // Paid in full at check-out: nothing to record.
     auto* recordPayment = detail->findChild<QPushButton*>(QStringLiteral("recordPayment"));
     ASSERT_TRUE(recordPayment);

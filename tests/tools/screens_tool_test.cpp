@@ -37,7 +37,7 @@ QStringList expectedFiles(const Route& route, const QString& label = {})
     QStringList files;
     for (const QString& variant : route.replacesAll ? QStringList{QString()} : QStringList{QString(), QStringLiteral("_pushed")})
         for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")})
-            for (const QString& size : {QStringLiteral("1280x800"), QStringLiteral("600x900")})
+            for (const QString& size : {QStringLiteral("1280x800"), QStringLiteral("600x900"), QStringLiteral("1920x1080")})
                 files << stem + variant + QLatin1Char('_') + theme + QLatin1Char('_') + size + QStringLiteral(".png");
     return files;
 }
@@ -69,6 +69,13 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
                 expected << file;
         }
     }
+    // The dialogs and sheets, over the pages that open them.
+    for (const char* dialog : {"dialog-customer-picker", "dialog-item-picker", "dialog-date-picker", "dialog-snack-bar",
+                               "dialog-payment", "dialog-confirm-delete"})
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")})
+            for (const QString& size : {QStringLiteral("1280x800"), QStringLiteral("600x900"), QStringLiteral("1920x1080")})
+                expected << QString::fromLatin1(dialog) + QLatin1Char('_') + theme + QLatin1Char('_') + size
+                                + QStringLiteral(".png");
     // The demo shop's documents, each beside a picture of its first page.
     const QStringList documents{QStringLiteral("document-invoice"), QStringLiteral("document-receipt"),
                                 QStringLiteral("document-long-invoice"), QStringLiteral("document-agreement"),
@@ -77,6 +84,7 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
         expected << document + QStringLiteral(".png");
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-return_pushed_light_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("login_dark_600x900.png")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("dashboard_dark_1920x1080.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("rentals-id-agreement-unsigned_pushed_dark_1280x800.png")));
     ASSERT_TRUE(expected.contains(QStringLiteral("settings-agreements_light_600x900.png")));
     ASSERT_FALSE(expected.contains(QStringLiteral("login_pushed_dark_600x900.png")));
@@ -94,7 +102,9 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
         if (file.startsWith(QStringLiteral("document-")))
             continue;
         const QImage image(out.filePath(file));
-        const QSize size = file.contains(QStringLiteral("1280x800")) ? QSize(1280, 800) : QSize(600, 900);
+        const QSize size = file.contains(QStringLiteral("1280x800"))   ? QSize(1280, 800)
+                           : file.contains(QStringLiteral("1920x1080")) ? QSize(1920, 1080)
+                                                                        : QSize(600, 900);
         EXPECT_EQ(image.size(), size) << file.toStdString();
     }
 
@@ -148,8 +158,9 @@ TEST(ScreensToolTest, RendersOnlyTheRoutesAskedFor)
                                 5 * 60 * 1000);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-    EXPECT_EQ(written.size(), 8);
+    EXPECT_EQ(written.size(), 12) << "two themes, go and push, three sizes";
     EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty()) << "documents come with the whole run";
+    EXPECT_TRUE(written.filter(QStringLiteral("dialog-")).isEmpty()) << "dialogs come with the whole run";
     EXPECT_TRUE(written.contains(QStringLiteral("rentals-id-return_pushed_dark_600x900.png")));
 
     const ToolRun unknown = runTool(kTool, {QStringLiteral("--route"), QStringLiteral("/nowhere"), out.path()}, 5 * 60 * 1000);

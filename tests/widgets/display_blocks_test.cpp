@@ -135,7 +135,7 @@ TEST(MetricCard, ValueTakesTheColourOrPrimary)
     EXPECT_EQ(valueColour(coloured), QColor(0xC6, 0x28, 0x28));
     EXPECT_EQ(valueColour(plain), scheme().primary);
     const auto labelColour = plain.findChild<QWidget*>(QStringLiteral("metricCardLabel"))->palette().color(QPalette::WindowText);
-    EXPECT_EQ(labelColour, scheme().outline);
+    EXPECT_EQ(labelColour, scheme().onSurfaceVariant);
 }
 
 TEST(SectionCard, StretchesChildToTheCardWidthUnderTheTitleRow)
@@ -174,7 +174,7 @@ TEST(EmptyState, ShowsOnlyWhatItIsGiven)
     full.show();
     auto* message = full.findChild<QLabel*>(QStringLiteral("emptyStateMessage"));
     EXPECT_TRUE(message->isVisible());
-    EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme().outline);
+    EXPECT_EQ(message->palette().color(QPalette::WindowText), scheme().onSurfaceVariant);
     EXPECT_TRUE(retry->isVisible());
     EXPECT_GT(retry->y(), message->y());
 }

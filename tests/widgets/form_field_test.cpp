@@ -6,6 +6,7 @@
 #include "widget_test_support.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -284,6 +285,23 @@ TEST(FormField, RequiredMeansSomethingBesidesWhitespace)
         EXPECT_EQ(field.checkRequired(QStringLiteral("Enter a name")), c.passes) << c.text.toStdString();
         EXPECT_EQ(field.error(), c.passes ? QString() : QStringLiteral("Enter a name")) << c.text.toStdString();
     }
+}
+
+// A choice in a drop-down is a row a finger or a hurried mouse can hit: 32 px at least.
+TEST(FormField, DropDownRowsAreAtLeast32PixelsHigh)
+{
+    const auto window = test::themedWindow();
+    FormField* field = FormField::dropDown(QStringLiteral("Per"), {QStringLiteral("Hour"), QStringLiteral("Day"),
+                                                                   QStringLiteral("Week"), QStringLiteral("Flat")},
+                                           window.get());
+    field->show();
+    QComboBox* box = field->comboBox();
+    box->showPopup();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->view()->isVisible());
+    for (int row = 0; row < box->count(); ++row)
+        EXPECT_GE(box->view()->visualRect(box->model()->index(row, 0)).height(), 32) << row;
+    box->hidePopup();
 }
 
 } // namespace

@@ -330,6 +330,39 @@ TEST(ItemLinesEditor, AsksForChangesWithinBoundsAndShowsWhatItIsGiven)
     EXPECT_TRUE(empty->isVisible());
 }
 
+// "−", the quantity and "+" stand where they stood whatever the amount beside them reads,
+// and the amounts of the rows end at one right edge.
+TEST(ItemLinesEditor, ControlsStayPutAndAmountsLineUpOnTheRight)
+{
+    const auto window = test::themedWindow();
+    auto* editor = new ItemLinesEditor(QStringLiteral("No items added"), window.get());
+    editor->resize(600, 200);
+    editor->show();
+    editor->setLines({{QStringLiteral("Tent"), QString(), 1, 500}, {QStringLiteral("Trailer"), QString(), 2, 1'234'567}});
+    test::settle();
+    const auto x = [&](int row, const char* name) {
+        return editor->row(row)->findChild<QWidget*>(QString::fromLatin1(name))->mapTo(editor, QPoint(0, 0)).x();
+    };
+    const auto amountRight = [&](int row) {
+        auto* amount = editor->row(row)->findChild<MoneyText*>(QStringLiteral("lineAmount"));
+        const QImage image = amount->grab().toImage();
+        const QColor background = image.pixelColor(0, 0); // the text is centred: no ink in a corner
+        int right = -1; // the last column holding ink
+        for (int px = 0; px < image.width(); ++px)
+            for (int py = 0; py < image.height(); ++py)
+                if (image.pixelColor(px, py) != background)
+                    right = px;
+        return amount->mapTo(editor, QPoint(right, 0)).x();
+    };
+    for (const char* control : {"decreaseQuantity", "lineQuantity", "increaseQuantity"})
+        EXPECT_EQ(x(0, control), x(1, control)) << control;
+    EXPECT_NEAR(amountRight(0), amountRight(1), 2);
+    const int before = x(0, "increaseQuantity");
+    editor->setLines({{QStringLiteral("Tent"), QString(), 1, 9'999'900}, {QStringLiteral("Trailer"), QString(), 2, 100}});
+    test::settle();
+    EXPECT_EQ(x(0, "increaseQuantity"), before);
+}
+
 TEST(SummaryRows, ShowsAmountsAsMoneyAndTheTotalInBold)
 {
     SummaryRows summary;

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QLegendMarker>
 #include <QTest>
+#include <QSet>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,15 @@ TEST_F(RevenueChartTest, AMonthOfRefundsReachesBelowTheAxisAndAQuietYearSaysSo)
         quiet.append({QDate(2026, 1, 1).addMonths(i), 0, 0, 0});
     chart->setRevenue(quiet);
     EXPECT_EQ(chart->caption(), QStringLiteral("No payments in the last 12 months."));
+    // Each label of the axis is its own whole amount.
+    for (const auto& months : {quiet, QList<MonthlyRevenue>{{QDate(2026, 1, 1), 300, 0, 0}}}) {
+        chart->setRevenue(months);
+        QStringList labels;
+        const qreal step = (amounts->max() - amounts->min()) / (amounts->tickCount() - 1);
+        for (int tick = 0; tick < amounts->tickCount(); ++tick)
+            labels << QString::asprintf("%.0f", amounts->min() + tick * step);
+        EXPECT_EQ(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size()) << labels.join(", ").toStdString();
+    }
 }
 
 TEST_F(RevenueChartTest, BarsTakeTheThemesColoursLightAndDark)

@@ -291,4 +291,12 @@ TEST_F(SignaturePadTest, OnlyAPressedPenTheLeftButtonAndTheFirstFingerDraw)
     EXPECT_EQ(pad->strokes().first().last(), QPointF(300, 150));
 }
 
+// A platform that cannot export gives no reason at times; the owner is still told something.
+TEST(SignaturePad, AnExportFailureSaysWhyOrThatItIsNotSupported)
+{
+    EXPECT_EQ(SignatureExportError("").sentence(), QStringLiteral("Not supported here."));
+    EXPECT_EQ(SignatureExportError("  ").sentence(), QStringLiteral("Not supported here."));
+    EXPECT_EQ(SignatureExportError("No PNG writer.").sentence(), QStringLiteral("No PNG writer."));
+}
+
 } // namespace

@@ -1,10 +1,12 @@
 #include "support/future_wait.h"
+#include "widgets/form_footer.h"
 #include "widgets/snack_bar.h"
 #include "widgets/unhandled_error.h"
 #include "widget_test_support.h"
 
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -49,6 +51,32 @@ TEST(Snack, MessageSitsAtTheBottomAndGoesAwayAfterItsDuration)
 
     ASSERT_TRUE(test::spinUntil([host] { return host->currentText().isEmpty(); })) << "still showing";
     EXPECT_TRUE(visibleSnackTexts(window.get()).isEmpty());
+}
+
+// A form's bottom button and the bottom navigation stay in reach while a message shows.
+TEST(Snack, MessageStandsAboveTheBarsAtTheWindowsFoot)
+{
+    const auto window = test::themedWindow(800, 600);
+    auto* column = new QVBoxLayout(window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* midway = new FormFooter(QStringLiteral("Not at the foot"));
+    column->addWidget(midway);
+    column->addStretch();
+    auto* footer = new FormFooter(QStringLiteral("Create rental"));
+    column->addWidget(footer);
+    QCoreApplication::processEvents();
+    SnackBarHost* host = SnackBarHost::of(window.get());
+    host->showMessage(QStringLiteral("Choose a customer first."));
+    const int footerTop = footer->mapTo(window.get(), QPoint(0, 0)).y();
+    ASSERT_GT(footerTop, 300);
+    EXPECT_LT(host->geometry().bottom(), footerTop);
+    EXPECT_GT(host->geometry().bottom(), footerTop - 40) << "right above the bar, not higher";
+
+    footer->hide();
+    QCoreApplication::processEvents();
+    host->showMessage(QStringLiteral("Saved."));
+    EXPECT_GT(host->geometry().bottom(), footerTop) << "a hidden bar takes no room";
+    EXPECT_LE(host->geometry().bottom(), 600);
 }
 
 TEST(Snack, EachWindowHasItsOwnMessage)

@@ -17,6 +17,7 @@
 #include "widget_test_support.h"
 
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -266,6 +267,34 @@ TEST(ThemeShapes, FilledButtonsAre48HighAndCardsHaveRoundedOutlinedCorners)
     EXPECT_EQ(image.pixelColor(1, 1), appTheme().pageBackground) << "the corner is cut round";
     EXPECT_EQ(image.pixelColor(100, 0), scheme().outlineVariant) << "thin outline-variant border";
     EXPECT_EQ(image.pixelColor(100, 50), appTheme().cardBackground);
+}
+
+// Buttons that stand side by side (filled, tonal, outlined, a red outlined one) are one
+// height and one shape: the same rounded corner, not pills beside rectangles.
+TEST(ThemeShapes, ButtonsSideBySideShareHeightAndCorners)
+{
+    const auto window = test::themedWindow();
+    auto* row = new QWidget(window.get());
+    auto* line = new QHBoxLayout(row);
+    QList<QPushButton*> buttons{makeButton(ButtonKind::Filled, QStringLiteral("Process return"), row, QStringLiteral("assignment")),
+                                makeButton(ButtonKind::Tonal, QStringLiteral("Record sale"), row),
+                                makeButton(ButtonKind::Outlined, QStringLiteral("Extend due date"), row, QStringLiteral("update")),
+                                makeButton(ButtonKind::Outlined, QStringLiteral("Delete item"), row)};
+    showAsDanger(buttons.last(), QStringLiteral("delete"));
+    for (QPushButton* button : buttons)
+        line->addWidget(button, 0, Qt::AlignTop);
+    row->setGeometry(0, 0, 780, 80);
+    row->show();
+    QCoreApplication::processEvents();
+    for (QPushButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->height(), 48);
+        EXPECT_EQ(button->y(), buttons.first()->y());
+        // Ten pixels in along the top edge the corner has already turned: a pill (radius 24)
+        // would still show the page there.
+        const QImage image = button->grab().toImage();
+        EXPECT_NE(image.pixelColor(12, 0), appTheme().pageBackground) << "a pill's corner";
+    }
 }
 
 TEST(Icons, NamesTheProgramUsesExistInTheInstalledFont)

@@ -1,5 +1,5 @@
-// Pictures of every route of the program on a freshly built demo shop, light and dark, wide
-// and narrow, written as PNG files, and (when no route is named) the shop's documents as the
+// Pictures of every route of the program on a freshly built demo shop, light and dark, wide,
+// narrow and full HD, the dialogs and sheets over the pages that open them, written as PNG files, and (when no route is named) the shop's documents as the
 // program makes them, as PDF beside a picture of each one's first page:
 //     tallimor_screens [--route PATTERN]... <output folder>
 // Each route is shown as a go to its location and once more pushed from the dashboard, so
@@ -17,6 +17,7 @@
 #include "data/models/business_profile.h"
 #include "data/repositories/settings_repository.h"
 #include "demo_account.h"
+#include "dialog_shots.h"
 #include "document_shots.h"
 #include "page_check.h"
 #include "registry/provider_container.h"
@@ -50,7 +51,7 @@ struct Size {
     int width;
     int height;
 };
-constexpr Size kSizes[] = {{1280, 800}, {600, 900}};
+constexpr Size kSizes[] = {{1280, 800}, {600, 900}, {1920, 1080}};
 
 // Points HOME and the XDG folders at `home`, before the application reads any of them, so
 // nothing of the user's is read or written; the documents folder is "<home>/Documents".
@@ -99,7 +100,7 @@ class Photographer {
 public:
     Photographer(QDir out, ProviderContainer& container) : m_out(std::move(out)), m_container(container) {}
 
-    void shootAll(QApplication& app, const QList<screens::Shot>& shots)
+    void shootAll(QApplication& app, const QList<screens::Shot>& shots, const QList<screens::DialogShot>& dialogs)
     {
         for (const bool dark : {false, true}) {
             AppTheme::instance().apply(app, dark ? Brightness::Dark : Brightness::Light);
@@ -110,6 +111,8 @@ public:
                 if (shot.session == SessionStatus::signedIn)
                     shoot(shot, true, dark);
             }
+            for (const screens::DialogShot& dialog : dialogs)
+                shootDialog(dialog, dark);
             m_stage.reset();
         }
     }
@@ -148,6 +151,39 @@ private:
                 problem(QStringLiteral("%1: shows the error \"%2\"").arg(what, error));
             const QString file = m_out.filePath(screens::fileName(shot.stem, pushed, dark, size.width, size.height));
             if (!m_stage->window->grab().save(file)) {
+                problem(QStringLiteral("cannot write %1").arg(file));
+                continue;
+            }
+            QTextStream(stdout) << QDir::toNativeSeparators(file) << "\n";
+            ++m_written;
+        }
+    }
+
+    // The page afresh at each size, then the dialog over it.
+    void shootDialog(const screens::DialogShot& dialog, bool dark)
+    {
+        m_status = SessionStatus::signedIn;
+        for (const Size& size : kSizes) {
+            m_stage->window->resize(size.width, size.height);
+            m_stage->router->go(QStringLiteral("/dashboard"));
+            if (!m_stage->router->push(dialog.location)) {
+                problem(QStringLiteral("%1: %2 does not show").arg(dialog.stem, dialog.location));
+                return;
+            }
+            if (!screens::waitUntilSettled(m_stage->window.get(), m_container.appDatabase(), true, kSettleLimit))
+                problem(QStringLiteral("%1: the page is still loading").arg(dialog.stem));
+            const bool shown = screens::openDialog(m_stage->window.get(), dialog, 5000)
+                               && screens::waitUntilSettled(m_stage->window.get(), m_container.appDatabase(), false,
+                                                            kSettleLimit);
+            if (!shown) {
+                problem(QStringLiteral("%1: nothing came up").arg(dialog.stem));
+                screens::closeDialogs(m_stage->window.get());
+                continue;
+            }
+            const QString file = m_out.filePath(screens::fileName(dialog.stem, false, dark, size.width, size.height));
+            const bool saved = m_stage->window->grab().save(file);
+            screens::closeDialogs(m_stage->window.get());
+            if (!saved) {
                 problem(QStringLiteral("cannot write %1").arg(file));
                 continue;
             }
@@ -275,7 +311,10 @@ int main(int argc, char* argv[])
             + screens::extraShots(routes, extras, planning);
         problems << planning;
         Photographer photographer(out, container);
-        photographer.shootAll(app, shots);
+        // The dialogs come with the whole set, as the documents do.
+        const QList<screens::DialogShot> dialogs =
+            parser.isSet(routeOption) ? QList<screens::DialogShot>() : screens::plannedDialogShots(idsByArea);
+        photographer.shootAll(app, shots, dialogs);
         written = photographer.written();
         problems << photographer.problems();
         if (!parser.isSet(routeOption)) {

@@ -121,7 +121,7 @@ void AccountScreen::render()
     version->setObjectName(QStringLiteral("appVersion"));
     version->setAlignment(Qt::AlignHCenter);
     version->setFont(textFont(TextRole::BodySmall));
-    bindToTheme(version, [version] { setForeground(version, scheme().outline); });
+    bindToTheme(version, [version] { setForeground(version, scheme().onSurfaceVariant); });
     column->addWidget(version);
     column->addStretch();
     showPage({signOut, manage});

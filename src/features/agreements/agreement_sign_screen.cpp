@@ -43,7 +43,7 @@ QLabel* smallPrint(const QString& text)
     auto* label = makeLabel(text);
     label->setWordWrap(true);
     label->setFont(textFont(TextRole::BodySmall));
-    bindToTheme(label, [label] { setForeground(label, scheme().outline); });
+    bindToTheme(label, [label] { setForeground(label, scheme().onSurfaceVariant); });
     return label;
 }
 
@@ -241,7 +241,7 @@ void AgreementSignScreen::_save()
     try {
         png = m_pad->toPng();
     } catch (const SignatureExportError& error) {
-        showSnack(this, QString::fromUtf8(error.what()));
+        showSnack(this, error.sentence());
         return;
     }
     if (!png)

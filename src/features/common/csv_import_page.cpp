@@ -15,8 +15,8 @@
 #include "widgets/typography.h"
 
 #include <QComboBox>
-#include <QScrollArea>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
@@ -102,6 +102,7 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
         for (qsizetype c = 0; c < columnNames.size(); ++c)
             choice->addItem(columnNames[c], int(c));
         choice->setCurrentIndex(std::max(0, choice->findData(matched[f])));
+        fitDropDown(choice);
         connect(choice, &QComboBox::currentIndexChanged, this, &CsvImportPage::_fillPreview);
         auto* row = new FormField(field.required ? field.label + QStringLiteral(" (required)") : field.label, choice, nullptr);
         fieldColumn->addWidget(row);
@@ -121,6 +122,10 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     m_report->setObjectName(QStringLiteral("csvImportReport"));
     m_refused = table({QStringLiteral("Row"), QStringLiteral("Why it was refused")}, QStringLiteral("csvRefusedRows"));
     m_refused->setMinimumHeight(240);
+    // A reason is read whole: it wraps in its cell, and the row grows with it.
+    m_refused->setWordWrap(true);
+    m_refused->setTextElideMode(Qt::ElideNone);
+    m_refused->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_refused->hide();
     outcomeColumn->addWidget(m_report);
     outcomeColumn->addWidget(m_refused);
@@ -227,7 +232,9 @@ void CsvImportPage::_showRefusals(const CsvImportCheck& check)
     m_refused->setRowCount(int(listed));
     for (int r = 0; r < listed; ++r) {
         m_refused->setItem(r, 0, new QTableWidgetItem(QString::number(check.refused[r].row)));
-        m_refused->setItem(r, 1, new QTableWidgetItem(check.refused[r].reason));
+        auto* reason = new QTableWidgetItem(check.refused[r].reason);
+        reason->setToolTip(check.refused[r].reason);
+        m_refused->setItem(r, 1, reason);
     }
     m_refused->show();
     Q_EMIT importEnded();

@@ -4,10 +4,12 @@
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
 #include "widgets/plain_label.h"
+#include "widgets/button.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,16 +22,12 @@ QColor dangerTint() { return QColor(0xFF, 0xEB, 0xEE); }
 
 QPushButton* makeDeleteButton(const QString& label, QWidget* parent)
 {
-    auto* button = new QPushButton(label, parent);
-    button->setProperty("variant", QStringLiteral("outlined"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(icons::icon(QStringLiteral("delete"), dangerRed(), 18));
-    button->setIconSize(QSize(18, 18));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(dangerRed().name()));
+    QPushButton* button = makeButton(ButtonKind::Outlined, label, parent);
+    showAsDanger(button, QStringLiteral("delete"));
     return button;
 }
 
-QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, const NamedText& subtitle)
+QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, const NamedText& subtitle, ChipsAt place)
 {
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
@@ -40,7 +38,26 @@ QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, cons
     name->setFont(textFont(TextRole::HeadlineSmall));
     name->setWordWrap(true);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(name);
+    QWidget* chipRow = nullptr;
+    if (!chips.isEmpty()) {
+        chipRow = new QWidget;
+        chipRow->setObjectName(QStringLiteral("headlineChips"));
+        auto* flow = new FlowLayout(chipRow);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* chip : chips)
+            flow->addWidget(chip);
+    }
+    if (chipRow && place == ChipsAt::BesideTitle) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        line->addWidget(name, 0, Qt::AlignVCenter);
+        line->addWidget(chipRow, 1, Qt::AlignVCenter);
+        column->addLayout(line);
+    } else {
+        column->addWidget(name);
+        if (chipRow && place == ChipsAt::UnderTitle)
+            column->addWidget(chipRow);
+    }
     if (!subtitle.text.isEmpty()) {
         auto* line = makeLabel(subtitle.text);
         line->setObjectName(subtitle.objectName);
@@ -50,15 +67,8 @@ QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, cons
         bindToTheme(line, [line] { setForeground(line, scheme().onSurfaceVariant); });
         column->addWidget(line);
     }
-    if (!chips.isEmpty()) {
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("headlineChips"));
-        auto* flow = new FlowLayout(row);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* chip : chips)
-            flow->addWidget(chip);
-        column->addWidget(row);
-    }
+    if (chipRow && place == ChipsAt::End)
+        column->addWidget(chipRow);
     return block;
 }
 

@@ -24,9 +24,14 @@ struct NamedText {
     QString objectName;
 };
 
+// Where a headline's chips stand.
+enum class ChipsAt { End, UnderTitle, BesideTitle };
+
 // The top of a record's page: its name large (wrapping, selectable), then, when given, a
-// subtitle in a quieter colour and a row of chips (a status, "Overdue") that wraps.
-QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips = {}, const NamedText& subtitle = {});
+// subtitle in a quieter colour and a row of chips (a status, "Overdue") that wraps: at the
+// end, right under the name, or beside it.
+QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips = {}, const NamedText& subtitle = {},
+                      ChipsAt place = ChipsAt::End);
 
 // `child` in the middle of the space it is given, 24 pixels from every edge: a progress
 // indicator or a message standing alone.

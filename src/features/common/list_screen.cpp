@@ -88,7 +88,11 @@ ListScreen::ListScreen(const Texts& texts, EmptyState* empty, QWidget* parent)
     if (!texts.tabs.isEmpty()) {
         m_tabs = new QTabBar;
         m_tabs->setObjectName(QStringLiteral("listTabs"));
-        m_tabs->setExpanding(true);
+        // A scrollable tab bar: each tab as wide as its label, from the left, and arrows
+        // when a narrow window cannot hold them all.
+        m_tabs->setExpanding(false);
+        m_tabs->setUsesScrollButtons(true);
+        m_tabs->setElideMode(Qt::ElideNone);
         m_tabs->setDocumentMode(true);
         for (const QString& label : texts.tabs)
             m_tabs->addTab(label);

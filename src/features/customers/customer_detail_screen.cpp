@@ -67,7 +67,7 @@ QWidget* historyList(const QList<Record>& records, const QString& none, MakeRow 
     if (records.isEmpty()) {
         auto* text = makeLabel(none);
         text->setFont(textFont(TextRole::BodyMedium));
-        bindToTheme(text, [text] { setForeground(text, scheme().outline); });
+        bindToTheme(text, [text] { setForeground(text, scheme().onSurfaceVariant); });
         return text;
     }
     auto* list = new QWidget;
@@ -179,8 +179,7 @@ void CustomerDetailScreen::_delete()
     Providers& providers = container().providers();
     confirmAndRun(
         {QStringLiteral("Delete customer?"),
-         QStringLiteral("This cannot be undone. A customer with rentals, sales, invoices or agreements on file "
-                        "cannot be deleted."),
+         QStringLiteral("Blocked if the customer has rentals or invoices. Otherwise this cannot be undone."),
          QStringLiteral("Delete"), true, true},
         [&providers, id = m_customerId] {
             return providers.onDatabase(providers.customerRepoProvider,
@@ -189,7 +188,7 @@ void CustomerDetailScreen::_delete()
         [this] {
             // The history as this page has it; one it has not read yet makes the database refuse.
             if (!m_shown->rentals.isEmpty() || !m_shown->invoices.isEmpty()) {
-                showSnack(this, inUseSentence(HeldRecord::Customer));
+                showSnack(this, QStringLiteral("Cannot delete: customer has history on file."));
                 return false;
             }
             return true;

@@ -8,6 +8,9 @@
 #include "widgets/money_text.h"
 #include "widgets/status_chip.h"
 
+#include <QHBoxLayout>
+#include <algorithm>
+
 namespace tallimor {
 
 HistoryRow* makeRentalRow(const Rental& rental)
@@ -17,9 +20,30 @@ HistoryRow* makeRentalRow(const Rental& rental)
     row->setLeadingIcon(rental.status == RentalStatus::active ? QStringLiteral("event_available")
                                                               : QStringLiteral("check_circle"));
     if (rental.isOverdue())
-        row->setSubtitleColor(dangerRed());
+        row->setSubtitleColor(dangerRed()); // shown at its dark tone in dark mode
     return row;
 }
+
+namespace {
+
+// The chip in a slot as wide as the widest status chip, so the totals before it end at one
+// edge whatever the status.
+QWidget* chipSlot(StatusChip* chip)
+{
+    int widest = 0;
+    for (const InvoiceStatus status : enumValues<InvoiceStatus>())
+        widest = std::max(widest, StatusChip(label(status), ColorRole::of(status)).sizeHint().width());
+    auto* slot = new QWidget;
+    slot->setObjectName(QStringLiteral("invoiceStatusSlot"));
+    slot->setFixedWidth(widest);
+    auto* row = new QHBoxLayout(slot);
+    row->setContentsMargins(0, 0, 0, 0);
+    chip->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks are the row's
+    row->addWidget(chip, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    return slot;
+}
+
+} // namespace
 
 HistoryRow* makeInvoiceRow(const Invoice& invoice)
 {
@@ -29,7 +53,7 @@ HistoryRow* makeInvoiceRow(const Invoice& invoice)
     total->setObjectName(QStringLiteral("invoiceTotal"));
     row->addTrailing(total);
     const InvoiceStatus status = invoice.deriveStatus();
-    row->addTrailing(new StatusChip(label(status), ColorRole::of(status)));
+    row->addTrailing(chipSlot(new StatusChip(label(status), ColorRole::of(status))));
     return row;
 }
 

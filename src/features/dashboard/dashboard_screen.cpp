@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
+#include "data/models/enums.h"
 #include "features/dashboard/rental_alert_list.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
@@ -35,29 +36,31 @@ namespace {
 
 QString count(qint64 value) { return QString::number(value); }
 
-// The cards in their order; a card without a location does nothing when tapped.
+// The cards in their order; a card without a location does nothing when tapped. Colours are
+// roles so that dark mode shows them at tones that read on its cards.
 struct Metric {
     const char* label;
     const char* icon;
-    QColor color; // invalid: the card's default
+    ColorRole color; // not set: the card's default
     const char* location;
     QString (*value)(const DashboardSnapshot&);
 };
 
 const Metric kMetrics[] = {
     {"Total items", "inventory_2", {}, "/inventory", [](const DashboardSnapshot& s) { return count(s.totalItems); }},
-    {"Available", "check_circle", QColor(0x2E, 0x7D, 0x32), nullptr,
+    {"Available", "check_circle", ColorRole::of(ItemStatus::available), nullptr,
      [](const DashboardSnapshot& s) { return count(s.available()); }},
-    {"Rented out", "outbound", QColor(0x15, 0x65, 0xC0), "/rentals",
+    {"Rented out", "outbound", ColorRole::of(ItemStatus::rented), "/rentals",
      [](const DashboardSnapshot& s) { return count(s.rented()); }},
-    {"For sale", "sell", QColor(0x7B, 0x1F, 0xA2), nullptr, [](const DashboardSnapshot& s) { return count(s.forSale()); }},
-    {"Due today", "today", QColor(0x15, 0x65, 0xC0), nullptr,
+    {"For sale", "sell", ColorRole::of(ItemStatus::forSale), nullptr,
+     [](const DashboardSnapshot& s) { return count(s.forSale()); }},
+    {"Due today", "today", ColorRole::of(ColorRole::Kind::Info), nullptr,
      [](const DashboardSnapshot& s) { return count(s.dueToday.size()); }},
-    {"Overdue", "warning", QColor(0xC6, 0x28, 0x28), nullptr,
+    {"Overdue", "warning", ColorRole::of(InvoiceStatus::overdue), nullptr,
      [](const DashboardSnapshot& s) { return count(s.overdue.size()); }},
-    {"Unavailable", "build", QColor(0xEF, 0x6C, 0x00), nullptr,
+    {"Unavailable", "build", ColorRole::of(ItemStatus::unavailable), nullptr,
      [](const DashboardSnapshot& s) { return count(s.unavailable()); }},
-    {"Unpaid invoices", "request_quote", QColor(0xC6, 0x28, 0x28), "/invoices",
+    {"Unpaid invoices", "request_quote", ColorRole::of(InvoiceStatus::overdue), "/invoices",
      [](const DashboardSnapshot& s) { return Money::format(s.unpaidCents); }},
 };
 

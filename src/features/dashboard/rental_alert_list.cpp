@@ -23,7 +23,7 @@ void RentalAlertList::setAlerts(const QList<RentalAlert>& alerts)
         auto* text = makeLabel(m_emptyText);
         text->setObjectName(QStringLiteral("rentalAlertEmpty"));
         text->setFont(textFont(TextRole::BodyMedium));
-        bindToTheme(text, [text] { setForeground(text, scheme().outline); });
+        bindToTheme(text, [text] { setForeground(text, scheme().onSurfaceVariant); });
         setChild(text);
         return;
     }

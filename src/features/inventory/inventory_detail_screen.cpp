@@ -41,7 +41,8 @@ QWidget* headline(const InventoryItem& item)
     layout->setSpacing(16);
     const NamedText sku{item.sku.isEmpty() ? QString() : QStringLiteral("SKU ") + item.sku, QStringLiteral("itemSku")};
     layout->addWidget(makeHeadline({item.name, QStringLiteral("itemName")},
-                                   {new StatusChip(label(item.status), ColorRole::of(item.status))}, sku),
+                                   {new StatusChip(label(item.status), ColorRole::of(item.status))}, sku,
+                                   ChipsAt::UnderTitle),
                       1, Qt::AlignTop);
 
     auto* qrCard = new Card;
@@ -132,8 +133,7 @@ void InventoryDetailScreen::_delete()
     Providers& providers = container().providers();
     confirmAndRun({QStringLiteral("Delete item?"),
                    QStringLiteral("This removes \"") + m_itemName
-                       + QStringLiteral("\" and its status history for good. An item with rentals, sales or invoices "
-                                        "on file cannot be deleted; mark it unavailable instead."),
+                       + QStringLiteral("\" and its status history. Past rentals and invoices are kept."),
                    QStringLiteral("Delete"), true, true},
                   [&providers, id = m_itemId] {
                       return providers.onDatabase(providers.inventoryRepoProvider,

@@ -90,7 +90,8 @@ void InvoiceDetailScreen::render()
     page->addWidget(makeHeadline({invoice.number, QStringLiteral("invoiceNumber")}, {chip},
                                  {QStringLiteral("Issued ") + dates::formatDate(invoice.issueDate)
                                       + QStringLiteral(" \u2022 Due ") + dates::formatDate(invoice.dueDate),
-                                  QStringLiteral("invoiceDates")}));
+                                  QStringLiteral("invoiceDates")},
+                                 ChipsAt::BesideTitle));
     page->addWidget(linesSection(invoice, bundle));
     page->addWidget(paymentsSection(bundle, controls));
 

@@ -3,6 +3,8 @@
 #include "core/dates.h"
 #include "data/models/rental.h"
 #include "widgets/plain_label.h"
+#include "widgets/status_colors.h"
+#include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
 #include <QLabel>
@@ -25,7 +27,9 @@ RentalAlertRow::RentalAlertRow(const Rental& rental, const QString& customerName
     m_late->setObjectName(QStringLiteral("rentalAlertLate"));
     m_late->setFont(textFont(TextRole::LabelLarge, QFont::Bold));
     // A style sheet of its own: a palette colour did not survive inside the row.
-    m_late->setStyleSheet(QStringLiteral("color: %1;").arg(overdueRed().name()));
+    bindToTheme(m_late, [late = m_late] {
+        late->setStyleSheet(QStringLiteral("color: %1;").arg(shownColor(overdueRed()).name()));
+    });
     addTrailing(m_late);
 }
 

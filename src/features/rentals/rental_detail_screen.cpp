@@ -159,9 +159,9 @@ void RentalDetailScreen::render()
         column->addWidget(exportPdf, 0, Qt::AlignLeft);
     }
     if (active) {
-        auto* cancel = makeButton(ButtonKind::Text, QStringLiteral("Cancel rental"), nullptr, QStringLiteral("cancel"));
+        auto* cancel = makeButton(ButtonKind::Text, QStringLiteral("Cancel rental"));
         cancel->setObjectName(QStringLiteral("cancelRental"));
-        bindToTheme(cancel, [cancel] { setForeground(cancel, roleColor(ColorRole::of(ColorRole::Kind::Danger))); });
+        showAsDanger(cancel, QStringLiteral("cancel"));
         connect(cancel, &QPushButton::clicked, this,
                 [this, paid = details.invoice ? details.invoice->paidCents : 0] { _cancel(paid); });
         column->addWidget(cancel, 0, Qt::AlignLeft);

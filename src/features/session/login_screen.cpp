@@ -159,8 +159,8 @@ LoginScreen::LoginScreen(AuthController& controller, QWidget* parent)
         lockIcon->setIcon(icons::icon(QStringLiteral("lock_outline"), colors.onSurfaceVariant, 20));
         _showPasswordState();
         setForeground(heading, colors.onSurface);
-        setForeground(tagline, colors.outline);
-        setForeground(note, colors.outline);
+        setForeground(tagline, colors.onSurfaceVariant);
+        setForeground(note, colors.onSurfaceVariant);
     });
 }
 

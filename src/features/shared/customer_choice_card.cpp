@@ -2,9 +2,13 @@
 
 #include "core/shown_text.h"
 #include "features/shared/pickers.h"
+#include "widgets/app_theme.h"
 #include "widgets/button.h"
+#include "widgets/icons.h"
 #include "widgets/plain_label.h"
+#include "widgets/theme_binding.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +19,7 @@ CustomerChoiceCard::CustomerChoiceCard(ProviderContainer& container, Shows shows
     : SectionCard(QStringLiteral("Customer"), nullptr, nullptr, parent)
     , m_container(container)
     , m_shows(shows)
+    , m_icon(makeLabel())
     , m_text(makeLabel())
     , m_choose(makeButton(ButtonKind::Text, QStringLiteral("Choose")))
 {
@@ -22,7 +27,16 @@ CustomerChoiceCard::CustomerChoiceCard(ProviderContainer& container, Shows shows
     m_text->setObjectName(QStringLiteral("customerText"));
     m_text->setWordWrap(true);
     m_choose->setObjectName(QStringLiteral("chooseCustomer"));
-    setChild(m_text);
+    m_icon->setObjectName(QStringLiteral("customerIcon"));
+    m_icon->setFixedSize(24, 24);
+    bindToTheme(m_icon, [icon = m_icon] { icon->setPixmap(icons::pixmap(QStringLiteral("person"), 24, scheme().onSurfaceVariant)); });
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1);
+    setChild(content);
     setTrailing(m_choose);
     connect(m_choose, &QPushButton::clicked, this, &CustomerChoiceCard::_choose);
     showCustomer();
@@ -30,6 +44,7 @@ CustomerChoiceCard::CustomerChoiceCard(ProviderContainer& container, Shows shows
 
 void CustomerChoiceCard::showCustomer()
 {
+    m_icon->setVisible(m_customer && m_shows == Shows::NameAndContact);
     if (!m_customer) {
         m_text->setTextFormat(Qt::PlainText);
         m_text->setText(QStringLiteral("No customer selected"));

@@ -34,6 +34,7 @@ private:
     ProviderContainer& m_container;
     Shows m_shows;
     std::optional<Customer> m_customer;
+    QLabel* m_icon; // the person icon beside a chosen customer's name and contact
     QLabel* m_text;
     QPushButton* m_choose;
 };
