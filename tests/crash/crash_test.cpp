@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -135,11 +136,16 @@ private:
     void reportedOperationsAreThere(const QStringList& reported)
     {
         QSet<QString> beingDeleted;
-        for (const QString& line : reported) {
-            if (line.startsWith(QStringLiteral("deleting ")))
-                beingDeleted.insert(line.section(QLatin1Char(' '), 1, 1));
+        // A payment kept once may be deleted by a later try, once its refunds are gone.
+        QHash<QString, qsizetype> lastDeleting;
+        for (qsizetype at = 0; at < reported.size(); ++at) {
+            if (reported[at].startsWith(QStringLiteral("deleting "))) {
+                beingDeleted.insert(reported[at].section(QLatin1Char(' '), 1, 1));
+                lastDeleting.insert(reported[at].section(QLatin1Char(' '), 1, 1), at);
+            }
         }
-        for (const QString& line : reported) {
+        for (qsizetype at = 0; at < reported.size(); ++at) {
+            const QString& line = reported[at];
             const QStringList words = line.split(QLatin1Char(' '));
             const QString& kind = words.first();
             const QString id = words.value(1);
@@ -164,7 +170,7 @@ private:
                                                "AND it.status <> 'sold')"), {id, words.value(2)});
             else if (kind == QStringLiteral("payment") && !beingDeleted.contains(id))
                 expectRow(line, QStringLiteral("SELECT 1 FROM payments WHERE id = ?"), {id});
-            else if (kind == QStringLiteral("kept"))
+            else if (kind == QStringLiteral("kept") && lastDeleting.value(id, -1) < at)
                 expectRow(line, QStringLiteral("SELECT 1 FROM payments WHERE id = ?"), {id});
             else if (kind == QStringLiteral("unpay"))
                 expect(m_db.rawQuery(QStringLiteral("SELECT 1 FROM payments WHERE id = ?"), {id}).isEmpty(),
@@ -177,7 +183,7 @@ private:
                           {id, words.value(2).toLongLong()});
             else if (kind == QStringLiteral("agreement"))
                 expectRow(line, QStringLiteral("SELECT 1 FROM signed_agreements WHERE id = ?"), {id});
-            else if (kind != QStringLiteral("payment"))
+            else if (kind != QStringLiteral("payment") && kind != QStringLiteral("kept"))
                 expect(false, QStringLiteral("the worker reported something unknown: ") + line);
         }
         expect(value(QStringLiteral("SELECT COUNT(*) AS v FROM agreement_templates WHERE is_default = 1")) <= 1,
