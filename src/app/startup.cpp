@@ -5,8 +5,10 @@
 #include "auth/supabase_client.h"
 #include "core/file_store.h"
 #include "data/app_database.h"
+#include "data/backup_failed.h"
 #include "data/database_error.h"
 #include "data/error_sentence.h"
+#include "data/restore_journal.h"
 
 #include <QDebug>
 
@@ -38,6 +40,13 @@ std::unique_ptr<QWidget> startTallimor()
         if (!SupabaseClient::instance())
             SupabaseClient::initialize();
         shop = ShopPaths{databaseFilePath(), filesDirPath(), backupsDirPath()};
+        // Before anything opens the shop: a restore cut short is finished first, so the
+        // shop is never opened half restored, nor made anew where one was being restored.
+        try {
+            finishCutRestore(*shop);
+        } catch (const BackupFailed& failed) {
+            return std::make_unique<StartupError>(ShopFileFailure{*shop, QString::fromUtf8(failed.what()), QString(), true});
+        }
         auto database = AppDatabase::open();
         return std::make_unique<TallimorApp>(std::move(database));
     } catch (const DatabaseError& error) {

@@ -45,5 +45,7 @@ bool passesQuickCheck(const QString& path);
 // Copies the database file at `sourcePath` (opened read-only) over the main database of
 // `destination`, as copyPages does.
 void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress = {});
+// The same into the existing database file at `destinationPath`, through a connection of its own.
+void copyFileOver(const QString& destinationPath, const QString& sourcePath);
 
 } // namespace tallimor
