@@ -48,14 +48,18 @@ StartupRestore restoreNewestGoodBackup(const ShopPaths& paths, const QDateTime& 
                                .arg(QDir::toNativeSeparators(paths.backups)));
     const QDir shopFolder = QFileInfo(paths.database).absoluteDir();
     const QString damaged = freeDamagedName(shopFolder.path(), now);
+    bool journaled = false;
     const auto abandon = [&] {
-        removeRestoreJournal(paths);
+        // Only its own journal: one a start could not finish must stay until this one replaces it.
+        if (journaled)
+            removeRestoreJournal(paths);
         removeDatabaseFile(restoring);
         QDir(stagedFiles).removeRecursively();
     };
     try {
         copyFolder(chosen->filesPath, stagedFiles);
         writeRestoreJournal(paths, {RestoreJournal::Kind::AtStartup, damaged, {}});
+        journaled = true;
         setShopFileAside(paths, damaged);
     } catch (...) {
         abandon();

@@ -125,6 +125,7 @@ TEST_F(RestoreCrash, EveryKillDuringARestoreIntoTheOpenShopLeavesItWhollyBeforeO
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const int kills = killCount();
     int underWay = 0;
+    int dataIn = 0;
     int restores = 0;
     for (int kill = 1; kill <= kills; ++kill) {
         QByteArray output;
@@ -133,7 +134,9 @@ TEST_F(RestoreCrash, EveryKillDuringARestoreIntoTheOpenShopLeavesItWhollyBeforeO
         if (HasFatalFailure())
             return;
         restores += completeLines(output).size() - 1;
-        underWay += QFile::exists(paths.database + QStringLiteral(".restore.json"));
+        const bool journaled = QFile::exists(paths.database + QStringLiteral(".restore.json"));
+        underWay += journaled;
+        dataIn += journaled && !QFile::exists(stagedDatabasePath(paths));
         startAgain(kill);
         if (HasFatalFailure())
             return;
@@ -155,8 +158,8 @@ TEST_F(RestoreCrash, EveryKillDuringARestoreIntoTheOpenShopLeavesItWhollyBeforeO
         EXPECT_EQ(notWholeBackups(paths.backups), QStringList()) << "after kill " << kill;
     }
     EXPECT_GT(underWay, 0) << "no kill landed inside a restore's journaled steps";
-    std::printf("%d kills during restores into the open shop (%d restores finished), %d cut after the journal\n", kills,
-                restores, underWay);
+    std::printf("%d kills during restores into the open shop (%d restores finished), %d cut after the journal, %d of them "
+                "once the data was in\n", kills, restores, underWay, dataIn);
 }
 
 TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBackupNeverNoShop)
@@ -164,6 +167,7 @@ TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBack
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const int kills = killCount();
     int underWay = 0;
+    int noShopFile = 0;
     int before = 0;
     const QDir shopFolder(dir.path());
     for (int kill = 1; kill <= kills; ++kill) {
@@ -174,6 +178,7 @@ TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBack
         // Killed between signing and the end of that restore: the image must be somewhere.
         const bool signedSince = completeLines(output).last() == QStringLiteral("signed");
         underWay += QFile::exists(paths.database + QStringLiteral(".restore.json"));
+        noShopFile += !QFile::exists(paths.database);
         startAgain(kill);
         if (HasFatalFailure())
             return;
@@ -204,7 +209,8 @@ TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBack
         }
     }
     EXPECT_GT(underWay, 0) << "no kill landed inside a start-up restore's journaled steps";
-    std::printf("%d kills during start-up restores, %d cut after the journal, %d left the damaged file\n", kills, underWay, before);
+    std::printf("%d kills during start-up restores, %d cut after the journal (%d between the two renames, no shop file), "
+                "%d left the damaged file\n", kills, underWay, noShopFile, before);
 }
 
 TEST_F(RestoreCrash, EveryKillDuringACsvImportLeavesEachFileWhollyImportedOrNotAtAll)
