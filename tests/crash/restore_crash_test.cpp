@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace tallimor;
 using namespace tallimor::crash;
@@ -57,7 +58,35 @@ QString stateOf(const QString& path)
 // The images a folder holds, by name.
 QStringList imagesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::Files);
+    names.sort();
+    return names;
+}
+
+// The images state `letter` goes with.
+QStringList imagesOf(const QString& letter)
+{
+    QStringList names;
+    for (int i = 0; i < 16; ++i)
+        names << QStringLiteral("sig-%1-%2.png").arg(letter).arg(i);
+    names.sort();
+    return names;
+}
+
+// The state the shop's file holds as a kill left it, read without changing it.
+QString heldBeforeTheStart(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    QString letter;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT substr(name, 1, 1) FROM customers LIMIT 1", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            letter = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return letter;
 }
 
 // What a cut restore may have left beside the shop.
@@ -127,28 +156,37 @@ TEST_F(RestoreCrash, EveryKillDuringARestoreIntoTheOpenShopLeavesItWhollyBeforeO
     int underWay = 0;
     int dataIn = 0;
     int restores = 0;
+    QString held = QStringLiteral("a"); // the worker's shop starts as state a
     for (int kill = 1; kill <= kills; ++kill) {
         QByteArray output;
         // Every other kill aims at the journaled steps, a small part of each restore.
         runUntilKilled(worker, {QStringLiteral("restore"), dir.path()}, random, output, 3000, aimAtJournal(kill, 40000));
         if (HasFatalFailure())
             return;
-        restores += completeLines(output).size() - 1;
+        QString target = held == QStringLiteral("a") ? QStringLiteral("b") : QStringLiteral("a");
+        for (const QString& line : completeLines(output)) {
+            if (line.startsWith(QStringLiteral("restored "))) {
+                ++restores;
+                target = line.endsWith(u'a') ? QStringLiteral("b") : QStringLiteral("a");
+            }
+        }
         const bool journaled = QFile::exists(paths.database + QStringLiteral(".restore.json"));
         underWay += journaled;
-        dataIn += journaled && !QFile::exists(stagedDatabasePath(paths));
+        // The window where the data is in and the images are not yet.
+        dataIn += journaled && heldBeforeTheStart(paths.database) == target;
         startAgain(kill);
         if (HasFatalFailure())
             return;
 
         const QString state = stateOf(paths.database);
         ASSERT_TRUE(state == QStringLiteral("a") || state == QStringLiteral("b")) << "after kill " << kill << ": the shop " << state.toStdString();
-        EXPECT_EQ(imagesIn(paths.files), QStringList{QStringLiteral("sig-%1.png").arg(state)}) << "after kill " << kill;
+        held = state;
+        EXPECT_EQ(imagesIn(paths.files), imagesOf(state)) << "after kill " << kill;
         // The newest backup holds what the shop holds: a recovery would return it.
         const QList<BackupEntry> backups = listBackups(paths.backups);
         if (!backups.isEmpty()) {
             EXPECT_EQ(stateOf(backups.first().databasePath), state) << "after kill " << kill;
-            EXPECT_EQ(imagesIn(backups.first().filesPath), QStringList{QStringLiteral("sig-%1.png").arg(state)}) << "after kill " << kill;
+            EXPECT_EQ(imagesIn(backups.first().filesPath), imagesOf(state)) << "after kill " << kill;
         }
         // The next start's backup, on a day already backed up, only clears what a backup cut short left.
         const ScopedFixedClock clock(backups.isEmpty() ? QDateTime::currentDateTime() : backups.first().takenAt);
@@ -159,7 +197,7 @@ TEST_F(RestoreCrash, EveryKillDuringARestoreIntoTheOpenShopLeavesItWhollyBeforeO
     }
     EXPECT_GT(underWay, 0) << "no kill landed inside a restore's journaled steps";
     std::printf("%d kills during restores into the open shop (%d restores finished), %d cut after the journal, %d of them "
-                "once the data was in\n", kills, restores, underWay, dataIn);
+                "with the data in and the images not yet\n", kills, restores, underWay, dataIn);
 }
 
 TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBackupNeverNoShop)
@@ -189,7 +227,7 @@ TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBack
         for (const QString& kept : shopFolder.entryList({QStringLiteral("tallimor-damaged-*.files")}, QDir::Dirs))
             keptImages << imagesIn(shopFolder.filePath(kept));
         if (state == QStringLiteral("a")) {
-            EXPECT_EQ(imagesIn(paths.files), QStringList{QStringLiteral("sig-a.png")}) << "after kill " << kill;
+            EXPECT_EQ(imagesIn(paths.files), imagesOf(QStringLiteral("a"))) << "after kill " << kill;
             if (signedSince) {
                 EXPECT_TRUE(keptImages.contains(QStringLiteral("sig-d.png"))) << "after kill " << kill << ": an image made since the backup is lost";
             }
@@ -197,7 +235,7 @@ TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBack
             // Still the damaged file, with the images it had.
             ++before;
             EXPECT_TRUE(state.startsWith(QStringLiteral("does not open"))) << "after kill " << kill << ": the shop " << state.toStdString();
-            EXPECT_TRUE(imagesIn(paths.files).contains(QStringLiteral("sig-a.png"))) << "after kill " << kill;
+            EXPECT_TRUE(imagesIn(paths.files).contains(QStringLiteral("sig-a-0.png"))) << "after kill " << kill;
             if (signedSince) {
                 EXPECT_TRUE(imagesIn(paths.files).contains(QStringLiteral("sig-d.png"))) << "after kill " << kill;
             }

@@ -59,7 +59,9 @@ void makeState(const QString& folder, QChar letter)
     const QString images = statePath(folder, letter, QStringLiteral("files"));
     QDir(images).removeRecursively();
     QDir().mkpath(images);
-    writeWholeFile(QDir(images).filePath(QStringLiteral("sig-%1.png").arg(letter)), QByteArray(64 * 1024, letter.toLatin1()));
+    // Images enough that copying them takes a while, as a shop's signatures do.
+    for (int i = 0; i < 16; ++i)
+        writeWholeFile(QDir(images).filePath(QStringLiteral("sig-%1-%2.png").arg(letter).arg(i)), QByteArray(256 * 1024, letter.toLatin1()));
     copyDatabaseFile(building, database);
     QFile::remove(building);
 }
@@ -84,8 +86,12 @@ void restoreIntoOpenShopUntilKilled(const QString& folder)
     const ShopPaths paths = shopIn(folder);
     const std::shared_ptr<AppDatabase> database = AppDatabase::openAt(paths.database);
     BackupService service(database, [paths] { return paths; });
+    // Each restore brings the other state, so the test can tell whether the data went in.
+    const QString held = database->run([](AppDatabase& db) {
+        return db.rawQuery(QStringLiteral("SELECT substr(name, 1, 1) AS letter FROM customers LIMIT 1")).first().value(QStringLiteral("letter")).toString();
+    }).result();
     say(QStringLiteral("ready"));
-    for (int turn = 0;; ++turn) {
+    for (int turn = held == QStringLiteral("a") ? 0 : 1;; ++turn) {
         const QChar letter = turn % 2 == 0 ? u'b' : u'a';
         service.restore(statePath(folder, letter, QStringLiteral("db"))).waitForFinished();
         say(QStringLiteral("restored %1").arg(letter));

@@ -9,7 +9,8 @@ namespace tallimor::crash {
 // kRestoreCustomers customers named "<letter> …" with the images folder going with it.
 inline constexpr int kRestoreCustomers = 1500;
 // A ready shop in `folder` (tallimor.db, files, backups) and its two states in
-// `folder`/states: "state-a.db" with "state-a.files" holding sig-a.png, and the same for b.
+// `folder`/states: "state-a.db" with "state-a.files" holding sig-a-0.png … sig-a-15.png, and
+// the same for b.
 void prepareRestoreShop(const QString& folder);
 
 // Restores state a, then b, then a… into the open shop through the backup service.
