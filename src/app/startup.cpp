@@ -5,8 +5,10 @@
 #include "auth/supabase_client.h"
 #include "core/file_store.h"
 #include "data/app_database.h"
+#include "data/backup_failed.h"
 #include "data/database_error.h"
 #include "data/error_sentence.h"
+#include "data/restore_journal.h"
 
 #include <QDebug>
 
@@ -27,6 +29,14 @@ std::unique_ptr<QWidget> startTallimor()
             SupabaseClient::initialize();
         step = QStringLiteral("While finding the shop's folder in your documents.");
         shop = ShopPaths{databaseFilePath(), filesDirPath(), backupsDirPath()};
+        // Before anything opens the shop: a restore cut short is finished first, so the
+        // shop is never opened half restored, nor made anew where one was being restored.
+        step = QStringLiteral("While finishing a restore that was cut short.");
+        try {
+            finishCutRestore(*shop);
+        } catch (const BackupFailed& failed) {
+            return std::make_unique<StartupError>(ShopFileFailure{*shop, QString::fromUtf8(failed.what()), QString(), true});
+        }
         step = QStringLiteral("While opening the shop's file.");
         auto database = AppDatabase::open();
         step = QStringLiteral("While opening the window.");

@@ -160,6 +160,8 @@ void StartupError::restoreNewest()
             QString text = QStringLiteral("The backup of %1 has been restored.").arg(when);
             if (!result.damagedKeptAs.isEmpty())
                 text += QStringLiteral(" The damaged file was kept as %1.").arg(QDir::toNativeSeparators(result.damagedKeptAs));
+            if (!result.filesKeptAs.isEmpty())
+                text += QStringLiteral(" The signature images it had were kept in %1.").arg(QDir::toNativeSeparators(result.filesKeptAs));
             setStatus(text);
             m_restore->hide();
             m_startAgain->show();

@@ -152,4 +152,10 @@ void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyPro
     copyPages(destination, source.handle, progress);
 }
 
+void copyFileOver(const QString& destinationPath, const QString& sourcePath)
+{
+    Connection destination(destinationPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    copyFileInto(destination.handle, sourcePath);
+}
+
 } // namespace tallimor

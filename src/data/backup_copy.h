@@ -56,5 +56,7 @@ bool passesQuickCheck(const QString& path);
 // when its page size is not the destination's it is rebuilt with the destination's first,
 // since SQLite cannot copy pages of another size into a file in write-ahead-log mode.
 void copyFileInto(sqlite3* destination, const QString& sourcePath, const CopyProgress& progress = {});
+// The same into the existing database file at `destinationPath`, through a connection of its own.
+void copyFileOver(const QString& destinationPath, const QString& sourcePath);
 
 } // namespace tallimor

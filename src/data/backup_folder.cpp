@@ -59,12 +59,14 @@ bool backupTakenOn(const QString& folder, const QDate& day)
     return std::any_of(entries.begin(), entries.end(), [&](const BackupEntry& entry) { return entry.takenAt.date() == day; });
 }
 
-void removeOldBackups(const QString& folder, int keep, const QDateTime& now, const QString& spared)
+void removeOldBackups(const QString& folder, int keep, const QDateTime& now, const QStringList& spared)
 {
-    const QFileInfo sparedFile(spared);
+    QList<QFileInfo> sparedFiles;
+    for (const QString& path : spared)
+        sparedFiles.append(QFileInfo(path));
     int kept = 0;
     for (const BackupEntry& entry : listBackups(folder)) {
-        if (!spared.isEmpty() && QFileInfo(entry.databasePath) == sparedFile)
+        if (sparedFiles.contains(QFileInfo(entry.databasePath)))
             continue;
         if (entry.takenAt > now || kept++ < keep)
             continue;

@@ -36,9 +36,9 @@ QString freeBackupBaseName(const QString& folder, const QDateTime& at);
 bool backupTakenOn(const QString& folder, const QDate& day);
 // Removes all but the newest `keep` backups taken up to `now`, each with its images folder.
 // Backups named after `now` neither take a place nor go: they are kept until the clock has
-// passed them, so a wrong clock never pushes a good backup out. The backup whose database
-// file is `spared` is neither counted nor removed.
-void removeOldBackups(const QString& folder, int keep, const QDateTime& now, const QString& spared = {});
+// passed them, so a wrong clock never pushes a good backup out. The backups whose database
+// files are `spared` are neither counted nor removed.
+void removeOldBackups(const QString& folder, int keep, const QDateTime& now, const QStringList& spared = {});
 // Removes what backups cut short by a crash or a power cut left in `folder`: the temporary
 // database files with their journals, and images folders left without their database.
 // A whole backup is never touched. Backups are made one at a time, so none of these is

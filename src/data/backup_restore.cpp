@@ -4,6 +4,7 @@
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
 #include "data/backup_prepare.h"
+#include "data/restore_journal.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,40 +15,24 @@
 namespace tallimor {
 namespace {
 
-const QStringList kLogSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
-
+// "tallimor-damaged-2026-12-16-093015", with neither its file nor its images folder taken yet.
 QString freeDamagedName(const QString& folder, const QDateTime& now)
 {
     const QDir dir(folder);
     const QString stamp = QStringLiteral("tallimor-damaged-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     for (int sequence = 1;; ++sequence) {
-        const QString name = (sequence > 1 ? stamp + QStringLiteral("_%1").arg(sequence) : stamp) + QStringLiteral(".db");
-        if (!dir.exists(name))
-            return dir.filePath(name);
+        const QString name = sequence > 1 ? stamp + QStringLiteral("_%1").arg(sequence) : stamp;
+        if (!dir.exists(name + QStringLiteral(".db")) && !dir.exists(name + QStringLiteral(".files")))
+            return name;
     }
 }
 
 } // namespace
 
-void replaceFilesFolder(const QString& staged, const QString& files)
-{
-    const QString old = files + QStringLiteral(".replaced");
-    QDir(old).removeRecursively();
-    const bool hadFiles = QFileInfo::exists(files);
-    if (hadFiles && !QDir().rename(files, old))
-        throw BackupFailed(QStringLiteral("The signature images folder %1 could not be replaced.").arg(QDir::toNativeSeparators(files)));
-    if (!QDir().rename(staged, files)) {
-        if (hadFiles)
-            QDir().rename(old, files);
-        throw BackupFailed(QStringLiteral("The signature images folder %1 could not be replaced.").arg(QDir::toNativeSeparators(files)));
-    }
-    QDir(old).removeRecursively();
-}
-
 StartupRestore restoreNewestGoodBackup(const ShopPaths& paths, const QDateTime& now, const CopyProgress& progress)
 {
-    const QString restoring = paths.database + QStringLiteral(".restoring");
-    const QString stagedFiles = paths.files + QStringLiteral(".restoring");
+    const QString restoring = stagedDatabasePath(paths);
+    const QString stagedFiles = stagedFilesPath(paths);
     std::optional<BackupEntry> chosen;
     for (const BackupEntry& entry : listBackups(paths.backups)) {
         try {
@@ -61,36 +46,49 @@ StartupRestore restoreNewestGoodBackup(const ShopPaths& paths, const QDateTime& 
     if (!chosen)
         throw BackupFailed(QStringLiteral("There is no good backup in %1 to restore. Nothing was changed.")
                                .arg(QDir::toNativeSeparators(paths.backups)));
-    try {
-        copyFolder(chosen->filesPath, stagedFiles);
-    } catch (...) {
+    const QDir shopFolder = QFileInfo(paths.database).absoluteDir();
+    const QString damaged = freeDamagedName(shopFolder.path(), now);
+    bool journaled = false;
+    const auto abandon = [&] {
+        // Only its own journal: one a start could not finish must stay until this one replaces it.
+        if (journaled)
+            removeRestoreJournal(paths);
         removeDatabaseFile(restoring);
         QDir(stagedFiles).removeRecursively();
+    };
+    try {
+        copyFolder(chosen->filesPath, stagedFiles);
+        writeRestoreJournal(paths, {RestoreJournal::Kind::AtStartup, damaged, {}});
+        journaled = true;
+        setShopFileAside(paths, damaged);
+    } catch (...) {
+        abandon();
         throw;
     }
-
-    StartupRestore done{*chosen, QString()};
-    if (QFileInfo::exists(paths.database)) {
-        done.damagedKeptAs = freeDamagedName(QFileInfo(paths.database).absolutePath(), now);
-        QStringList moved;
-        for (const QString& suffix : kLogSuffixes) {
-            const QString from = paths.database + suffix;
-            if (!QFileInfo::exists(from))
-                continue;
-            if (!QFile::rename(from, done.damagedKeptAs + suffix)) {
-                for (const QString& back : moved)
-                    QFile::rename(done.damagedKeptAs + back, paths.database + back);
-                removeDatabaseFile(restoring);
-                QDir(stagedFiles).removeRecursively();
-                throw BackupFailed(QStringLiteral("The damaged file %1 could not be set aside. Nothing was changed.")
-                                       .arg(QDir::toNativeSeparators(from)));
-            }
-            moved.append(suffix);
+    StartupRestore done{*chosen, shopFolder.filePath(damaged + QStringLiteral(".db")), shopFolder.filePath(damaged + QStringLiteral(".files"))};
+    if (!QFile::rename(restoring, paths.database)) {
+        try {
+            // The damaged file back in its place.
+            setShopFileAside({done.damagedKeptAs, paths.files, paths.backups}, QFileInfo(paths.database).completeBaseName());
+        } catch (const BackupFailed&) {
+            // Left to the journal: the next start puts the backup in place.
+            throw BackupFailed(QStringLiteral("The backup could not be put in place of the shop's file; Tallimor tries again "
+                                              "when it next starts."));
         }
+        abandon();
+        throw BackupFailed(QStringLiteral("The backup could not be put in place of the shop's file. Nothing was changed."));
     }
-    if (!QFile::rename(restoring, paths.database))
-        throw BackupFailed(QStringLiteral("The backup could not be put in place of the shop's file."));
-    replaceFilesFolder(stagedFiles, paths.files);
+    if (!QFileInfo::exists(done.damagedKeptAs))
+        done.damagedKeptAs.clear();
+    const bool hadFiles = QFileInfo::exists(paths.files);
+    try {
+        putStagedImagesInPlace(paths, done.filesKeptAs);
+    } catch (const BackupFailed& failed) {
+        throw BackupFailed(imagesLeftForNextStart(failed));
+    }
+    removeRestoreJournal(paths);
+    if (!hadFiles)
+        done.filesKeptAs.clear();
     return done;
 }
 

@@ -7,8 +7,9 @@
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
 #include "data/backup_prepare.h"
-#include "data/backup_restore.h"
+#include "data/restore_journal.h"
 #include "providers/pool_task.h"
+#include "registry/restored_profile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,9 +126,13 @@ QFuture<void> BackupService::restore(const QString& path)
         const IdleAtEnd idle{[this] { report(Activity::Idle, 0); }};
         report(Activity::Restoring, 0);
         const ShopPaths shop = m_locate();
-        const QString staged = shop.database + QStringLiteral(".restoring");
-        const QString stagedFiles = shop.files + QStringLiteral(".restoring");
+        const QString staged = stagedDatabasePath(shop);
+        const QString stagedFiles = stagedFilesPath(shop);
+        bool journaled = false;
         const auto stagesGo = qScopeGuard([&] {
+            // Once journaled, what is staged belongs to the journal's steps.
+            if (journaled)
+                return;
             removeDatabaseFile(staged);
             QDir(stagedFiles).removeRecursively();
         });
@@ -138,8 +143,7 @@ QFuture<void> BackupService::restore(const QString& path)
         });
         const QFileInfo backup(path);
         const QString images = backup.dir().filePath(backup.completeBaseName() + QStringLiteral(".files"));
-        const bool withImages = QFileInfo(images).isDir();
-        if (withImages)
+        if (QFileInfo(images).isDir())
             copyFolder(images, stagedFiles);
 
         std::optional<BackupEntry> before;
@@ -153,25 +157,57 @@ QFuture<void> BackupService::restore(const QString& path)
             throw BackupFailed(QStringLiteral("The current data could not be backed up first, so nothing was restored. ")
                                + QString::fromUtf8(failed.what()));
         }
-        try {
-            m_database
-                ->run([this, staged](AppDatabase& db) {
-                    db.replaceWith(staged, [this](int copied, int total) {
-                        report(Activity::Restoring, 0.6 + 0.4 * (total > 0 ? double(copied) / total : 1.0));
-                    });
-                })
-                .waitForFinished();
-        } catch (...) {
-            // The shop is as it was, so the backup of it made for this restore goes too.
+        // The shop's backup made for this restore goes when the restore does not happen.
+        const auto forgetBefore = [&] {
             if (before) {
                 QFile::remove(before->databasePath);
                 QDir(before->filesPath).removeRecursively();
             }
-            throw;
+        };
+        const RestoreJournal journal{RestoreJournal::Kind::IntoOpenShop, {}, freeBackupBaseName(shop.backups, Clock::now())};
+        bool replaced = false;
+        bool kept = false;
+        try {
+            // One job on the database thread: no write of the owner's lands between the
+            // business details read and the data going in, nor between that and the staged
+            // copy being spent, which a second copy would undo.
+            m_database
+                ->run([this, &shop, &journal, &journaled, &replaced, &kept, staged](AppDatabase& db) {
+                    keepBusinessProfile(db, staged);
+                    writeRestoreJournal(shop, journal);
+                    journaled = true;
+                    db.replaceWith(staged, [this](int copied, int total) {
+                        report(Activity::Restoring, 0.6 + 0.4 * (total > 0 ? double(copied) / total : 1.0));
+                    });
+                    replaced = true;
+                    kept = keepStagedCopyAsBackup(shop, journal.restoredBackupBaseName);
+                    putStagedImagesInPlace(shop);
+                    removeRestoreJournal(shop);
+                })
+                .waitForFinished();
+        } catch (...) {
+            if (!replaced) {
+                // The shop is as it was. The journal goes first: without it, nothing of this
+                // restore is done again.
+                if (journaled)
+                    removeRestoreJournal(shop);
+                journaled = false;
+                forgetBefore();
+                throw;
+            }
+            try {
+                throw;
+            } catch (const BackupFailed& failed) {
+                // The journal stays: the next start puts the images in place.
+                throw BackupFailed(imagesLeftForNextStart(failed));
+            }
         }
-        if (withImages)
-            replaceFilesFolder(stagedFiles, shop.files);
-        removeOldBackups(shop.backups, kBackupsKept, Clock::now(), path);
+        if (!kept)
+            reportProblem(QStringLiteral("The restored data is not in a backup yet: use \"Back up now\" so that the newest backup holds it."));
+        // The restored state's backup stands in for the file restored: neither takes a place
+        // of the backups kept, so a restore costs none of them.
+        removeOldBackups(shop.backups, kBackupsKept, Clock::now(),
+                         {path, QDir(shop.backups).filePath(journal.restoredBackupBaseName + QStringLiteral(".db"))});
     });
 }
 

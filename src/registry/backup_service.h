@@ -19,9 +19,11 @@ class AppDatabase;
 // for the first. A backup reads the live file through a read connection of its own on that
 // thread (not the database thread): its read transaction is one snapshot, so the copy is
 // consistent, and the screens' reads and writes go on meanwhile. A restore makes a copy of
-// the file ready beside the shop (prepareRestoreCopy), backs up the current data, then
-// copies the prepared file into the open connection on the database thread, so no
-// connection is closed and the log stays the connection's own.
+// the file ready beside the shop (prepareRestoreCopy) holding the shop's own business
+// details, backs up the current data, then, under a RestoreJournal, copies the prepared file
+// into the open connection on the database thread, so no connection is closed and the log
+// stays the connection's own. The prepared copy then becomes the newest backup, so a
+// recovery at the next start returns the restored data, not what the owner replaced.
 // Progress and activity reach the UI thread as signals.
 class BackupService : public QObject {
     Q_OBJECT

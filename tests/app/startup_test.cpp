@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/backup_maker.h"
+#include "data/backup_prepare.h"
+#include "data/restore_journal.h"
 #include "support/file_bytes.h"
 #include "support/future_wait.h"
 #include "support/repository_fixtures.h"
@@ -122,6 +124,7 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
     // SQLite's failed open may already have emptied the log; either way none stays beside the new file.
     ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-wal"), "an old log"));
     QFile::remove(paths.files + QStringLiteral("/sig-a.png"));
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-b.png"), "signed since the backup"));
 
     const ScopedFixedClock clock(test::localTime(2026, 12, 16, 8, 0));
     const auto window = startTallimor();
@@ -147,10 +150,15 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
     ASSERT_TRUE(test::spinUntil([&] { return startAgain->isVisible(); })) << labelText(error, "startupRestoreStatus").toStdString();
 
     const QString kept = shop + QStringLiteral("/tallimor-damaged-2026-12-16-080000.db");
+    const QString keptFiles = shop + QStringLiteral("/tallimor-damaged-2026-12-16-080000.files");
     EXPECT_EQ(labelText(error, "startupRestoreStatus"),
-              QStringLiteral("The backup of Dec 15, 2026 at 9:30 AM has been restored. The damaged file was kept as %1.")
-                  .arg(QDir::toNativeSeparators(kept)));
+              QStringLiteral("The backup of Dec 15, 2026 at 9:30 AM has been restored. The damaged file was kept as %1. "
+                             "The signature images it had were kept in %2.")
+                  .arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(keptFiles)));
     EXPECT_EQ(test::readBytes(kept), damaged);
+    // What the owner signed since the backup is kept with the damaged file, not deleted.
+    EXPECT_EQ(test::readBytes(keptFiles + QStringLiteral("/sig-b.png")), QByteArray("signed since the backup"));
+    EXPECT_FALSE(QFile::exists(paths.files + QStringLiteral("/sig-b.png")));
     EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral("-wal")));
 
     QSignalSpy startAgainRequests(error, &StartupError::startAgainRequested);
@@ -163,6 +171,51 @@ TEST_F(Startup, ADamagedShopFileIsNamedAndTheNewestBackupRestoredWithTheDamagedF
                                        [](AppDatabase& db) { return test::countRows(db, QStringLiteral("customers")); }),
               2);
     EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signature"));
+}
+
+// A start-up restore killed between its two renames left the damaged file set aside and no
+// shop file: the next start finishes it and opens the backup's data, never a new empty shop.
+TEST_F(Startup, ARestoreCutShortIsFinishedBeforeTheShopIsOpened)
+{
+    const QString shop = documents + QStringLiteral("/Tallimor");
+    const ShopPaths paths{shop + QStringLiteral("/tallimor.db"), shop + QStringLiteral("/files"), shop + QStringLiteral("/backups")};
+    QDir().mkpath(paths.files);
+    BackupEntry backup;
+    {
+        auto database = AppDatabase::openAt(paths.database, AppDatabase::Mode::Inline);
+        test::seedCustomer(*database);
+        backup = makeBackup(paths, test::localTime(2026, 12, 15, 9, 30));
+    }
+    ASSERT_TRUE(test::writeBytes(paths.database, QByteArray("this is no database\n").repeated(500)));
+    prepareRestoreCopy(backup.databasePath, stagedDatabasePath(paths));
+    writeRestoreJournal(paths, {RestoreJournal::Kind::AtStartup, QStringLiteral("tallimor-damaged-2026-12-16-080000"), {}});
+    setShopFileAside(paths, QStringLiteral("tallimor-damaged-2026-12-16-080000"));
+    ASSERT_FALSE(QFile::exists(paths.database));
+
+    const auto window = startTallimor();
+    ASSERT_TRUE(qobject_cast<QMainWindow*>(window.get())) << labelText(window.get(), "startupErrorMessage").toStdString();
+    EXPECT_EQ(test::answerFromDatabase(*AppDatabase::open(),
+                                       [](AppDatabase& db) { return test::countRows(db, QStringLiteral("customers")); }),
+              1);
+    EXPECT_TRUE(QFile::exists(shop + QStringLiteral("/tallimor-damaged-2026-12-16-080000.db")));
+    EXPECT_FALSE(QFile::exists(stagedDatabasePath(paths)));
+}
+
+// Where a restore was under way and its file is gone, no new shop is made in its place.
+TEST_F(Startup, WhereARestoreWasUnderWayNoEmptyShopIsOpened)
+{
+    const QString shop = documents + QStringLiteral("/Tallimor");
+    const ShopPaths paths{shop + QStringLiteral("/tallimor.db"), shop + QStringLiteral("/files"), shop + QStringLiteral("/backups")};
+    QDir().mkpath(shop);
+    writeRestoreJournal(paths, {RestoreJournal::Kind::AtStartup, QStringLiteral("tallimor-damaged-2026-12-16-080000"), {}});
+
+    const auto window = startTallimor();
+    auto* error = qobject_cast<StartupError*>(window.get());
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(labelText(error, "startupErrorMessage").contains(QStringLiteral("no empty shop was opened")))
+        << labelText(error, "startupErrorMessage").toStdString();
+    EXPECT_FALSE(QFile::exists(paths.database));
+    EXPECT_TRUE(error->findChild<QPushButton*>(QStringLiteral("startupRestore"))->isVisibleTo(error));
 }
 
 #include "startup_test.moc"

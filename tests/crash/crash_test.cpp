@@ -13,6 +13,7 @@
 #include "data/models/invoice_line.h"
 #include "data/repositories/billing_repository.h"
 #include "registry/backup_service.h"
+#include "crash_support.h"
 #include "support/future_wait.h"
 
 #include <QCoreApplication>
@@ -28,27 +29,9 @@
 #include <gtest/gtest.h>
 
 using namespace tallimor;
+using namespace tallimor::crash;
 
 namespace {
-
-int killCount()
-{
-    for (const QString& arg : QCoreApplication::arguments()) {
-        if (arg.startsWith(QStringLiteral("--kills=")))
-            return arg.mid(8).toInt();
-    }
-    bool ok = false;
-    const int fromEnvironment = qEnvironmentVariableIntValue("TALLIMOR_CRASH_KILLS", &ok);
-    return ok && fromEnvironment > 0 ? fromEnvironment : 8;
-}
-
-// The complete lines of a worker's output; a line cut short by the kill is left out.
-QStringList completeLines(const QByteArray& output)
-{
-    QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
-    lines.removeLast(); // empty after a final newline, else the cut line
-    return lines;
-}
 
 // Reads the killed worker's file and lists, one sentence each, what it finds broken.
 class RuleCheck {
@@ -210,28 +193,6 @@ private:
     QStringList m_broken;
 };
 
-// Starts the worker with `arguments` and kills it at a random moment after it printed
-// "ready"; `output` gets all it printed.
-void runUntilKilled(const QString& worker, const QStringList& arguments, QRandomGenerator& random, QByteArray& output)
-{
-    QProcess process;
-    process.start(worker, arguments);
-    ASSERT_TRUE(process.waitForStarted(60000)) << process.errorString().toStdString();
-    // The moment is counted from the worker being ready, not from a start that a loaded
-    // machine may stretch past every moment chosen.
-    while (!output.startsWith("ready\n")) {
-        ASSERT_TRUE(process.waitForReadyRead(60000))
-            << "the worker never got ready: " << process.readAllStandardError().toStdString();
-        output += process.readAllStandardOutput();
-    }
-    QThread::msleep(5 + random.bounded(296));
-    process.kill();
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitStatus(), QProcess::CrashExit)
-        << "the worker stopped on its own: " << process.readAllStandardError().toStdString();
-    output += process.readAllStandardOutput();
-}
-
 TEST(CrashTest, EveryKillLeavesASoundFileHoldingEveryReportedOperation)
 {
     const QString worker = QStringLiteral(TALLIMOR_CRASH_WORKER);
@@ -267,20 +228,6 @@ TEST(CrashTest, EveryKillLeavesASoundFileHoldingEveryReportedOperation)
         operations += line != QStringLiteral("ready") && !line.startsWith(QStringLiteral("deleting "));
     EXPECT_GT(operations, 0) << "no operation committed before any kill";
     std::printf("%d kills, %lld operations reported committed\n", kills, static_cast<long long>(operations));
-}
-
-// Everything in the backups folder that is not part of a whole backup.
-QStringList notWholeBackups(const QString& folder)
-{
-    QStringList whole;
-    for (const BackupEntry& entry : listBackups(folder))
-        whole << entry.databasePath << entry.filesPath;
-    QStringList others;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!whole.contains(info.filePath()))
-            others << info.fileName();
-    }
-    return others;
 }
 
 TEST(CrashTest, EveryKillDuringABackupLeavesOnlyWholeBackupsAfterTheNextStart)

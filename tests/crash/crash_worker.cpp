@@ -3,7 +3,11 @@
 // killed. It prints "ready" once the file is open, then one line per operation after it has
 // committed, so every line it printed names something the file must still hold.
 // tallimor_crash_worker backups <shop folder> backs the shop in that folder up, one backup
-// after another, until it is killed; it prints "ready" before the first.
+// after another, until it is killed; it prints "ready" before the first. So do
+// "restore <shop folder>" (into the open shop), "startup-restore <shop folder>" and
+// "import <database file> <seed>" (see restore_worker.h).
+#include "restore_worker.h"
+
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/backup_maker.h"
@@ -311,9 +315,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args.at(1) == QStringLiteral("backups")) {
+    const QString mode = args.size() >= 3 ? args.at(1) : QString();
+    if (mode == QStringLiteral("backups") || mode == QStringLiteral("restore") || mode == QStringLiteral("startup-restore")
+        || mode == QStringLiteral("import")) {
         try {
-            backUpUntilKilled(args.at(2));
+            if (mode == QStringLiteral("backups"))
+                backUpUntilKilled(args.at(2));
+            else if (mode == QStringLiteral("restore"))
+                crash::restoreIntoOpenShopUntilKilled(args.at(2));
+            else if (mode == QStringLiteral("startup-restore"))
+                crash::restoreAtStartupUntilKilled(args.at(2));
+            else
+                crash::importUntilKilled(args.at(2), args.value(3).toUInt());
         } catch (const std::exception& error) {
             std::fprintf(stderr, "crash worker stopped: %s\n", error.what());
         }

@@ -226,6 +226,7 @@ TEST_F(BackupFiles, AtStartTheNewestGoodBackupReplacesADamagedFileWhichIsKeptWit
     ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-wal"), "old log"));
     ASSERT_TRUE(test::writeBytes(paths.database + QStringLiteral("-shm"), "old index"));
     QFile::remove(paths.files + QStringLiteral("/sig-a.png"));
+    ASSERT_TRUE(test::writeBytes(paths.files + QStringLiteral("/sig-b.png"), "signed since"));
 
     const StartupRestore done = restoreNewestGoodBackup(paths, localTime(2026, 12, 16, 8, 0));
     EXPECT_EQ(done.backup.takenAt, localTime(2026, 12, 14, 9, 30));
@@ -237,6 +238,13 @@ TEST_F(BackupFiles, AtStartTheNewestGoodBackupReplacesADamagedFileWhichIsKeptWit
     EXPECT_FALSE(QFile::exists(paths.database + QStringLiteral("-wal")));
     EXPECT_EQ(customersIn(paths.database), 3);
     EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("signed"));
+    // The images made since the backup are kept beside the damaged file, as it is.
+    EXPECT_FALSE(QFile::exists(paths.files + QStringLiteral("/sig-b.png")));
+    EXPECT_EQ(QFileInfo(done.filesKeptAs).fileName(), QStringLiteral("tallimor-damaged-2026-12-16-080000.files"));
+    EXPECT_EQ(test::readBytes(done.filesKeptAs + QStringLiteral("/sig-b.png")), QByteArray("signed since"));
+    EXPECT_EQ(QDir(QFileInfo(paths.database).absolutePath()).entryList({QStringLiteral("*.restor*"), QStringLiteral("*.replaced")},
+                                                                       QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(BackupFiles, AtStartWithoutAGoodBackupNothingIsMoved)

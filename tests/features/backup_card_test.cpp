@@ -109,7 +109,8 @@ TEST_F(BackupCardTest, BackUpNowThenRestoreBringsTheDataBackAndReloadsEveryScree
     ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("Backup restored."); })) << snackText().toStdString();
     EXPECT_EQ(customers(), 1);
     EXPECT_GT(container->refreshTick().value(), tick);
-    EXPECT_EQ(listBackups(backupsFolder()).size(), 2) << "the data before the restore was backed up";
+    // The data before the restore was backed up, and the restored data is the newest backup.
+    EXPECT_EQ(listBackups(backupsFolder()).size(), 3);
 }
 
 TEST_F(BackupCardTest, AfterBackingUpByKeyboardTheFocusIsStillOnBackUpNow)

@@ -5,6 +5,7 @@
 #include "data/backup_check.h"
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
+#include "data/repositories/settings_repository.h"
 #include "registry/backup_service.h"
 #include "support/backup_faults.h"
 #include "support/file_bytes.h"
@@ -145,15 +146,63 @@ TEST_F(BackupServiceTest, ARestoreBringsBackTheRowsAndImagesAfterBackingUpTheCur
     EXPECT_EQ(test::readBytes(paths.files + QStringLiteral("/sig-a.png")), QByteArray("first"));
     EXPECT_FALSE(QFile::exists(paths.files + QStringLiteral("/sig-b.png")));
     EXPECT_FALSE(QFile::exists(paths.files + QStringLiteral(".restoring")));
-    // The data as it was before the restore is the newest backup.
+    // The data as it was before the restore is backed up, and the restored data is the newest
+    // backup: a recovery at the next start returns what the owner chose, not what was left.
     const QList<BackupEntry> backups = listBackups(paths.backups);
-    ASSERT_EQ(backups.size(), 2);
-    EXPECT_EQ(backups.first().takenAt, localTime(2026, 12, 16, 10, 0));
-    EXPECT_EQ(test::readBytes(backups.first().filesPath + QStringLiteral("/sig-b.png")), QByteArray("later"));
-    EXPECT_NO_THROW(checkBackupFile(backups.first().databasePath));
+    ASSERT_EQ(backups.size(), 3);
+    const BackupEntry& restored = backups.at(0);
+    const BackupEntry& replaced = backups.at(1);
+    EXPECT_EQ(replaced.takenAt, localTime(2026, 12, 16, 10, 0));
+    EXPECT_EQ(test::readBytes(replaced.filesPath + QStringLiteral("/sig-b.png")), QByteArray("later"));
+    EXPECT_NO_THROW(checkBackupFile(replaced.databasePath));
+    EXPECT_EQ(restored.takenAt, localTime(2026, 12, 16, 10, 0));
+    EXPECT_NO_THROW(checkBackupFile(restored.databasePath));
+    EXPECT_EQ(test::countRows(*AppDatabase::openAt(restored.databasePath, AppDatabase::Mode::Inline), QStringLiteral("customers")), 3);
+    EXPECT_EQ(test::readBytes(restored.filesPath + QStringLiteral("/sig-a.png")), QByteArray("first"));
+    EXPECT_FALSE(QFile::exists(restored.filesPath + QStringLiteral("/sig-b.png")));
+    EXPECT_EQ(folderListing(dir.path()), (QStringList{QStringLiteral("backups"), QStringLiteral("files"), QStringLiteral("tallimor.db"),
+                                                     QStringLiteral("tallimor.db-shm"), QStringLiteral("tallimor.db-wal")}))
+        << "nothing of the restore is left beside the shop";
     // The open connection goes on writing into the restored data.
     addCustomers(1);
     EXPECT_EQ(customers(), 4);
+}
+
+// The account's business details hold after a restore, at once: a sale right after it is
+// taxed at the account's rate under its prefix, and no invoice number is given out twice.
+TEST_F(BackupServiceTest, ARestoreKeepsTheAccountsBusinessDetails)
+{
+    const auto setProfile = [this](qint64 rate, const QString& prefix, const QString& name) {
+        test::answerFromDatabase(*database, [=](AppDatabase& db) {
+            const SettingsRepository settings(db);
+            BusinessProfile::Changes account;
+            account.taxRateBps = rate;
+            account.invoicePrefix = prefix;
+            account.businessName = name;
+            settings.save(settings.get().copyWith(account));
+            return 0;
+        });
+    };
+    setProfile(700, QStringLiteral("OLD-"), QStringLiteral("Old name"));
+    const BackupEntry backup = finished(service->backUpNow());
+    // Invoices issued after the backup took numbers the restored data has not seen.
+    const QString issued = test::answerFromDatabase(*database, [](AppDatabase& db) {
+        const SettingsRepository settings(db);
+        settings.nextInvoiceNumber();
+        return settings.nextInvoiceNumber();
+    });
+    setProfile(825, QStringLiteral("NEW-"), QStringLiteral("New name"));
+    finished(service->restore(backup.databasePath));
+
+    const auto [profile, invoice] = test::answerFromDatabase(*database, [](AppDatabase& db) {
+        const SettingsRepository settings(db);
+        return std::pair(settings.get(), settings.nextInvoiceNumber());
+    });
+    EXPECT_EQ(profile.taxRateBps, 825);
+    EXPECT_EQ(profile.invoicePrefix, QStringLiteral("NEW-"));
+    EXPECT_EQ(profile.businessName, QStringLiteral("New name"));
+    EXPECT_EQ(invoice, QStringLiteral("NEW-%1").arg(issued.mid(4).toLongLong() + 1));
+    EXPECT_EQ(customers(), 3);
 }
 
 TEST_F(BackupServiceTest, ARefusedFileChangesNothingAndMakesNoBackup)
@@ -369,7 +418,8 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
                 continue;
             }
             EXPECT_EQ(customers(), 3) << c.name;
-            EXPECT_EQ(listBackups(paths.backups).size(), backupsBefore.size() / 2 + 1) << c.name;
+            // The data replaced and the data restored are each backed up.
+            EXPECT_EQ(listBackups(paths.backups).size(), backupsBefore.size() / 2 + 2) << c.name;
             const Rows indexes = test::answerFromDatabase(*database, [](AppDatabase& db) {
                 return db.rawQuery(QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL"));
             });
