@@ -5,6 +5,7 @@
 #include "data/backup_failed.h"
 #include "data/database_error.h"
 #include "data/schema.h"
+#include "data/search_index.h"
 #include "data/transaction.h"
 
 #include <QDebug>
@@ -69,6 +70,7 @@ void rebuildIndexes(Executor& executor)
             executor.execute(statement);
     }
     schema::ensureListingIndexes(executor);
+    search_index::rebuild(executor);
 }
 
 void makeOwnShop(const QString& path)
