@@ -43,27 +43,40 @@ double msSince(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; 
 
 } // namespace
 
-int main(int argc, char** argv)
+struct Options {
+    QString folder;
+    int runs = 11;
+    bool freeOnMain = true;
+    bool noFastBins = false;
+};
+
+Options parsed(const QCoreApplication& app)
 {
-    dates::avoidTimeZoneFileLookups();
-    QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("The shops' folder."), QStringLiteral("dir"),
-                                          QStringLiteral("/tmp/tallimor-shops"));
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs (default 11)."), QStringLiteral("n"),
-                                        QStringLiteral("11"));
-    const QCommandLineOption freeOnOption(QStringLiteral("free-on"), QStringLiteral("main or database."), QStringLiteral("thread"),
-                                          QStringLiteral("main"));
+    const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("The shops' folder."), QStringLiteral("dir"),
+                                    QStringLiteral("/tmp/tallimor-shops"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs (default 11)."), QStringLiteral("n"), QStringLiteral("11"));
+    const QCommandLineOption freeOn(QStringLiteral("free-on"), QStringLiteral("main or database."), QStringLiteral("thread"),
+                                    QStringLiteral("main"));
     const QCommandLineOption noFastBins(QStringLiteral("no-fast-bins"), QStringLiteral("mallopt(M_MXFAST, 0) at start."));
-    parser.addOptions({folderOption, runsOption, freeOnOption, noFastBins});
+    parser.addOptions({folder, runs, freeOn, noFastBins});
     parser.process(app);
-    if (parser.isSet(noFastBins))
-        mallopt(M_MXFAST, 0);
-    const bool freeOnMain = parser.value(freeOnOption) != QLatin1String("database");
-    const int runs = std::max(1, parser.value(runsOption).toInt());
+    return {parser.value(folder), std::max(1, parser.value(runs).toInt()), parser.value(freeOn) != QLatin1String("database"),
+            parser.isSet(noFastBins)};
+}
 
-    const QString shopPath = QDir(parser.value(folderOption)).filePath(QStringLiteral("large.db"));
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options options = parsed(app);
+    if (options.noFastBins)
+        mallopt(M_MXFAST, 0);
+    dates::avoidTimeZoneFileLookups();
+    const bool freeOnMain = options.freeOnMain;
+    const int runs = options.runs;
+
+    const QString shopPath = QDir(options.folder).filePath(QStringLiteral("large.db"));
     shop::ensureShopFile(shopPath, shop::largeShopSize());
     const QString copy = shopPath + QStringLiteral(".allocator");
     shop::removeDatabaseFiles(copy);
@@ -112,7 +125,7 @@ int main(int argc, char** argv)
     }
     database.join();
     shop::removeDatabaseFiles(copy);
-    QTextStream(stdout) << "free on " << (freeOnMain ? "main" : "database") << (parser.isSet(noFastBins) ? ", no fast bins" : "")
+    QTextStream(stdout) << "free on " << (freeOnMain ? "main" : "database") << (options.noFastBins ? ", no fast bins" : "")
                         << ", " << runs << " runs, medians in ms: freeing "
                         << median(freeOnMain ? freeingOnMain : freeing) << ", next page read " << median(nextRead)
                         << ", the read after " << median(readAfter) << "\n";

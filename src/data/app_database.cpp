@@ -8,6 +8,7 @@
 #include "data/sqlite_statement.h"
 #include "data/transaction.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QMetaObject>
 #include <QThread>
@@ -155,10 +156,20 @@ void AppDatabase::prepareSchema()
         schema::migrate(transaction, stored, kSchemaVersion);
     schema::ensureAddedColumns(transaction);
     schema::ensureListingIndexes(transaction);
-    search_index::ensure(transaction);
     if (stored != kSchemaVersion)
         transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     transaction.commit();
+
+    // The search index is a help, never a reason a shop cannot open: when a table it reads is
+    // damaged (the owner restores a backup next), it stays as it was, its noted changes with it,
+    // and a search says the error instead of answering from it.
+    try {
+        Transaction search(*this);
+        search_index::ensure(search);
+        search.commit();
+    } catch (const DatabaseError& error) {
+        qWarning().noquote() << QStringLiteral("Search index: SQLite %1: %2").arg(error.code()).arg(error.message());
+    }
 }
 
 void AppDatabase::replaceWith(const QString& backupPath, const std::function<void(int, int)>& progress)
