@@ -209,8 +209,10 @@ TEST_F(SearchIndex, AMissingOrIncompleteIndexIsMadeAgainAtOpen)
 TEST_F(SearchIndex, AFileOfANewerProgramIsSearchedWithoutTheIndex)
 {
     const QString path = temp.path();
+    // Its own trigger under the same name, noting nothing this program's index needs.
     temp.db->execute(QStringLiteral("DROP TRIGGER inventory_items_search_update"));
-    temp.db->execute(QStringLiteral("DROP TRIGGER customers_search_update"));
+    temp.db->execute(QStringLiteral("CREATE TRIGGER inventory_items_search_update AFTER UPDATE OF name ON inventory_items "
+                                    "BEGIN SELECT 1; END"));
     temp.db->execute(QStringLiteral("UPDATE inventory_items SET name = 'Trampoline' WHERE name = 'Tent'"));
     temp.db->execute(QStringLiteral("PRAGMA user_version = 3"));
     temp.db.reset();
