@@ -7,6 +7,7 @@
 #include "data/app_database.h"
 #include "data/models/customer.h"
 #include "data/models/inventory_item.h"
+#include "data/repositories/agreement_repository.h"
 #include "raw_statement.h"
 #include "shop/database_files.h"
 #include "shop/generated_shop.h"
@@ -171,6 +172,49 @@ void measure(const QString& path, const ShopSize& size, int runs)
     lines << againstRaw(*db, *raw, QStringLiteral("BillingRepository.all"), listRuns, 300, [&] { return std::any(repos.billing.all()); });
     lines << againstRaw(*db, *raw, QStringLiteral("RentalRepository.all"), listRuns, 250, [&] { return std::any(repos.rentals.all()); });
     lines << plain(QStringLiteral("RentalRepository.details"), timed(runs, [&] { repos.rentals.details(anyOf(activeRentals).id); }), 10);
+    // The rental page reads its details and its agreement (every generated rental has one).
+    AgreementRepository agreements(*db);
+    lines << plain(QStringLiteral("Rental page read (details + agreement)"), timed(runs, [&] {
+        const QString id = anyOf(activeRentals).id;
+        repos.rentals.details(id);
+        agreements.forRental(id);
+    }), 2);
+    // The customer page: the customer, the balance, their own rentals and invoices.
+    lines << plain(QStringLiteral("Customer page read"), timed(runs, [&] {
+        const QString id = anyOf(customers).id;
+        repos.customers.byId(id);
+        repos.customers.outstandingBalanceCents(id);
+        repos.rentals.forCustomer(id);
+        repos.billing.forCustomer(id);
+    }), 20);
+    // The first page of a search: few matches through the full-text index, many through the
+    // name index, and texts the index does not take.
+    const QString searches[] = {QStringLiteral("SKU-049999"), QStringLiteral("qqq"), QStringLiteral("drill"),
+                                QStringLiteral("dr"), QStringLiteral("%_")};
+    for (const QString& text : searches) {
+        lines << plain(QStringLiteral("InventoryRepository.page(search \"%1\")").arg(text), timed(runs, [&] {
+            repos.inventory.page({text, std::nullopt}, std::nullopt, 200);
+        }), 10);
+    }
+    for (const QString& text : {QStringLiteral("Customer 12345"), QStringLiteral("qqq"), QStringLiteral("Customer 1")}) {
+        lines << plain(QStringLiteral("CustomerRepository.page(search \"%1\")").arg(text), timed(runs, [&] {
+            repos.customers.page(text, std::nullopt, 200);
+        }), 10);
+    }
+    // Deleting what nothing refers to: SQLite looks for rows referring to it first. Made
+    // beforehand, so only the delete is timed.
+    QStringList unusedItems, unusedCustomers;
+    for (int i = 0; i < runs; ++i) {
+        InventoryItem item;
+        item.name = QStringLiteral("Unused %1").arg(i);
+        Customer customer;
+        customer.name = item.name;
+        unusedItems << repos.inventory.create(item).id;
+        unusedCustomers << repos.customers.create(customer).id;
+    }
+    lines << plain(QStringLiteral("Delete an unused item"), timed(runs, [&] { repos.inventory.remove(unusedItems.takeLast()); }), 5);
+    lines << plain(QStringLiteral("Delete an unused customer"),
+                   timed(runs, [&] { repos.customers.remove(unusedCustomers.takeLast()); }), 5);
     lines << plain(QStringLiteral("RentalRepository.checkout (3 items, paid)"), timed(runs, [&] {
         CheckoutRequest request;
         request.customerId = anyOf(customers).id;
@@ -229,6 +273,20 @@ void measure(const QString& path, const ShopSize& size, int runs)
                             QStringLiteral("BillingRepository.page(%1), first 200").arg(chip ? name(*chip) : QStringLiteral("all")),
                             runs, 20,
                             [&, chip] { return std::any(repos.billing.page(chip, QDate::currentDate(), std::nullopt, 200)); });
+    }
+    // The two chips that look at the due date, on days when many, few or no invoices are
+    // late: today, a few days after the first invoice, and the day before it.
+    const QDate first = QDate::fromString(
+        db->rawQuery(QStringLiteral("SELECT substr(min(issue_date), 1, 10) AS d FROM invoices")).value(0).value(QStringLiteral("d")).toString(),
+        Qt::ISODate);
+    const std::pair<QDate, QString> days[] = {{QDate::currentDate(), QStringLiteral("today")},
+                                              {first.addDays(4), QStringLiteral("first+4d")},
+                                              {first.addDays(-1), QStringLiteral("first-1d")}};
+    for (const auto& [day, dayName] : days) {
+        for (const InvoiceStatus chip : {InvoiceStatus::overdue, InvoiceStatus::sent}) {
+            lines << againstRaw(*db, *raw, QStringLiteral("BillingRepository.page(%1, %2)").arg(name(chip), dayName), runs, 10,
+                                [&, chip, day = day] { return std::any(repos.billing.page(chip, day, std::nullopt, 200)); });
+        }
     }
 
     out << "\n" << size.name << " shop: " << size.items << " items, " << size.customers << " customers, "

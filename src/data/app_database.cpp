@@ -4,9 +4,11 @@
 #include "data/backup_copy.h"
 #include "data/database_error.h"
 #include "data/schema.h"
+#include "data/search_index.h"
 #include "data/sqlite_statement.h"
 #include "data/transaction.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QMetaObject>
 #include <QThread>
@@ -163,6 +165,17 @@ void AppDatabase::prepareSchema()
     if (stored != kSchemaVersion)
         transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     transaction.commit();
+
+    // The search index is a help, never a reason a shop cannot open: when a table it reads is
+    // damaged (the owner restores a backup next), it stays as it was, its noted changes with it,
+    // and a search says the error instead of answering from it.
+    try {
+        Transaction search(*this);
+        search_index::ensure(search);
+        search.commit();
+    } catch (const DatabaseError& error) {
+        qWarning().noquote() << QStringLiteral("Search index: SQLite %1: %2").arg(error.code()).arg(error.message());
+    }
 }
 
 void AppDatabase::replaceWith(const QString& backupPath, const std::function<void(int, int)>& progress)

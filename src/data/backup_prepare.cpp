@@ -6,6 +6,7 @@
 #include "data/backup_failed.h"
 #include "data/database_error.h"
 #include "data/schema.h"
+#include "data/search_index.h"
 #include "data/transaction.h"
 
 #include <QDebug>
@@ -72,6 +73,7 @@ void rebuildIndexes(Executor& executor)
             executor.execute(statement);
     }
     schema::ensureListingIndexes(executor);
+    search_index::rebuild(executor);
 }
 
 // A copy that could not be written or prepared beside the shop: the disk may be full, which

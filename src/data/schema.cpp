@@ -246,6 +246,17 @@ const QStringList& listingIndexStatements()
         // unpaid invoices not yet due found by their due date.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_status_listing ON invoices(status, issue_date, number)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_due ON invoices(due_date, paid_cents)"),
+        // The "overdue" and "sent" chips: the invoices with nothing paid, in listing order,
+        // with what those chips test (the terms must stay word for word as the chips say them).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_unpaid_listing "
+                       "ON invoices(issue_date, number, due_date, total_cents, status) "
+                       "WHERE paid_cents <= 0 AND status <> 'refunded'"),
+        // The same invoices by due date, to find the few late (or not yet due) ones at once,
+        // and those that ask nothing (never late, whatever their due day).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_unpaid_due ON invoices(due_date, total_cents) "
+                       "WHERE paid_cents <= 0 AND status <> 'refunded'"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_asking_nothing ON invoices(due_date) "
+                       "WHERE paid_cents <= 0 AND status <> 'refunded' AND total_cents <= 0"),
         // The completed sales, newest first, walked backwards a page at a time.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_listing ON sales(sale_date, id)"),
         // The dashboard's revenue by month: a month's payments by their date, and the
@@ -254,6 +265,15 @@ const QStringList& listingIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoices_source ON invoices(source, id)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payments_invoice_paid "
                        "ON payments(invoice_id, paid_at, amount_cents, is_refund)"),
+        // A rental's newest agreement, and a customer's own rentals and sales (their page) in
+        // the order it lists them.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_signed_agreements_rental ON signed_agreements(rental_id, created_at)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_rentals_customer ON rentals(customer_id, due_date)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_customer ON sales(customer_id)"),
+        // What a delete checks before SQLite lets a row go: the rows that still refer to it.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_item ON sale_items(item_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_item_status_history_item ON item_status_history(item_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_signed_agreements_customer ON signed_agreements(customer_id)"),
     };
     return statements;
 }

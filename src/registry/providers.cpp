@@ -69,6 +69,12 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
       rentalDetailsProvider(refreshTick, [this](const QString& id) {
           return onDatabase(rentalRepoProvider, [id](RentalRepository& repo) { return repo.details(id); });
       }),
+      customerRentalsProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(rentalRepoProvider, [id](RentalRepository& repo) { return repo.forCustomer(id); });
+      }),
+      customerInvoicesProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(billingRepoProvider, [id](BillingRepository& repo) { return repo.forCustomer(id); });
+      }),
       invoiceListProvider(refreshTick, [this](const std::optional<InvoiceStatus>& status) {
           return onDatabase(billingRepoProvider, [status](BillingRepository& repo) { return repo.all(status); });
       }),

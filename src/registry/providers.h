@@ -106,6 +106,9 @@ public:
     AsyncFamily<QString, qint64> customerBalanceProvider;
     AsyncFamily<std::optional<RentalStatus>, QList<Rental>> rentalListProvider;
     AsyncFamily<QString, std::optional<RentalWithDetails>> rentalDetailsProvider;
+    // One customer's rentals and invoices (by customer id), in the orders of the lists.
+    AsyncFamily<QString, QList<Rental>> customerRentalsProvider;
+    AsyncFamily<QString, QList<Invoice>> customerInvoicesProvider;
     AsyncFamily<std::optional<InvoiceStatus>, QList<Invoice>> invoiceListProvider;
     AsyncFamily<QString, std::optional<Invoice>> invoiceProvider;
     AsyncFamily<QString, InvoiceBundle> invoiceBundleProvider;

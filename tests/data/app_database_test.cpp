@@ -72,8 +72,17 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "index:idx_invoices_open", "index:idx_invoices_credit", "index:idx_rental_items_item",
         "index:idx_inventory_items_status", "index:idx_invoices_unpaid", "index:idx_invoices_listing",
         "index:idx_rentals_listing", "index:idx_rentals_tab", "index:idx_invoices_status_listing", "index:idx_invoices_due",
-        "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",
-        "index:idx_payments_invoice_paid"}));
+        "index:idx_invoices_unpaid_listing", "index:idx_invoices_unpaid_due",
+        "index:idx_invoices_asking_nothing", "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",
+        "index:idx_payments_invoice_paid", "index:idx_signed_agreements_rental", "index:idx_rentals_customer",
+        "index:idx_sales_customer", "index:idx_sale_items_item", "index:idx_item_status_history_item",
+        "index:idx_signed_agreements_customer", "table:inventory_items_search", "table:inventory_items_search_data",
+        "table:inventory_items_search_idx", "table:inventory_items_search_content", "table:inventory_items_search_docsize",
+        "table:inventory_items_search_config", "table:inventory_items_search_changes", "trigger:inventory_items_search_insert",
+        "trigger:inventory_items_search_update", "trigger:inventory_items_search_delete", "table:customers_search",
+        "table:customers_search_data", "table:customers_search_idx", "table:customers_search_content",
+        "table:customers_search_docsize", "table:customers_search_config", "table:customers_search_changes",
+        "trigger:customers_search_insert", "trigger:customers_search_update", "trigger:customers_search_delete"}));
 
     const Rows profile = db->rawQuery(QStringLiteral("SELECT * FROM business_profile"));
     ASSERT_EQ(profile.size(), 1);

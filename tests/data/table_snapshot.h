@@ -11,10 +11,12 @@ namespace tallimor::test {
 inline std::string tableSnapshot(Executor& db)
 {
     QStringList lines;
-    for (const Row& table : db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+    for (const Row& table : db.rawQuery(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
                                                        "AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
         const QString name = table.value(QStringLiteral("name")).toString();
-        for (const Row& row : db.rawQuery(QStringLiteral("SELECT * FROM ") + name + QStringLiteral(" ORDER BY rowid"))) {
+        // A table without rowid (the search index keeps one) comes in its key's order.
+        const bool withoutRowid = table.value(QStringLiteral("sql")).toString().contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+        for (const Row& row : db.rawQuery(QStringLiteral("SELECT * FROM ") + name + (withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")))) {
             QStringList cells;
             for (auto it = row.cbegin(); it != row.cend(); ++it)
                 cells << it.key() + QLatin1Char('=') + (it.value().isNull() ? QStringLiteral("NULL") : it.value().toString());

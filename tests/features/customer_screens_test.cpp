@@ -146,8 +146,8 @@ protected:
         const auto loaded = [](auto* entry) { return entry->state().hasData() && !entry->state().isLoading(); };
         EXPECT_TRUE(spinUntil([&] {
             return screen->body()->face() != AsyncView::Face::Loading && loaded(p.customerProvider(customerId))
-                   && loaded(p.customerBalanceProvider(customerId)) && loaded(p.rentalListProvider(std::nullopt))
-                   && loaded(p.invoiceListProvider(std::nullopt));
+                   && loaded(p.customerBalanceProvider(customerId)) && loaded(p.customerRentalsProvider(customerId))
+                   && loaded(p.customerInvoicesProvider(customerId));
         }));
         return screen;
     }

@@ -387,6 +387,18 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
              ASSERT_TRUE(test::writeBytes(picked, bytes));
          },
          BackupProblem::Truncated},
+        {"no search index (an earlier program's)",
+         "DROP TRIGGER customers_search_insert; DROP TRIGGER customers_search_update; DROP TRIGGER customers_search_delete; "
+         "DROP TABLE customers_search; DROP TABLE customers_search_changes",
+         {}, std::nullopt},
+        {"a search index holding what the shop does not",
+         "INSERT INTO customers_search (rowid, name) VALUES (424242, 'Ghost')", {}, std::nullopt},
+        {"a trigger under the search index's name",
+         "DROP TRIGGER customers_search_insert; "
+         "CREATE TRIGGER customers_search_insert AFTER INSERT ON customers BEGIN DELETE FROM payments; END",
+         {}, std::nullopt},
+        {"an unknown trigger", "CREATE TRIGGER wipe AFTER INSERT ON customers BEGIN DELETE FROM payments; END", {},
+         BackupProblem::NotOwnSchema},
     };
     for (const Case& c : cases) {
         QFile::remove(picked);
@@ -435,6 +447,15 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
                 return db.rawQuery(QStringLiteral("PRAGMA user_version")).value(0).value(QStringLiteral("user_version")).toInt();
             });
             EXPECT_EQ(version, AppDatabase::kSchemaVersion) << c.name;
+            // The search index is the program's own, made from the restored rows.
+            const Row search = test::answerFromDatabase(*database, [](AppDatabase& db) {
+                return db.rawQuery(QStringLiteral(
+                    "SELECT (SELECT count(*) FROM customers_search) AS indexed, (SELECT count(*) FROM customers) AS stored, "
+                    "(SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND sql LIKE '%payments%') AS foreign_triggers")).value(0);
+            });
+            EXPECT_EQ(search.value(QStringLiteral("indexed")).toInt(), 3) << c.name;
+            EXPECT_EQ(search.value(QStringLiteral("stored")).toInt(), 3) << c.name;
+            EXPECT_EQ(search.value(QStringLiteral("foreign_triggers")).toInt(), 0) << c.name;
             addCustomers(1); // the restored shop takes writes
         }
     }

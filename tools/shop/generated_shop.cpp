@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/models/customer.h"
 #include "data/models/inventory_item.h"
+#include "data/repositories/agreement_repository.h"
 #include "shop/database_files.h"
 #include "shop/shop_repositories.h"
 
@@ -63,18 +64,25 @@ void buildShop(AppDatabase& db, const ShopSize& size)
         names.insert(stored.id, stored.name);
     }
     QStringList customerIds;
+    QHash<QString, Customer> customers;
     for (int i = 0; i < size.customers; ++i) {
         Customer c;
         c.name = QStringLiteral("Customer %1").arg(i);
         c.phone = QStringLiteral("555-%1").arg(i, 6, 10, QLatin1Char('0'));
         c.email = QStringLiteral("customer%1@example.com").arg(i);
-        customerIds << repos.customers.create(c).id;
+        const Customer stored = repos.customers.create(c);
+        customerIds << stored.id;
+        customers.insert(stored.id, stored);
     }
 
     // Still out: the last two weeks of check-outs, as many as the shop's pace gives; those
     // past their due day are overdue.
     const int active = std::max(1, size.rentals * 14 / (3 * 365));
     const int cancelled = size.rentals / 50;
+    // Every rental's agreement is filled and signed at check-out, as the counter does it.
+    AgreementRepository agreements(db);
+    const std::optional<AgreementTemplate> agreementTemplate = agreements.defaultTemplate();
+    profile = repos.settings.get();
     QSet<QString> offShelf;
     for (int i = 0; i < size.rentals; ++i) {
         const bool stillOut = i >= size.rentals - active;
@@ -97,6 +105,14 @@ void buildShop(AppDatabase& db, const ShopSize& size)
         request.depositCents = 5000;
         request.paidNow = random.bounded(10) < 7;
         const Rental rental = repos.rentals.checkout(request);
+        if (agreementTemplate) {
+            const Customer& customer = customers[request.customerId];
+            const auto invoice = rental.invoiceId ? repos.billing.byId(*rental.invoiceId) : std::nullopt;
+            const SignedAgreement agreement = agreements.generateForRental(
+                profile, customer, invoice ? invoice->totalCents : 0, repos.rentals.itemsFor(rental.id), rental,
+                *agreementTemplate);
+            agreements.attachSignature(agreement.id, QStringLiteral("signatures/%1.png").arg(agreement.id), customer.name);
+        }
         if (stillOut) {
             for (const CheckoutLine& line : request.lines)
                 offShelf.insert(line.itemId);

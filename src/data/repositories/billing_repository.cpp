@@ -19,6 +19,28 @@ const QString kLines = QStringLiteral("invoice_lines");
 const QString kPayments = QStringLiteral("payments");
 const QString kById = QStringLiteral("id = ?");
 const QString kByInvoice = QStringLiteral("invoice_id = ?");
+const QString kUnpaidListingIndex = QStringLiteral("idx_invoices_unpaid_listing");
+// The terms of that index's WHERE, word for word.
+const QString kUnpaidListed = QStringLiteral("paid_cents <= 0 AND status <> 'refunded'");
+// Up to this many, the invoices a due-date chip may list are found by due date and sorted.
+constexpr int kFewDue = 1000;
+
+// The unpaid invoices the "overdue" or "sent" chip may list, by due date through the two
+// small partial indexes (the unpaid ones, and those asking nothing, which are never late);
+// absent when either index is missing. Its one argument is the day.
+std::optional<QString> dueCandidates(Executor& executor, InvoiceStatus chip)
+{
+    if (!repo::hasIndex(executor, QStringLiteral("idx_invoices_unpaid_due"))
+        || !repo::hasIndex(executor, QStringLiteral("idx_invoices_asking_nothing")))
+        return std::nullopt;
+    if (chip == InvoiceStatus::overdue)
+        return QStringLiteral("SELECT rowid FROM invoices INDEXED BY idx_invoices_unpaid_due "
+                              "WHERE paid_cents <= 0 AND status <> 'refunded' AND due_date < ?1 AND total_cents > 0");
+    return QStringLiteral("SELECT rowid FROM invoices INDEXED BY idx_invoices_unpaid_due "
+                          "WHERE paid_cents <= 0 AND status <> 'refunded' AND due_date >= ?1 "
+                          "UNION ALL SELECT rowid FROM invoices INDEXED BY idx_invoices_asking_nothing "
+                          "WHERE paid_cents <= 0 AND status <> 'refunded' AND total_cents <= 0 AND due_date < ?1");
+}
 
 constexpr qint64 kMaxTaxBase = qint64(1) << 62;
 
@@ -242,13 +264,21 @@ QList<Invoice> BillingRepository::all(const std::optional<InvoiceStatus>& status
     return repo::records<Invoice>(m_db, kInvoices, options);
 }
 
+QList<Invoice> BillingRepository::forCustomer(const QString& customerId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    // Ties after the number fall as the listing index gives them backwards: newest entered first.
+    return repo::records<Invoice>(m_db, kInvoices, repo::matching(QStringLiteral("customer_id = ?"), {customerId},
+                                                                  QStringLiteral("issue_date DESC, number DESC, rowid DESC")));
+}
+
 QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatus>& derivedStatus, const QDate& today,
                                                 const std::optional<PageCursor>& after, int limit) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     QStringList conditions;
     QVariantList args;
-    bool sortWithoutIndex = false;
+    QString indexedBy;
     if (derivedStatus) {
         // Invoice::deriveStatus, step for step, over the stored columns; stored dates are ISO
         // text, so "due day before today" is a text comparison with today's date.
@@ -269,16 +299,35 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
             args << name(*derivedStatus);
             break;
         case InvoiceStatus::sent:
-            // An invoice that asks nothing is never late, whatever its due day.
-            conditions << QStringLiteral("paid_cents <= 0 AND (due_date >= ? OR total_cents <= 0)");
+        case InvoiceStatus::overdue:
+            // Nothing paid and not refunded, said as the open invoices' partial index says it
+            // (SQLite takes a partial index only for the same terms), which holds them in
+            // listing order: walking it reads the unpaid invoices alone, however few of them
+            // are late or not yet due. An invoice that asks nothing is never late.
+            conditions << kUnpaidListed;
+            if (*derivedStatus == InvoiceStatus::overdue)
+                conditions << QStringLiteral("total_cents > 0 AND due_date < ?");
+            else
+                conditions << QStringLiteral("status <> 'draft' AND (due_date >= ? OR total_cents <= 0)");
             args << today.toString(Qt::ISODate);
-            // Ordering by the listing index would walk every invoice; those not yet due are
-            // few, so they are found by due date and sorted.
-            sortWithoutIndex = true;
+            if (const auto candidates = dueCandidates(m_db, *derivedStatus)) {
+                // Few late (or few not yet due): those few, looked up by rowid and sorted.
+                const Rows counted = m_db.rawQuery(QStringLiteral("SELECT count(*) AS n FROM (%1 LIMIT %2)").arg(*candidates).arg(kFewDue + 1),
+                                                   {today.toString(Qt::ISODate)});
+                if (counted.value(0).value(QStringLiteral("n")).toInt() <= kFewDue) {
+                    conditions << QStringLiteral("rowid IN (%1)").arg(QString(*candidates).replace(QLatin1String("?1"), QLatin1String("?")));
+                    args << (*derivedStatus == InvoiceStatus::overdue ? QVariantList{today.toString(Qt::ISODate)}
+                                                                      : QVariantList{today.toString(Qt::ISODate), today.toString(Qt::ISODate)});
+                    indexedBy = QStringLiteral(" NOT INDEXED");
+                    break;
+                }
+            }
+            // Without statistics SQLite prefers the whole listing index, which holds every invoice.
+            if (repo::hasIndex(m_db, kUnpaidListingIndex))
+                indexedBy = QStringLiteral(" INDEXED BY ") + kUnpaidListingIndex;
             break;
         case InvoiceStatus::partial:
         case InvoiceStatus::paid:
-        case InvoiceStatus::overdue:
             // Common enough that walking the list in order finds a page soon.
             break;
         }
@@ -289,10 +338,10 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
         args << key.value(0) << key.value(1) << after->id.toLongLong();
     }
     args << limit;
-    const QString sql = QStringLiteral("SELECT *, rowid AS entry_order FROM invoices %1 "
-                                       "ORDER BY %2issue_date DESC, number DESC, rowid DESC LIMIT ?")
-                            .arg(conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")),
-                                 sortWithoutIndex ? QStringLiteral("+") : QString());
+    const QString sql = QStringLiteral("SELECT *, rowid AS entry_order FROM invoices%1 %2 "
+                                       "ORDER BY issue_date DESC, number DESC, rowid DESC LIMIT ?")
+                            .arg(indexedBy,
+                                 conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")));
     QList<InvoiceListEntry> result;
     result.reserve(limit);
     RecordReader<Invoice> invoices;
@@ -338,7 +387,8 @@ QList<Payment> BillingRepository::paymentsFor(const QString& invoiceId) const
 qint64 BillingRepository::unpaidTotalCents() const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const Rows rows = m_db.rawQuery(owed::unpaidTotalSql());
+    const Rows rows = m_db.rawQuery(owed::unpaidTotalSql(
+        repo::hasIndex(m_db, QStringLiteral("idx_invoices_open")) && repo::hasIndex(m_db, QStringLiteral("idx_invoices_credit"))));
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("b")).toLongLong();
 }
 

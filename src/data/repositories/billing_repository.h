@@ -62,6 +62,8 @@ public:
     void setStatus(const QString& invoiceId, InvoiceStatus status, Executor* txn = nullptr) const;
 
     QList<Invoice> all(const std::optional<InvoiceStatus>& status = std::nullopt) const;
+    // One customer's invoices, in the order of all().
+    QList<Invoice> forCustomer(const QString& customerId) const;
     // A page of the invoice list: newest issue date first, then the highest number. With a
     // status, only the invoices whose derived status it is on `today` (an unpaid invoice
     // stored as sent is overdue once its due day has passed).

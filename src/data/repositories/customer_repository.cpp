@@ -5,6 +5,7 @@
 #include "data/ids.h"
 #include "data/repositories/owed_rule.h"
 #include "data/repositories/repository_support.h"
+#include "data/search_index.h"
 
 
 namespace tallimor {
@@ -21,26 +22,39 @@ repo::Conditions listingConditions(const std::optional<QString>& search)
     return conditions;
 }
 
+// As for items: few matches come from the full-text index, sorted; else the name index walk.
+QString listingSource(AppDatabase& db, const std::optional<QString>& search, repo::Conditions& conditions)
+{
+    const auto narrowed = search_index::narrowing(db, search_index::customers(), search, repo::kFewSearchMatches);
+    if (!narrowed)
+        return kCustomers;
+    conditions.add(narrowed->condition, {narrowed->text});
+    return kCustomers + QStringLiteral(" NOT INDEXED");
+}
+
 } // namespace
 
 QList<Customer> CustomerRepository::all(const std::optional<QString>& search) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    return repo::records<Customer>(m_db, kCustomers, listingConditions(search).options(QStringLiteral("name COLLATE NOCASE ASC")));
+    repo::Conditions conditions = listingConditions(search);
+    const QString source = listingSource(m_db, search, conditions);
+    return repo::records<Customer>(m_db, source, conditions.options(QStringLiteral("name COLLATE NOCASE ASC, id ASC")));
 }
 
 QList<CustomerWithBalance> CustomerRepository::page(const std::optional<QString>& search,
                                                     const std::optional<PageCursor>& after, int limit) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QueryOptions options = repo::keysetPageOptions(listingConditions(search), {QStringLiteral("name COLLATE NOCASE")},
-                                                   after, limit);
+    repo::Conditions conditions = listingConditions(search);
+    const QString source = listingSource(m_db, search, conditions);
+    QueryOptions options = repo::keysetPageOptions(conditions, {QStringLiteral("name COLLATE NOCASE")}, after, limit);
     options.columns = QStringList{QStringLiteral("*"), owed::customerOwesSql(QStringLiteral("customers.id")) + QStringLiteral(" AS balance")};
     QList<CustomerWithBalance> result;
     result.reserve(limit);
     RecordReader<Customer> customers;
     int balance = -1;
-    m_db.forEach(kCustomers, options, [&](const ResultRow& row) {
+    m_db.forEach(source, options, [&](const ResultRow& row) {
         if (balance < 0)
             balance = row.indexOf(QLatin1String("balance"));
         result.append({customers(row), row.integer(balance)});

@@ -5,6 +5,7 @@
 #include "data/app_database.h"
 #include "data/ids.h"
 #include "data/repositories/repository_support.h"
+#include "data/search_index.h"
 
 namespace tallimor {
 namespace {
@@ -32,6 +33,18 @@ repo::Conditions listingConditions(const InventoryFilter& filter, StatusTest tes
         conditions.add(statusColumn(test) + QStringLiteral(" = ?"), {name(*filter.status)});
     return conditions;
 }
+
+// Where to read a listing from: a search with few matches takes them from the full-text
+// index and sorts those (no index walk, hence NOT INDEXED: the rowids are still looked up
+// directly); any other walks the name index in order.
+QString listingSource(AppDatabase& db, const InventoryFilter& filter, repo::Conditions& conditions)
+{
+    const auto narrowed = search_index::narrowing(db, search_index::items(), filter.search, repo::kFewSearchMatches);
+    if (!narrowed)
+        return kItems;
+    conditions.add(narrowed->condition, {narrowed->text});
+    return kItems + QStringLiteral(" NOT INDEXED");
+}
 } // namespace
 
 QList<InventoryItem> InventoryRepository::all(const std::optional<QString>& search,
@@ -39,15 +52,17 @@ QList<InventoryItem> InventoryRepository::all(const std::optional<QString>& sear
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     repo::Conditions conditions = listingConditions({search, status}, StatusTest::Indexed);
-    return repo::records<InventoryItem>(m_db, kItems, conditions.options(QStringLiteral("name COLLATE NOCASE ASC")));
+    const QString source = listingSource(m_db, {search, status}, conditions);
+    return repo::records<InventoryItem>(m_db, source, conditions.options(QStringLiteral("name COLLATE NOCASE ASC, id ASC")));
 }
 
 QList<InventoryItem> InventoryRepository::page(const InventoryFilter& filter, const std::optional<PageCursor>& after,
                                                int limit) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    return repo::keysetPage<InventoryItem>(m_db, kItems, listingConditions(filter, StatusTest::WhileWalkingNames), kByName,
-                                                  after, limit);
+    repo::Conditions conditions = listingConditions(filter, StatusTest::WhileWalkingNames);
+    const QString source = listingSource(m_db, filter, conditions);
+    return repo::keysetPage<InventoryItem>(m_db, source, conditions, kByName, after, limit);
 }
 
 QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStringList& excludedIds,

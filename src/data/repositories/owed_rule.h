@@ -9,7 +9,8 @@ namespace tallimor::owed {
 
 // What the customer named by the SQL expression `customerIdExpr` owes, as one SQL value.
 QString customerOwesSql(const QString& customerIdExpr);
-// A statement with one column `b`: what all customers owe together.
-QString unpaidTotalSql();
+// A statement with one column `b`: what all customers owe together. `indexed` names the
+// partial indexes it reads (they must exist: see repo::hasIndex).
+QString unpaidTotalSql(bool indexed);
 
 } // namespace tallimor::owed

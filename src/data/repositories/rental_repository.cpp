@@ -278,6 +278,15 @@ QList<Rental> RentalRepository::all(const std::optional<RentalStatus>& status) c
     return repo::records<Rental>(m_db, kRentals, options);
 }
 
+QList<Rental> RentalRepository::forCustomer(const QString& customerId) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    // The whole listing walks (due_date) and so takes rentals due together in the order
+    // they were entered; (customer_id, due_date) gives this customer's the same way.
+    return repo::records<Rental>(m_db, kRentals, repo::matching(QStringLiteral("customer_id = ?"), {customerId},
+                                                                QStringLiteral("due_date ASC, rowid ASC")));
+}
+
 qint64 RentalRepository::depositHeldCents(const Rental& rental)
 {
     return std::max<qint64>(rental.depositCents - rental.depositRefundedCents, 0);

@@ -42,6 +42,8 @@ public:
 
     // Earliest due date first; every status when none is given.
     QList<Rental> all(const std::optional<RentalStatus>& status = std::nullopt) const;
+    // One customer's rentals, in the order of all().
+    QList<Rental> forCustomer(const QString& customerId) const;
     // A keyset page of a rental list tab as it stands on `today`, earliest due date first,
     // each card with its customer's name and number of lines.
     QList<RentalListEntry> page(RentalListTab tab, const QDate& today, const std::optional<PageCursor>& after,

@@ -21,6 +21,11 @@ std::optional<QString> likePattern(const std::optional<QString>& search)
     return QStringLiteral("%") + trimmed + QStringLiteral("%");
 }
 
+bool hasIndex(Executor& executor, const QString& name)
+{
+    return !executor.rawQuery(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?"), {name}).isEmpty();
+}
+
 QueryOptions matching(const QString& where, const QVariantList& whereArgs, const QString& orderBy,
                       std::optional<int> limit)
 {

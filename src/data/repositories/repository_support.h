@@ -41,6 +41,14 @@ auto inTransaction(AppDatabase& database, Executor* txn, Work&& work) -> std::in
 // search or it is blank. The text is bound as an argument, so it cannot change the
 // statement; '%' and '_' typed by the user stay wildcards on purpose.
 std::optional<QString> likePattern(const std::optional<QString>& search);
+// Up to this many matches a search takes its rows from the full-text index and sorts them;
+// with more, walking the list's index in order finds a page sooner.
+constexpr int kFewSearchMatches = 500;
+
+// Whether the file has this index. A statement may name one (INDEXED BY) only when it is
+// there: a file of a newer program is opened without the indexes this one adds, and SQLite
+// refuses a statement naming an index it lacks.
+bool hasIndex(Executor& executor, const QString& name);
 
 // Query options for the rows meeting `where`, in `orderBy` order when given.
 QueryOptions matching(const QString& where, const QVariantList& whereArgs, const QString& orderBy = {},

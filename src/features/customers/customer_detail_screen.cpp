@@ -94,8 +94,8 @@ CustomerDetailScreen::CustomerDetailScreen(ProviderContainer& container, const Q
     , m_customerId(customerId)
     , m_customer(container.providers().customerProvider(customerId))
     , m_balance(container.providers().customerBalanceProvider(customerId))
-    , m_rentals(container.providers().rentalListProvider(std::nullopt))
-    , m_invoices(container.providers().invoiceListProvider(std::nullopt))
+    , m_rentals(container.providers().customerRentalsProvider(customerId))
+    , m_invoices(container.providers().customerInvoicesProvider(customerId))
 {
     setObjectName(QStringLiteral("customerDetailScreen"));
     runner()->setErrorSubject(HeldRecord::Customer);
@@ -111,15 +111,8 @@ CustomerDetailScreen::CustomerDetailScreen(ProviderContainer& container, const Q
 void CustomerDetailScreen::_update()
 {
     // Every entry holds data here (showWhenLoaded).
-    Shown shown{**m_customer->state().data(), *m_balance->state().data(), {}, {}};
-    for (const Rental& rental : *m_rentals->state().data()) {
-        if (rental.customerId == m_customerId)
-            shown.rentals.append(rental);
-    }
-    for (const Invoice& invoice : *m_invoices->state().data()) {
-        if (invoice.customerId == m_customerId)
-            shown.invoices.append(invoice);
-    }
+    const Shown shown{**m_customer->state().data(), *m_balance->state().data(), *m_rentals->state().data(),
+                      *m_invoices->state().data()};
     if (m_shown != shown)
         render(shown);
 }
