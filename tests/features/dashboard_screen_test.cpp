@@ -230,6 +230,8 @@ TEST_F(DashboardScreenTest, InDarkModeTheFiguresIconsAndAlertsReadOnTheCards)
     ASSERT_TRUE(late);
     const QColor red = shownColor(RentalAlertRow::overdueRed());
     EXPECT_GE(ratio(red), 4.5);
+    // The alerts card is laid out after the figures: wait until the row has its place.
+    ASSERT_TRUE(spinUntil([&] { return late->isVisible() && late->height() > 0; }));
     EXPECT_TRUE(draws(late, red)) << "the days late in the dark red";
 }
 

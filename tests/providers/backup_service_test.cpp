@@ -402,6 +402,9 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
     };
     for (const Case& c : cases) {
         QFile::remove(picked);
+        // Each case starts with no backups, so the count below never meets the rotation.
+        ASSERT_TRUE(QDir(paths.backups).removeRecursively()) << c.name;
+        ASSERT_TRUE(QDir().mkpath(paths.backups)) << c.name;
         if (c.sql) {
             ASSERT_TRUE(test::writeBytes(picked, goodBytes)) << c.name;
             ASSERT_EQ(editFile(picked, c.sql), SQLITE_OK) << c.name;
