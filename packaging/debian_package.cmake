@@ -15,7 +15,10 @@ the inventory with its QR labels, customers, rentals with deposits and
 signed agreements, sales and invoices. The shop's data stays in one file
 in the documents folder, with its backups beside it.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION office)
+# Debian has no office section; misc is where such programs go.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# A package revision: the package is not Debian-native, so its changelog is changelog.Debian.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALLIMOR_VENDOR_SITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

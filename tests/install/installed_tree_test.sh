@@ -24,6 +24,7 @@ expected=(
   "share/icons/hicolor/scalable/apps/$id.svg"
   share/man/man1/tallimor.1.gz
   share/doc/tallimor/changelog.Debian.gz
+  share/lintian/overrides/tallimor
 )
 for size in 16 22 24 32 48 64 128 256 512; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
