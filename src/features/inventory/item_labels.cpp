@@ -133,6 +133,14 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     sheets->selectOnly(0);
     QObject::connect(sheets, &ChipGroup::chipClicked, sheets, [sheets](int index) { sheets->selectOnly(index); });
     column->addWidget(sheets);
+    // Beside the sheets it is about: outlines to hold against a real sheet before printing.
+    auto* testPage = makeButton(ButtonKind::Text, QStringLiteral("Print a test page"));
+    testPage->setObjectName(QStringLiteral("labelTestPage"));
+    auto* testRow = new QHBoxLayout;
+    testRow->setContentsMargins(0, 0, 0, 0);
+    testRow->addWidget(testPage);
+    testRow->addStretch();
+    column->addLayout(testRow);
     auto* progress = line(QString(), TextRole::BodySmall, QStringLiteral("labelProgress"));
     // Room for it from the start: the dialog does not grow once open.
     progress->setMinimumHeight(QFontMetrics(progress->font()).lineSpacing());
@@ -142,8 +150,6 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     auto* dialog = new AppDialog(from, QStringLiteral("Print labels"), content);
     dialog->setObjectName(QStringLiteral("labelDialog"));
     dialog->addAnswerButton(QStringLiteral("Cancel"), ButtonKind::Text, false)->setObjectName(QStringLiteral("labelCancel"));
-    QPushButton* testPage = dialog->addButton(QStringLiteral("Print a test page"), ButtonKind::Text);
-    testPage->setObjectName(QStringLiteral("labelTestPage"));
     QPushButton* print = dialog->addButton(QStringLiteral("Print…"), ButtonKind::Outlined);
     print->setObjectName(QStringLiteral("labelPrint"));
     QPushButton* make = dialog->addButton(QStringLiteral("Make PDF"), ButtonKind::Filled);
