@@ -374,6 +374,21 @@ TEST_F(ItemLabelPrintingTest, RefusesASheetThePrintersEdgeWouldCut)
     EXPECT_TRUE(said(QStringLiteral("Sent to %1.").arg(printedPath()))) << progress()->text().toStdString();
 }
 
+// A printer that cannot take the job (here: its output cannot be written) is said in the
+// dialog, and printing can be tried again.
+TEST_F(ItemLabelPrintingTest, AFailedJobIsSaidAndCanBeTriedAgain)
+{
+    printing->setPrinterChooser([this](QWidget*, PrinterAnswer answer) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(output.filePath(QStringLiteral("no-such-folder/labels.pdf")));
+        answer(printer);
+    });
+    clickInDialog("labelPrint");
+    ASSERT_TRUE(said(QStringLiteral("The labels could not be printed."))) << progress()->text().toStdString();
+    EXPECT_TRUE(dialog()->findChild<QPushButton*>(QStringLiteral("labelPrint"))->isEnabled());
+}
+
 TEST_F(ItemLabelPrintingTest, TheTestPagePrintsOutlinesOnly)
 {
     clickInDialog("labelTestPage", 2); // A4, 21 labels
