@@ -1,17 +1,25 @@
+#include "app/command_line.h"
+#include "app/desktop_identity.h"
 #include "app/shop_instance.h"
 #include "app/startup.h"
 #include "app/startup_error.h"
 #include "core/dates.h"
 #include "data/app_database.h"
+#include "config.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // --help and --version answer before anything needs a display or the shop.
+    if (const auto answered = tallimor::answerCommandLine(argc, argv))
+        return *answered;
     tallimor::dates::avoidTimeZoneFileLookups();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallimor"));
     QApplication::setOrganizationName(QStringLiteral("Tallimor"));
+    QApplication::setApplicationVersion(QString::fromLatin1(tallimor::config::kAppVersion));
+    tallimor::applyDesktopIdentity();
 
     // One window per shop: a later start on the same shop brings the first window forward
     // and ends here, before anything opens the shop file.

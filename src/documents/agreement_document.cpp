@@ -55,9 +55,10 @@ QString agreementDocumentFileName(const SignedAgreement& agreement)
     return QStringLiteral("agreement-") + agreement.id + QStringLiteral(".pdf");
 }
 
-QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessProfile& profile)
+namespace {
+
+void writeAgreement(pdf::PdfPage& page, const SignedAgreement& agreement, const BusinessProfile& profile)
 {
-    pdf::PdfPage page(QStringLiteral("Rental agreement"));
     QTextCursor cursor(&page.document());
     cursor.beginEditBlock();
     const QString title = QStringLiteral("RENTAL AGREEMENT");
@@ -90,7 +91,22 @@ QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessPro
                            + QString::number(agreement.templateVersion),
                pdf::textFormat(kTemplatePoints, false, kTemplateGrey));
     cursor.endEditBlock();
+}
+
+} // namespace
+
+QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessProfile& profile)
+{
+    pdf::PdfPage page(QStringLiteral("Rental agreement"));
+    writeAgreement(page, agreement, profile);
     return page.finish();
+}
+
+void paintAgreement(QPagedPaintDevice& device, const SignedAgreement& agreement, const BusinessProfile& profile)
+{
+    pdf::PdfPage page(QStringLiteral("Rental agreement"));
+    writeAgreement(page, agreement, profile);
+    page.paintOn(device);
 }
 
 } // namespace tallimor

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QPagedPaintDevice;
+
 namespace tallimor {
 
 struct BusinessProfile;
@@ -15,5 +17,7 @@ QString agreementDocumentFileName(const SignedAgreement& agreement);
 // shows it), then under the rule who signs, when they signed (once signed) and which
 // template version it came from. Throws std::runtime_error when the PDF cannot be written.
 QByteArray agreementDocument(const SignedAgreement& agreement, const BusinessProfile& profile);
+// The same pages painted on `device` (a printer). Throws std::runtime_error when it fails.
+void paintAgreement(QPagedPaintDevice& device, const SignedAgreement& agreement, const BusinessProfile& profile);
 
 } // namespace tallimor

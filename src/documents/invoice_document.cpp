@@ -106,8 +106,12 @@ QString invoiceDocumentTitle(const Invoice& invoice)
 
 QString invoiceDocumentFileName(const Invoice& invoice) { return invoice.number + QStringLiteral(".pdf"); }
 
-QByteArray invoiceDocument(const BusinessProfile& profile, const Customer& customer, const Invoice& invoice,
-                           const QList<InvoiceLine>& lines)
+namespace {
+
+// Lays the invoice out and hands the page, with the line table's grid drawing, to `finish`.
+template <typename Finish>
+auto layOutInvoice(const BusinessProfile& profile, const Customer& customer, const Invoice& invoice,
+                   const QList<InvoiceLine>& lines, Finish finish)
 {
     pdf::PdfPage page(invoice.number, invoice.number);
     pdf::PagedTable table = lineTable(lines);
@@ -118,7 +122,23 @@ QByteArray invoiceDocument(const BusinessProfile& profile, const Customer& custo
         table.paginate();
     }
     writeInvoice(page.document(), profile, customer, invoice, table, false);
-    return page.finish([&table](QPainter& painter, const QRectF& view) { table.drawGrids(painter, view); });
+    return finish(page, [&table](QPainter& painter, const QRectF& view) { table.drawGrids(painter, view); });
+}
+
+} // namespace
+
+QByteArray invoiceDocument(const BusinessProfile& profile, const Customer& customer, const Invoice& invoice,
+                           const QList<InvoiceLine>& lines)
+{
+    return layOutInvoice(profile, customer, invoice, lines,
+                         [](pdf::PdfPage& page, const pdf::PdfPage::Overlay& grids) { return page.finish(grids); });
+}
+
+void paintInvoice(QPagedPaintDevice& device, const BusinessProfile& profile, const Customer& customer,
+                  const Invoice& invoice, const QList<InvoiceLine>& lines)
+{
+    layOutInvoice(profile, customer, invoice, lines,
+                  [&device](pdf::PdfPage& page, const pdf::PdfPage::Overlay& grids) { page.paintOn(device, grids); });
 }
 
 } // namespace tallimor

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QPagedPaintDevice;
+
 namespace tallimor {
 
 struct BusinessProfile;
@@ -19,5 +21,8 @@ QString invoiceDocumentFileName(const Invoice& invoice);
 // notes. Payments are not listed. Throws std::runtime_error when the PDF cannot be written.
 QByteArray invoiceDocument(const BusinessProfile& profile, const Customer& customer, const Invoice& invoice,
                            const QList<InvoiceLine>& lines);
+// The same pages painted on `device` (a printer). Throws std::runtime_error when it fails.
+void paintInvoice(QPagedPaintDevice& device, const BusinessProfile& profile, const Customer& customer,
+                  const Invoice& invoice, const QList<InvoiceLine>& lines);
 
 } // namespace tallimor

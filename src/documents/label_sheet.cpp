@@ -2,6 +2,7 @@
 
 #include "core/qr_modules.h"
 #include "core/shown_text.h"
+#include "documents/pdf_page.h"
 #include "documents/text_formats.h"
 
 #include <QBuffer>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -151,8 +154,49 @@ QString labelSheetFileName()
     return QStringLiteral("item-labels.pdf");
 }
 
-QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLabel>& labels,
-                              const LabelProgress& progress)
+namespace {
+
+QPageLayout sheetPageLayout(const LabelSheetLayout& layout)
+{
+    // Full page: the labels' positions are measured from the paper's corner, never moved in
+    // by a printer's margins, and never scaled.
+    QPageLayout page(QPageSize(layout.page), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+    page.setMode(QPageLayout::FullPageMode);
+    return page;
+}
+
+// Paints `pages` sheets, `drawSlot` called for each filled slot with its index over all sheets.
+void paintSheets(QPagedPaintDevice& device, const LabelSheetLayout& layout, int slots,
+                 const std::function<void(QPainter&, int index, const QRectF& label)>& drawSlot,
+                 const LabelProgress& progress)
+{
+    if (!device.setPageLayout(sheetPageLayout(layout)))
+        throw std::runtime_error("The printer cannot take the label sheet's page size.");
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw std::runtime_error("The PDF document could not be started.");
+    pdf::paintInPoints(painter, device);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int perPage = layout.perPage();
+    for (int i = 0; i < slots; ++i) {
+        if (i > 0 && i % perPage == 0) {
+            if (progress)
+                progress(i);
+            if (!device.newPage())
+                throw std::runtime_error("The PDF document could not get another page.");
+        }
+        drawSlot(painter, i, layout.labelRect(i % perPage));
+    }
+    if (!painter.end())
+        throw std::runtime_error("The PDF document could not be finished.");
+    if (progress)
+        progress(slots);
+}
+
+} // namespace
+
+void paintLabelSheet(QPagedPaintDevice& device, const LabelSheetLayout& layout, const QList<ItemLabel>& labels,
+                     const LabelProgress& progress)
 {
     if (labels.isEmpty())
         throw std::invalid_argument(noLabelsText().toStdString());
@@ -164,6 +208,30 @@ QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLa
         if (codes.last().isEmpty())
             throw std::invalid_argument(tooLongCodeText(label.name).toStdString());
     }
+    paintSheets(
+        device, layout, int(labels.size()),
+        [&](QPainter& painter, int index, const QRectF& label) {
+            drawLabel(painter, label, layout.padding, labels.at(index), codes.at(index));
+        },
+        progress);
+}
+
+void paintLabelOutlines(QPagedPaintDevice& device, const LabelSheetLayout& layout)
+{
+    paintSheets(
+        device, layout, layout.perPage(),
+        [](QPainter& painter, int, const QRectF& label) {
+            // A hairline just inside the label: held against a sheet, it shows any offset.
+            painter.setPen(QPen(Qt::black, 0.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(label.adjusted(0.25, 0.25, -0.25, -0.25));
+        },
+        {});
+}
+
+QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLabel>& labels,
+                              const LabelProgress& progress)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -171,30 +239,31 @@ QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLa
         QPdfWriter writer(&buffer);
         // At 72 dpi one unit of the painter is one point on paper.
         writer.setResolution(72);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(layout.page), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
         writer.setTitle(QStringLiteral("Item labels"));
         writer.setCreator(QStringLiteral("Tallimor"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw std::runtime_error("The PDF document could not be started.");
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const int perPage = layout.perPage();
-        for (int i = 0; i < labels.size(); ++i) {
-            if (i > 0 && i % perPage == 0) {
-                if (progress)
-                    progress(i);
-                if (!writer.newPage())
-                    throw std::runtime_error("The PDF document could not get another page.");
-            }
-            drawLabel(painter, layout.labelRect(i % perPage), layout.padding, labels.at(i), codes.at(i));
-        }
-        if (!painter.end())
-            throw std::runtime_error("The PDF document could not be finished.");
+        paintLabelSheet(writer, layout, labels, progress);
     }
-    if (progress)
-        progress(int(labels.size()));
     return bytes;
+}
+
+std::optional<QString> labelSheetCutByEdge(const LabelSheetLayout& layout, const QMarginsF& edge)
+{
+    if (layout.fitsWithin(edge))
+        return std::nullopt;
+    QStringList fitting;
+    for (const LabelSheetLayout& other : labelSheetLayouts()) {
+        if (other.fitsWithin(edge))
+            fitting << other.name;
+    }
+    const qreal widest = std::max({edge.left(), edge.top(), edge.right(), edge.bottom()});
+    const QString millimetres = QString::number(widest * 25.4 / 72, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
+    QString text = QStringLiteral("This printer cannot print within %1 mm of the edge; the outer labels would be cut. ")
+                       .arg(millimetres);
+    if (fitting.isEmpty())
+        text += QStringLiteral("Print to PDF instead.");
+    else
+        text += QStringLiteral("Choose %1, or print to PDF.").arg(fitting.join(QStringLiteral(" or ")));
+    return text;
 }
 
 } // namespace tallimor

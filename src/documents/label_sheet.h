@@ -3,8 +3,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 #include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
 
 namespace tallimor {
 
@@ -31,5 +35,15 @@ using LabelProgress = std::function<void(int labelsDone)>;
 // tooLongCodeText()), and std::runtime_error when the PDF cannot be written.
 QByteArray labelSheetDocument(const LabelSheetLayout& layout, const QList<ItemLabel>& labels,
                               const LabelProgress& progress = {});
+// The same sheets painted on `device` (a printer) at 100 %, from the paper's corner.
+void paintLabelSheet(QPagedPaintDevice& device, const LabelSheetLayout& layout, const QList<ItemLabel>& labels,
+                     const LabelProgress& progress = {});
+// One sheet of `layout` with the labels' outlines only, to hold against a real sheet.
+void paintLabelOutlines(QPagedPaintDevice& device, const LabelSheetLayout& layout);
+
+// What to tell the owner when a printer that cannot print within `edge` (points, as the
+// printer reports its unprintable edge) would cut `layout`'s outer labels: the sheets that
+// fit instead. Nothing when the sheet fits.
+std::optional<QString> labelSheetCutByEdge(const LabelSheetLayout& layout, const QMarginsF& edge);
 
 } // namespace tallimor

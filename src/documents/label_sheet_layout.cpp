@@ -18,6 +18,21 @@ QRectF LabelSheetLayout::labelRect(int slot) const
     return {QPointF(firstLabel.x() + column * pitch.width(), firstLabel.y() + row * pitch.height()), labelSize};
 }
 
+QMarginsF LabelSheetLayout::margins() const
+{
+    const QRectF last = labelRect(perPage() - 1);
+    return {firstLabel.x(), firstLabel.y(), pageSize.width() - last.right(), pageSize.height() - last.bottom()};
+}
+
+bool LabelSheetLayout::fitsWithin(const QMarginsF& edge) const
+{
+    // A hair of tolerance: makers give their margins rounded to a tenth of a millimetre.
+    constexpr qreal kTolerance = 0.1;
+    const QMarginsF sheet = margins();
+    return sheet.left() + kTolerance >= edge.left() && sheet.top() + kTolerance >= edge.top()
+        && sheet.right() + kTolerance >= edge.right() && sheet.bottom() + kTolerance >= edge.bottom();
+}
+
 QList<LabelSheetLayout> labelSheetLayouts()
 {
     // The makers' published dimensions of the commonest sheets of each paper size.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QMarginsF>
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
@@ -24,6 +25,10 @@ struct LabelSheetLayout {
     int pageCount(int labels) const { return labels <= 0 ? 0 : (labels + perPage() - 1) / perPage(); }
     // The label at `slot` of a page (0 to perPage() - 1).
     QRectF labelRect(int slot) const;
+    // The sheet's own margins, from the paper's edges to its outer labels.
+    QMarginsF margins() const;
+    // Every label lies inside the part of the paper a printer with `edge` can reach.
+    bool fitsWithin(const QMarginsF& edge) const;
 };
 
 // The sheets the program prints on, the first the one proposed.

@@ -21,6 +21,17 @@ constexpr int kFooterPoints = 8;
 
 } // namespace
 
+QPageLayout documentPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin),
+                       QPageLayout::Point);
+}
+
+void paintInPoints(QPainter& painter, const QPagedPaintDevice& device)
+{
+    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+}
+
 PdfPage::PdfPage(const QString& title, const QString& footer)
     : m_footer(footer)
     , m_flowHeight(footer.isEmpty() ? kTextHeight : kTextHeight - kFooterBand)
@@ -30,8 +41,7 @@ PdfPage::PdfPage(const QString& title, const QString& footer)
 {
     m_buffer.open(QIODevice::WriteOnly);
     m_writer.setResolution(72);
-    m_writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                       QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point));
+    m_writer.setPageLayout(documentPageLayout());
     m_writer.setTitle(title);
     m_writer.setCreator(QStringLiteral("Tallimor"));
     setUp(*m_document);
@@ -100,14 +110,24 @@ void PdfPage::keepBlocksOnTheirPages()
 
 QByteArray PdfPage::finish(const Overlay& overlay)
 {
-    keepBlocksOnTheirPages();
+    paintOn(m_writer, overlay);
+    m_buffer.close();
+    return m_bytes;
+}
+
+void PdfPage::paintOn(QPagedPaintDevice& device, const Overlay& overlay)
+{
+    keepBlocksOnTheirPages(); // a second time finds nothing more to cut
+    if (&device != &m_writer && !device.setPageLayout(documentPageLayout()))
+        throw std::runtime_error("The printer cannot take the document's page size.");
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
     const int pages = m_document->pageCount();
     QPainter painter;
-    if (!painter.begin(&m_writer))
+    if (!painter.begin(&device))
         throw std::runtime_error("The PDF document could not be started.");
+    paintInPoints(painter, device);
     for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !m_writer.newPage())
+        if (page > 0 && !device.newPage())
             throw std::runtime_error("The PDF document could not get another page.");
         // The layout is one long strip of pages; each page shows its own stretch of it.
         const QRectF view(0, page * m_flowHeight, kTextWidth, m_flowHeight);
@@ -131,8 +151,6 @@ QByteArray PdfPage::finish(const Overlay& overlay)
     }
     if (!painter.end())
         throw std::runtime_error("The PDF document could not be finished.");
-    m_buffer.close();
-    return m_bytes;
 }
 
 void PdfPage::drawFooter(QPainter& painter, int page, int pages) const

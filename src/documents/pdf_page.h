@@ -1,11 +1,13 @@
 #pragma once
 #include <QBuffer>
+#include <QPageLayout>
 #include <QByteArray>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace tallimor::pdf {
@@ -16,6 +18,12 @@ inline constexpr qreal kPageHeight = 792;
 inline constexpr qreal kMargin = 72;
 inline constexpr qreal kTextWidth = kPageWidth - 2 * kMargin;
 inline constexpr qreal kTextHeight = kPageHeight - 2 * kMargin;
+
+// The document pages' layout: US Letter with one-inch margins.
+QPageLayout documentPageLayout();
+
+// Lets one unit of `painter` be one point on `device`, whatever the device's resolution.
+void paintInPoints(QPainter& painter, const QPagedPaintDevice& device);
 
 // One PDF being made: a text document laid out on the text area of the page, in points (the
 // writer works at 72 dpi, so one unit of the layout is one point on paper).
@@ -41,6 +49,9 @@ public:
     // Paints every page of the document and `overlay` over each, and answers the PDF.
     // Throws std::runtime_error when the writer fails.
     QByteArray finish(const Overlay& overlay = {});
+    // Paints the same pages on `device` instead (a printer), at its own resolution: one
+    // routine for paper and PDF. Throws std::runtime_error when the device fails.
+    void paintOn(QPagedPaintDevice& device, const Overlay& overlay = {});
 
 private:
     void setUp(QTextDocument& document);

@@ -3,11 +3,13 @@
 #include "core/disk_space.h"
 #include "core/file_store.h"
 #include "documents/safe_file_name.h"
+#include "providers/when_finished.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/button.h"
 #include "widgets/file_dialog.h"
 #include "widgets/plain_label.h"
+#include "widgets/slow_progress.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -43,6 +47,7 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
     , m_preview(new QPdfDocument(this))
     , m_message(makeLabel({}, this))
     , m_chooseSavePath(chooseWithFileDialog)
+    , m_choosePrinter(chooseWithPrintDialog)
 {
     setObjectName(QStringLiteral("documentSheet"));
     auto* column = new QVBoxLayout(this);
@@ -82,7 +87,12 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
     open->setObjectName(QStringLiteral("documentOpen"));
     auto* save = makeButton(ButtonKind::Filled, QStringLiteral("Save…"), this, QStringLiteral("file_download"));
     save->setObjectName(QStringLiteral("documentSave"));
+    auto* print = makeButton(ButtonKind::Outlined, QStringLiteral("Print…"), this, QStringLiteral("print"));
+    print->setObjectName(QStringLiteral("documentPrint"));
+    print->hide();
+    m_print = print;
     buttons->addWidget(close);
+    buttons->addWidget(print);
     buttons->addWidget(open);
     buttons->addWidget(save);
     column->addLayout(buttons);
@@ -92,6 +102,7 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
             overlay->dismiss();
     });
     connect(open, &QPushButton::clicked, this, [this] { openCopy(); });
+    connect(print, &QPushButton::clicked, this, &DocumentSheet::print);
     connect(save, &QPushButton::clicked, this, &DocumentSheet::askWhereToSave);
     bindToTheme(this, [this, title] {
         setForeground(title, scheme().onSurface);
@@ -150,9 +161,50 @@ bool DocumentSheet::openCopy()
     return true;
 }
 
-BottomSheet* showDocument(QWidget* context, const QByteArray& pdf, const QString& fileName)
+void DocumentSheet::setPagePainter(PagePainter paint)
+{
+    m_paint = std::move(paint);
+    m_print->setVisible(bool(m_paint));
+}
+
+void DocumentSheet::print()
+{
+    if (!m_paint || m_printing)
+        return;
+    m_choosePrinter(this, [sheet = QPointer<DocumentSheet>(this)](std::shared_ptr<QPrinter> printer) {
+        if (!sheet)
+            return;
+        if (!printer)
+            sheet->say(noPrinterText(), true);
+        else
+            sheet->printOn(std::move(printer));
+    });
+}
+
+void DocumentSheet::printOn(std::shared_ptr<QPrinter> printer)
+{
+    if (m_printing)
+        return;
+    m_printing = true;
+    m_print->setEnabled(false);
+    const QString name = printer->printerName().isEmpty() ? QDir::toNativeSeparators(printer->outputFileName())
+                                                          : printer->printerName();
+    auto progress = std::make_shared<SlowProgress>(this, QStringLiteral("Printing…"));
+    whenFinished(printOnPool(std::move(printer), m_paint), this, [this, name, progress](QFuture<void> done) {
+        m_printing = false;
+        m_print->setEnabled(true);
+        if (failedWithError(done))
+            say(QStringLiteral("The document could not be printed."), true);
+        else
+            say(sentToPrinterText(name), false);
+    });
+}
+
+BottomSheet* showDocument(QWidget* context, const QByteArray& pdf, const QString& fileName, PagePainter paint)
 {
     auto* sheet = new DocumentSheet(pdf, fileName);
+    if (paint)
+        sheet->setPagePainter(std::move(paint));
     return showBottomSheet(context, sheet, {}, BottomSheet::Height::Tall);
 }
 

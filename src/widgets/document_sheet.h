@@ -1,8 +1,11 @@
 #pragma once
+#include "widgets/print_job.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPdfDocument;
@@ -40,9 +43,17 @@ public:
     // Replaces the file dialog that Save… opens (tests answer it here).
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
 
+    // Offers "Print…", painting the document's pages with `paint` on the chosen printer.
+    void setPagePainter(PagePainter paint);
+    // Replaces the print dialog that Print… opens (tests answer it here).
+    void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+    // Asks for a printer, then prints on a pool thread and says how it went.
+    void print();
+
 private:
     void askWhereToSave();
     void say(const QString& text, bool problem);
+    void printOn(std::shared_ptr<QPrinter> printer);
 
     QByteArray m_pdf;
     QString m_fileName;
@@ -51,9 +62,14 @@ private:
     QLabel* m_message;
     bool m_problem = false; // the message tells of a failure
     SavePathChooser m_chooseSavePath;
+    PagePainter m_paint;
+    PrinterChooser m_choosePrinter;
+    QWidget* m_print;
+    bool m_printing = false; // a job is on its way: Print… waits for it
 };
 
 // Shows `pdf` in a document sheet over the window of `context`; it closes itself.
-BottomSheet* showDocument(QWidget* context, const QByteArray& pdf, const QString& fileName);
+// `paint`, when given, prints the same pages.
+BottomSheet* showDocument(QWidget* context, const QByteArray& pdf, const QString& fileName, PagePainter paint = {});
 
 } // namespace tallimor

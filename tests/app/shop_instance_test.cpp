@@ -3,6 +3,7 @@
 // the documents folder there), as a second start, a run that was killed, another documents
 // folder and two starts at once would meet.
 #include "app/shop_instance.h"
+#include "program_home.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -20,119 +21,11 @@
 #include <unistd.h>
 
 using namespace tallimor;
+using tallimor::test::Child;
+using tallimor::test::Home;
+using tallimor::test::kWithinMs;
 
 namespace {
-
-constexpr int kWithinMs = 60000; // a start of a debug build on a loaded machine
-
-// A home folder whose documents folder holds one shop, "Documents/Tallimor/tallimor.db".
-class Home {
-public:
-    Home()
-    {
-        EXPECT_TRUE(m_dir.isValid());
-        const QString home = m_dir.path();
-        for (const char* sub : {"config", "data", "cache", "runtime", "Documents"})
-            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile dirs(home + QStringLiteral("/config/user-dirs.dirs"));
-        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_DOCUMENTS_DIR=\"" + documents().toUtf8() + "\"\n");
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("HOME"), home);
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        m_env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The shop folder exists before the first start, as the program makes it.
-        QDir().mkpath(shopFolder());
-    }
-    // A socket a killed run left behind goes with the folder.
-    ~Home() { QLocalServer::removeServer(ShopInstance::serverName(shopFile())); }
-
-    QString documents() const { return m_dir.filePath(QStringLiteral("Documents")); }
-    QString shopFolder() const { return documents() + QStringLiteral("/Tallimor"); }
-    QString shopFile() const { return shopFolder() + QStringLiteral("/tallimor.db"); }
-    QString lockFile() const { return shopFolder() + QStringLiteral("/tallimor.lock"); }
-    const QProcessEnvironment& environment() const { return m_env; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-};
-
-// A started child and all it has printed. Killed and waited for when it goes.
-class Child {
-public:
-    Child(const Home& home, const QString& program, const QStringList& arguments = {})
-    {
-        m_process.setProcessEnvironment(home.environment());
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(program, arguments);
-    }
-    ~Child()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(kWithinMs);
-        }
-    }
-
-    static Child worker(const Home& home, const QStringList& arguments = {})
-    {
-        return Child(home, QStringLiteral(TALLIMOR_INSTANCE_WORKER), arguments);
-    }
-    static Child program(const Home& home) { return Child(home, QStringLiteral(TALLIMOR_PROGRAM)); }
-
-    Child(Child&&) = delete;
-
-    // Waits until a printed line holds `text`, or the child ends without printing it.
-    ::testing::AssertionResult printed(const QByteArray& text)
-    {
-        const QDeadlineTimer deadline(kWithinMs);
-        for (;;) {
-            m_output += m_process.readAll();
-            if (m_output.contains(text))
-                return ::testing::AssertionSuccess();
-            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
-                return ::testing::AssertionFailure() << "no \"" << text.constData() << "\" in: " << m_output.constData();
-            m_process.waitForReadyRead(int(deadline.remainingTime()));
-        }
-    }
-
-    // Waits for the child to end on its own and answers its exit code (-1: it crashed or ran on).
-    int exitCode()
-    {
-        if (!m_process.waitForFinished(kWithinMs) || m_process.exitStatus() != QProcess::NormalExit)
-            return -1;
-        m_output += m_process.readAll();
-        return m_process.exitCode();
-    }
-
-    // Waits until `path` exists while the child runs on.
-    ::testing::AssertionResult runsAndMakes(const QString& path)
-    {
-        const QDeadlineTimer deadline(kWithinMs);
-        while (!QFile::exists(path)) {
-            // Waiting on the child's end: it must not come before the file.
-            if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(25) || deadline.hasExpired())
-                return ::testing::AssertionFailure() << path.toStdString() << " never appeared; the child printed: "
-                                                     << QByteArray(m_output + m_process.readAll()).constData();
-        }
-        if (m_process.state() != QProcess::Running)
-            return ::testing::AssertionFailure() << "the child ended";
-        return ::testing::AssertionSuccess();
-    }
-
-    QProcess& process() { return m_process; }
-    QByteArray output() const { return m_output; }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
 
 // Counts the times a file is opened (inotify), as a later start reads a held lock's owner.
 class OpenCount {

@@ -2,6 +2,7 @@
 // page, against the sheet makers' published dimensions, and how the sheets fill up.
 #include "documents/label_sheet.h"
 #include "documents/pdf_service.h"
+#include "label_sheet_fixture.h"
 #include "support/pdf_probe.h"
 
 #include <QSet>
@@ -17,16 +18,6 @@ namespace {
 
 constexpr qreal kInch = 72;
 constexpr qreal kMm = 72 / 25.4;
-
-LabelSheetLayout layoutOf(const QString& id)
-{
-    for (const LabelSheetLayout& layout : labelSheetLayouts()) {
-        if (layout.id == id)
-            return layout;
-    }
-    ADD_FAILURE() << "no layout " << id.toStdString();
-    return {};
-}
 
 // Labels whose name and SKU are single words that say which label they are on.
 QList<ItemLabel> numberedLabels(int count)

@@ -6,6 +6,7 @@
 #include "documents/label_sheet.h"
 #include "features/common/paged_list_model.h"
 #include "features/inventory/inventory_list_screen.h"
+#include "features/inventory/label_printing.h"
 #include "features/scan/item_qr_payload.h"
 #include "features/scan/qr_frame_decoder.h"
 #include "support/pdf_probe.h"
@@ -16,12 +17,15 @@
 #include "widgets/document_sheet.h"
 #include "widgets/icons.h"
 
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -276,6 +280,124 @@ TEST_F(ItemLabelsTest, ADialogPutAwayWhileThePdfIsMadeShowsNoDocument)
     shown->dismiss();
     drain();
     EXPECT_EQ(sheet(), nullptr);
+}
+
+// Printing from the dialog: the print dialog answered with a printer that writes a PDF file,
+// and the printer's unprintable edge stood in for, as a printer's driver would report it.
+class ItemLabelPrintingTest : public ItemLabelsTest {
+protected:
+    void SetUp() override
+    {
+        ItemLabelsTest::SetUp();
+        ASSERT_TRUE(output.isValid());
+        search(QStringLiteral("Drill 00"));
+        clickPrintLabels();
+        ASSERT_TRUE(spinUntil([this] { return dialog() != nullptr; }));
+        printing = dialog()->findChild<LabelPrinting*>(QStringLiteral("labelPrinting"));
+        ASSERT_TRUE(printing);
+        printing->setPrinterChooser([this](QWidget*, PrinterAnswer answer) {
+            auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printedPath());
+            // Set up for other paper: the sheet brings its own.
+            printer->setPageSize(QPageSize(QPageSize::Legal));
+            answer(printer);
+        });
+        printing->setEdgeReader([this](QPrinter&, const LabelSheetLayout&) { return edge; });
+    }
+
+    QString printedPath() const { return output.filePath(QStringLiteral("labels.pdf")); }
+    QLabel* progress() const { return dialog()->findChild<QLabel*>(QStringLiteral("labelProgress")); }
+    void clickInDialog(const char* name, int chip = -1)
+    {
+        if (chip >= 0)
+            QTest::mouseClick(dialog()->findChild<ChipGroup*>(QStringLiteral("labelSheetChoice"))->chip(chip), Qt::LeftButton);
+        auto* button = dialog()->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool said(const QString& text)
+    {
+        return spinUntil([&] { return dialog() && progress()->text() == text; });
+    }
+    QByteArray printed() const
+    {
+        QFile file(printedPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir output;
+    LabelPrinting* printing = nullptr;
+    QMarginsF edge;
+};
+
+// The ten labels the search keeps, on the proposed Letter sheet at 100 %: each code scans
+// back off the printed page as its label's payload.
+TEST_F(ItemLabelPrintingTest, PrintsTheLabelsAtFullSizeAndTheirCodesScan)
+{
+    clickInDialog("labelPrint");
+    ASSERT_TRUE(said(QStringLiteral("Sent to %1.").arg(printedPath()))) << progress()->text().toStdString();
+    EXPECT_TRUE(dialog()->findChild<QPushButton*>(QStringLiteral("labelPrint"))->isEnabled());
+    const PdfProbe pdf(printed());
+    EXPECT_EQ(pdf.info(QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_TRUE(pdf.info(QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")));
+    const LabelSheetLayout layout = labelSheetLayouts().first();
+    constexpr int dpi = 300;
+    const QImage page = pdf.render(1, dpi);
+    ASSERT_FALSE(page.isNull());
+    for (int slot = 0; slot < 10; ++slot) {
+        const FrameCodes codes = codesOn(page, dpi, layout.labelRect(slot));
+        ASSERT_EQ(codes.size(), 1) << "label " << slot;
+        ASSERT_TRUE(codes.first().has_value()) << "label " << slot;
+        EXPECT_TRUE(codes.first()->startsWith(itemQrPayload(QString()))) << codes.first()->toStdString();
+    }
+    int names = 0;
+    for (const PlacedWord& word : pdf.words())
+        names += word.text == QStringLiteral("Drill") ? 1 : 0;
+    EXPECT_EQ(names, 10);
+}
+
+// An edge-to-edge A4 sheet on a printer that cannot print within 4 mm of the edge is
+// refused before anything is printed, naming the sheets that fit.
+TEST_F(ItemLabelPrintingTest, RefusesASheetThePrintersEdgeWouldCut)
+{
+    const qreal fourMm = 4 * 72 / 25.4;
+    edge = QMarginsF(fourMm, fourMm, fourMm, fourMm);
+    clickInDialog("labelPrint", 1); // A4, 24 labels of 70 x 37 mm
+    const QString refusal = *labelSheetCutByEdge(labelSheetLayouts().at(1), edge);
+    ASSERT_TRUE(said(refusal)) << progress()->text().toStdString();
+    EXPECT_TRUE(refusal.contains(labelSheetLayouts().first().name));
+    drain();
+    EXPECT_FALSE(QFile::exists(printedPath()));
+    // The Letter sheet keeps clear of that edge and prints.
+    clickInDialog("labelPrint", 0);
+    EXPECT_TRUE(said(QStringLiteral("Sent to %1.").arg(printedPath()))) << progress()->text().toStdString();
+}
+
+// A printer that cannot take the job (here: its output cannot be written) is said in the
+// dialog, and printing can be tried again.
+TEST_F(ItemLabelPrintingTest, AFailedJobIsSaidAndCanBeTriedAgain)
+{
+    printing->setPrinterChooser([this](QWidget*, PrinterAnswer answer) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(output.filePath(QStringLiteral("no-such-folder/labels.pdf")));
+        answer(printer);
+    });
+    clickInDialog("labelPrint");
+    ASSERT_TRUE(said(QStringLiteral("The labels could not be printed."))) << progress()->text().toStdString();
+    EXPECT_TRUE(dialog()->findChild<QPushButton*>(QStringLiteral("labelPrint"))->isEnabled());
+}
+
+TEST_F(ItemLabelPrintingTest, TheTestPagePrintsOutlinesOnly)
+{
+    clickInDialog("labelTestPage", 2); // A4, 21 labels
+    ASSERT_TRUE(said(QStringLiteral("Sent to %1.").arg(printedPath()))) << progress()->text().toStdString();
+    const PdfProbe pdf(printed());
+    EXPECT_EQ(pdf.info(QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_TRUE(pdf.info(QStringLiteral("Page size")).startsWith(QStringLiteral("595")));
+    EXPECT_TRUE(pdf.words().isEmpty());
+    EXPECT_TRUE(pdf.images().isEmpty());
 }
 
 } // namespace tallimor::test

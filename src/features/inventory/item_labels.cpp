@@ -2,6 +2,7 @@
 
 #include "data/repositories/inventory_repository.h"
 #include "documents/label_sheet.h"
+#include "features/inventory/label_printing.h"
 #include "features/scan/item_qr_payload.h"
 #include "features/shared/document_export.h"
 #include "providers/when_finished.h"
@@ -132,6 +133,14 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     sheets->selectOnly(0);
     QObject::connect(sheets, &ChipGroup::chipClicked, sheets, [sheets](int index) { sheets->selectOnly(index); });
     column->addWidget(sheets);
+    // Beside the sheets it is about: outlines to hold against a real sheet before printing.
+    auto* testPage = makeButton(ButtonKind::Text, QStringLiteral("Print a test page"));
+    testPage->setObjectName(QStringLiteral("labelTestPage"));
+    auto* testRow = new QHBoxLayout;
+    testRow->setContentsMargins(0, 0, 0, 0);
+    testRow->addWidget(testPage);
+    testRow->addStretch();
+    column->addLayout(testRow);
     auto* progress = line(QString(), TextRole::BodySmall, QStringLiteral("labelProgress"));
     // Room for it from the start: the dialog does not grow once open.
     progress->setMinimumHeight(QFontMetrics(progress->font()).lineSpacing());
@@ -141,8 +150,35 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
     auto* dialog = new AppDialog(from, QStringLiteral("Print labels"), content);
     dialog->setObjectName(QStringLiteral("labelDialog"));
     dialog->addAnswerButton(QStringLiteral("Cancel"), ButtonKind::Text, false)->setObjectName(QStringLiteral("labelCancel"));
+    QPushButton* print = dialog->addButton(QStringLiteral("Print…"), ButtonKind::Outlined);
+    print->setObjectName(QStringLiteral("labelPrint"));
     QPushButton* make = dialog->addButton(QStringLiteral("Make PDF"), ButtonKind::Filled);
     make->setObjectName(QStringLiteral("labelMake"));
+
+    const auto chosenLayout = [sheets, layouts] {
+        const QList<int> chosen = sheets->selectedIndexes();
+        return layouts.value(chosen.isEmpty() ? 0 : chosen.first());
+    };
+    auto* printing = new LabelPrinting(dialog);
+    QObject::connect(printing, &LabelPrinting::said, progress, [progress](const QString& text) { progress->setText(text); });
+    QObject::connect(printing, &LabelPrinting::busyChanged, dialog, [=](bool busy) {
+        for (QWidget* control : std::initializer_list<QWidget*>{make, print, testPage, sheets, items, all, none})
+            control->setEnabled(!busy);
+    });
+    QObject::connect(testPage, &QPushButton::clicked, printing, [printing, chosenLayout] {
+        const LabelSheetLayout layout = chosenLayout();
+        printing->print(layout, [layout](QPagedPaintDevice& device) { paintLabelOutlines(device, layout); });
+    });
+    QObject::connect(print, &QPushButton::clicked, printing, [printing, chosenLayout, items, progress, labels] {
+        const QList<ItemLabel> chosenLabels = ticked(items, labels);
+        if (chosenLabels.isEmpty()) {
+            progress->setText(noLabelsText());
+            return;
+        }
+        const LabelSheetLayout layout = chosenLayout();
+        printing->print(layout,
+                        [layout, chosenLabels](QPagedPaintDevice& device) { paintLabelSheet(device, layout, chosenLabels); });
+    });
 
     QObject::connect(make, &QPushButton::clicked, dialog, [=, labels = std::move(labels)] {
         const QList<ItemLabel> chosenLabels = ticked(items, labels);
@@ -150,9 +186,8 @@ void openLabelDialog(QWidget* from, QList<ItemLabel> labels)
             progress->setText(noLabelsText());
             return;
         }
-        const QList<int> chosen = sheets->selectedIndexes();
-        const LabelSheetLayout layout = layouts.value(chosen.isEmpty() ? 0 : chosen.first());
-        for (QWidget* control : std::initializer_list<QWidget*>{make, sheets, items, all, none})
+        const LabelSheetLayout layout = chosenLayout();
+        for (QWidget* control : std::initializer_list<QWidget*>{make, print, testPage, sheets, items, all, none})
             control->setEnabled(false);
         const int total = int(chosenLabels.size());
         const auto say = [progress, total, pages = layout.pageCount(total), perPage = layout.perPage()](int done) {

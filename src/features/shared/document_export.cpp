@@ -32,7 +32,7 @@ void showMadeDocument(QWidget* from, const MadeDocument& made)
     if (made.failure)
         reportUnhandledError(from, made.failure);
     else
-        showDocument(from, made.bytes, made.fileName);
+        showDocument(from, made.bytes, made.fileName, made.paint);
 }
 
 } // namespace tallimor

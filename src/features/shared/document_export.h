@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/pdf_service.h"
+#include "widgets/print_job.h"
 
 #include <QFuture>
 #include <exception>
@@ -13,6 +14,7 @@ namespace tallimor {
 struct MadeDocument {
     QByteArray bytes;
     QString fileName;
+    PagePainter paint; // the same pages for a printer, when the document can be printed
     std::exception_ptr failure;
 };
 

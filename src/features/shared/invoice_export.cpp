@@ -5,6 +5,8 @@
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "documents/agreement_document.h"
+#include "documents/invoice_document.h"
 #include "documents/pdf_service.h"
 #include "features/shared/document_export.h"
 #include "providers/when_finished.h"
@@ -35,9 +37,10 @@ struct AgreementRecords {
 // `share` and shows it over `from`.
 template <typename Records>
 void shareWhenRead(QWidget* from, QFuture<std::optional<Records>> read,
-                   std::function<void(const Records&, const PdfService::Share&)> share)
+                   std::function<void(const Records&, const PdfService::Share&)> share,
+                   std::function<void(const Records&, QPagedPaintDevice&)> paint)
 {
-    whenFinished(read, from, [from, share = std::move(share)](QFuture<std::optional<Records>> done) {
+    whenFinished(read, from, [from, share = std::move(share), paint = std::move(paint)](QFuture<std::optional<Records>> done) {
         std::optional<Records> records;
         try {
             records = done.result();
@@ -47,11 +50,16 @@ void shareWhenRead(QWidget* from, QFuture<std::optional<Records>> read,
         }
         if (!records)
             return;
+        PagePainter print = [records = *records, paint](QPagedPaintDevice& device) { paint(records, device); };
         QFuture<MadeDocument> made = makeDocument(
             [records = std::move(*records), share](const PdfService::Share& to, const MakeProgress&) {
                 share(records, to);
             });
-        whenFinished(made, from, [from](QFuture<MadeDocument> finished) { showMadeDocument(from, finished.result()); });
+        whenFinished(made, from, [from, print = std::move(print)](QFuture<MadeDocument> finished) {
+            MadeDocument document = finished.result();
+            document.paint = print;
+            showMadeDocument(from, document);
+        });
     });
 }
 
@@ -75,6 +83,8 @@ void exportInvoicePdf(QWidget* from, ProviderContainer& container, const QString
         });
     shareWhenRead<InvoiceRecords>(from, read, [](const InvoiceRecords& records, const PdfService::Share& share) {
         PdfService::shareInvoice(records.profile, records.customer, records.invoice, records.lines, share);
+    }, [](const InvoiceRecords& records, QPagedPaintDevice& device) {
+        paintInvoice(device, records.profile, records.customer, records.invoice, records.lines);
     });
 }
 
@@ -91,6 +101,8 @@ void exportAgreementPdf(QWidget* from, ProviderContainer& container, const QStri
         });
     shareWhenRead<AgreementRecords>(from, read, [](const AgreementRecords& records, const PdfService::Share& share) {
         PdfService::shareAgreement(records.agreement, records.profile, share);
+    }, [](const AgreementRecords& records, QPagedPaintDevice& device) {
+        paintAgreement(device, records.agreement, records.profile);
     });
 }
 
