@@ -107,6 +107,15 @@ double percentile(QList<double> values, double fraction)
     return values.at(at);
 }
 
+Chip* chipLabelled(QWidget* screen, const QString& label)
+{
+    for (Chip* chip : screen->findChildren<Chip*>()) {
+        if (chip->text() == label && chip->isVisible())
+            return chip;
+    }
+    return nullptr;
+}
+
 class Bench {
 public:
     explicit Bench(const QString& shopFile)
@@ -162,7 +171,7 @@ public:
         const Figure& done = m_figures.last();
         out << "  " << done.what << ": median " << QString::number(percentile(done.ms, 0.5), 'f', 1) << " ms over "
             << done.ms.size() << " runs" << (done.failed ? QStringLiteral(" (%1 failed)").arg(done.failed) : QString())
-            << "\n";
+            << "; longest UI event " << done.longestEvent << "\n";
         out.flush();
     }
 
@@ -296,18 +305,28 @@ public:
     std::pair<double, double> scrollInventory()
     {
         goTo<ListScreen>(QStringLiteral("/inventory"));
-        waitUntil([this] { return listSettled(); });
         auto* screen = qobject_cast<ListScreen*>(m_router->currentPage());
+        // Every item: no search, no chip, from the top.
+        screen->searchField()->clear();
+        waitUntil([this] { return listSettled(); });
+        if (Chip* all = chipLabelled(screen, QStringLiteral("All")); all && !all->isChecked())
+            QTest::mouseClick(all, Qt::LeftButton);
+        waitUntil([this] { return listSettled(); });
+        screen->listView()->scrollToTop();
         PagedListModelBase* model = listModel();
         StallMonitor monitor;
         monitor.start();
+        int pages = 0;
         while (model && !model->isAtEnd()) {
+            ++pages;
             const int before = model->rowCount();
             screen->listView()->scrollToBottom();
             waitUntil([&] { return model->rowCount() > before || model->isAtEnd(); });
         }
         paintPosted();
-        return monitor.stop();
+        const auto stalls = monitor.stop();
+        out << "  scrolled through " << (model ? model->rowCount() : 0) << " items in " << pages << " steps\n";
+        return stalls;
     }
 
     // Opens the import page for `rows` new customers (timing the UI thread's part of the
@@ -318,23 +337,33 @@ public:
         const CsvImporter importer = makeCsvImporter(QStringLiteral("Import customers"), QStringLiteral("customer"),
                                                      QStringLiteral("customers"), spreadsheet::customerImport(),
                                                      &Providers::customerRepoProvider);
-        CsvFile file;
-        file.name = QStringLiteral("customers.csv");
-        QStringList header;
-        for (const spreadsheet::ImportField& field : importer.fields)
-            header << field.label;
-        file.table.records.append({header, 1});
-        for (int i = 0; i < rows; ++i) {
-            QStringList fields(header.size());
-            fields[0] = QStringLiteral("Imported customer %1").arg(i);
-            file.table.records.append({fields, i + 2});
-        }
-        QElapsedTimer opening;
-        opening.start();
-        auto* page = new CsvImportPage(m_container, importer, std::move(file));
-        m_router->pushPage(page);
-        const double openMs = opening.nsecsElapsed() / 1e6;
+        const auto fileOf = [&importer](int count) {
+            CsvFile file;
+            file.name = QStringLiteral("customers.csv");
+            QStringList header;
+            for (const spreadsheet::ImportField& field : importer.fields)
+                header << field.label;
+            file.table.records.append({header, 1});
+            for (int i = 0; i < count; ++i) {
+                QStringList fields(header.size());
+                fields[0] = QStringLiteral("Imported customer %1").arg(i);
+                file.table.records.append({fields, i + 2});
+            }
+            return file;
+        };
+        // The UI thread's part of opening the page, to its first paint.
+        const auto open = [&](CsvFile file) {
+            QElapsedTimer opening;
+            opening.start();
+            auto* page = new CsvImportPage(m_container, importer, std::move(file));
+            m_router->pushPage(page);
+            paintPosted();
+            return std::pair{page, opening.nsecsElapsed() / 1e6};
+        };
+        const double smallOpenMs = open(fileOf(10)).second;
+        m_router->go(QStringLiteral("/dashboard"));
         paintPosted();
+        const auto [page, openMs] = open(fileOf(rows));
 
         bool ended = false;
         QObject::connect(page, &CsvImportPage::importEnded, page, [&ended] { ended = true; });
@@ -355,7 +384,7 @@ public:
         }
         const double importMs = importing.nsecsElapsed() / 1e6;
         out << "\nImport of " << rows << " customers: the page opened in " << QString::number(openMs, 'f', 1)
-            << " ms of UI thread; the import took " << QString::number(importMs, 'f', 0) << " ms; "
+            << " ms of UI thread (" << QString::number(smallOpenMs, 'f', 1) << " ms for 10 rows); the import took " << QString::number(importMs, 'f', 0) << " ms; "
             << waits.size() << " reads of the customers' first page posted meanwhile waited "
             << QString::number(percentile(waits, 0.5), 'f', 1) << " ms median, "
             << QString::number(waits.isEmpty() ? 0 : *std::max_element(waits.begin(), waits.end()), 'f', 1)
@@ -379,15 +408,6 @@ double loadAverage()
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return file.readAll().split(' ').value(0).toDouble();
-}
-
-Chip* chipLabelled(QWidget* screen, const QString& label)
-{
-    for (Chip* chip : screen->findChildren<Chip*>()) {
-        if (chip->text() == label && chip->isVisible())
-            return chip;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -431,11 +451,12 @@ int main(int argc, char** argv)
             return bench.router().push(QStringLiteral("/rentals/") + outRentals[run] + QStringLiteral("/return"))
                    && waitUntil([&] {
                           auto* screen = bench.current<RentalReturnScreen>();
-                          auto* footer = screen ? screen->findChild<FormFooter*>(QStringLiteral("formFooter")) : nullptr;
-                          return footer && footer->button()->isEnabled();
+                          auto* complete = screen ? screen->findChild<BusyButton*>(QStringLiteral("completeReturn")) : nullptr;
+                          return complete && complete->isEnabled() && complete->isVisible();
                       });
         },
-        [&](int) { bench.submit(); }, [&] { return bench.showsContent<RentalDetailScreen>(); });
+        [&](int) { Bench::clickButton(bench.router().currentPage(), "completeReturn"); },
+        [&] { return bench.showsContent<RentalDetailScreen>(); });
 
     Figure openCustomer{QStringLiteral("Open a customer (first time)"), 20, std::nullopt};
     bench.time(

@@ -71,13 +71,16 @@ TEST_F(BulkWrite, AReadPostedWhileAnImportWritesAnswersBeforeItEndsAndSeesNoneOf
 
     QFuture<int> during = countCustomers();
     const bool answered = spinUntil([&] { return during.isFinished(); });
+    const bool importStillOpen = !import.isFinished();
     mayCommit.release();
-    ASSERT_TRUE(answered) << "the read waited for the import";
-    EXPECT_FALSE(import.isFinished());
-    EXPECT_EQ(during.result(), 1); // the import's rows are all or none
-
+    // Nothing of the import outlives the test, whatever the read did.
     ASSERT_TRUE(waitForFuture(import));
     import.waitForFinished();
+    EXPECT_TRUE(answered) << "the read waited for the import";
+    EXPECT_TRUE(importStillOpen);
+    ASSERT_TRUE(waitForFuture(during));
+    EXPECT_EQ(during.result(), 1); // the import's rows are all or none
+
     QFuture<int> after = countCustomers();
     ASSERT_TRUE(waitForFuture(after));
     EXPECT_EQ(after.result(), 1 + kImported);

@@ -99,7 +99,7 @@ TEST(CachedShape, DrawsTheSamePixelsAsTheShapeItselfInBothThemesAtEveryRatio)
     }
 }
 
-TEST(CachedShape, ADifferentSizeOrColourIsNeverDrawnFromAnotherOnesImage)
+TEST(CachedShape, ADifferentSizePlaceOrColourIsNeverDrawnFromAnotherOnesImage)
 {
     QPixmapCache::clear();
     const TallimorTheme light = buildTallimorTheme(Brightness::Light);
@@ -109,8 +109,10 @@ TEST(CachedShape, ADifferentSizeOrColourIsNeverDrawnFromAnotherOnesImage)
     darkCard.fill = dark.cardBackground;
     darkCard.outline = dark.scheme.outlineVariant;
     const QRectF wide(0.5, 0.5, 599, 79);
+    const QRectF onWholePixels(0, 0, 599, 79);
     const QRectF narrow(0.5, 0.5, 399, 79);
-    for (const auto& [rect, look] : {std::pair{wide, card}, std::pair{narrow, card}, std::pair{wide, darkCard}}) {
+    for (const auto& [rect, look] : {std::pair{wide, card}, std::pair{onWholePixels, card}, std::pair{narrow, card},
+                                     std::pair{wide, darkCard}}) {
         const QImage direct = painted(light, 1, {}, [&](QPainter& p) { drawShape(p, rect, look); });
         const QImage cached = painted(light, 1, {}, [&](QPainter& p) { drawCachedShape(p, rect, look); });
         EXPECT_LE(largestDifference(direct, cached), kRounding) << rect.width();
