@@ -1,5 +1,6 @@
 #include "providers/async_provider_base.h"
 
+#include <QMetaObject>
 #include <QPointer>
 #include <utility>
 #include <vector>
@@ -49,7 +50,15 @@ void AsyncProviderBase::onWatched()
 
 void AsyncProviderBase::onContextShown()
 {
-    ensureFresh();
+    // Not at once: a page shown only on the way to another (a branch passed through as the
+    // router goes elsewhere) is hidden again by then and reads nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isStale() && isWatchedOnScreen())
+                startLoad();
+        },
+        Qt::QueuedConnection);
 }
 
 void AsyncProviderBase::onTickChanged()

@@ -73,9 +73,15 @@ TEST(ScreenVisibility, AHiddenScreensProviderReadsNothingOnRefreshAndTheWriteSho
     EXPECT_EQ(figure.loads, 2);
     EXPECT_TRUE(figure.provider.isStale());
 
+    // Shown only on the way to another page, it reads nothing.
+    pages.stack.setCurrentWidget(pages.second);
+    pages.stack.setCurrentWidget(pages.first);
+    ASSERT_TRUE(runQueuedEvents());
+    EXPECT_EQ(figure.loads, 2);
+
     // Shown again, it reads and shows the last write.
     pages.stack.setCurrentWidget(pages.second);
-    EXPECT_EQ(figure.loads, 3);
+    ASSERT_TRUE(spinUntil([&] { return figure.loads == 3; }));
     ASSERT_TRUE(settled(figure.provider));
     EXPECT_EQ(shown(figure.provider), 3);
     EXPECT_FALSE(figure.provider.isStale());
@@ -99,7 +105,7 @@ TEST(ScreenVisibility, AWriteWhileALoadRunsAndTheScreenIsHiddenIsNotLost)
     EXPECT_EQ(loader.calls(), 1);
 
     pages.stack.setCurrentWidget(pages.second);
-    ASSERT_EQ(loader.calls(), 2);
+    ASSERT_TRUE(spinUntil([&] { return loader.calls() == 2; }));
     loader.complete(2, 11);
     EXPECT_EQ(*provider.state().data(), 11);
 }
