@@ -3,7 +3,8 @@
 // while scrolling from the first to the last of 50,000 items, a refresh once scrolled there,
 // and the UI's work when one of 2,000 rows moves from first to last. Usage:
 //     tallimor_list_bench [--folder DIR] [--runs N] [--refresh-only]
-// The large shop is the repository benchmark's (DIR/large.db), built when missing.
+// The large shop is the repository benchmark's (DIR/large.db), built when missing; it is
+// measured on a copy beside it.
 #include "data/app_database.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
@@ -13,6 +14,8 @@
 #include "features/customers/customer_tile.h"
 #include "features/inventory/item_tile.h"
 #include "shop/generated_shop.h"
+#include "shop_copy.h"
+#include "ui_timing.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_tile_delegate.h"
 
@@ -34,6 +37,8 @@
 #include <tuple>
 
 using namespace tallimor;
+using tallimor::bench::StallMonitor;
+using tallimor::bench::TimedApplication;
 
 namespace {
 
@@ -45,98 +50,8 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Measures how long the UI thread was busy with one thing at most: the gaps between ticks of
-// a 1 ms timer, in wall time and in the UI thread's own CPU time. On a busy machine a wall
-// gap can be the scheduler's doing; the CPU time is the program's own work.
-class StallMonitor {
-public:
-    StallMonitor()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 cpu = threadCpuNs();
-            if (m_last >= 0) {
-                m_longestWall = std::max(m_longestWall, now - m_last);
-                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
-            }
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-    }
-    void start()
-    {
-        m_longestWall = m_longestCpu = 0;
-        m_last = -1;
-        m_clock.start();
-        m_timer.start();
-    }
-    // Longest wall and CPU gaps in ms.
-    std::pair<double, double> stop()
-    {
-        m_timer.stop();
-        return {m_longestWall / 1e6, m_longestCpu / 1e6};
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_lastCpu = 0;
-    qint64 m_longestWall = 0;
-    qint64 m_longestCpu = 0;
-};
-
 // Runs the event loop until `done` holds, woken by the model's own signals rather than by
 // polling, so the time measured is not rounded up to a polling step.
-// The application, timing every event it delivers on the UI thread, so a stall can be named.
-class TimedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        if (m_depth++ > 0 || !m_recording) {
-            const bool done = QApplication::notify(receiver, event);
-            --m_depth;
-            return done;
-        }
-        const qint64 start = threadCpuNs();
-        const int type = event->type();
-        const QString name = QString::fromLatin1(receiver->metaObject()->className());
-        const bool done = QApplication::notify(receiver, event);
-        const qint64 spent = threadCpuNs() - start;
-        --m_depth;
-        if (spent > m_longest) {
-            m_longest = spent;
-            m_longestWhat = name + QStringLiteral(" event ") + QString::number(type);
-        }
-        return done;
-    }
-    void record(bool on)
-    {
-        m_recording = on;
-        if (on) {
-            m_longest = 0;
-            m_longestWhat.clear();
-        }
-    }
-    QString longest() const { return QString::number(m_longest / 1e6, 'f', 2) + QStringLiteral(" ms in ") + m_longestWhat; }
-
-private:
-    int m_depth = 0;
-    bool m_recording = false;
-    qint64 m_longest = 0;
-    QString m_longestWhat;
-};
-
 bool waitFor(const QAbstractItemModel& model, const std::function<bool()>& done)
 {
     if (done())
@@ -381,21 +296,17 @@ int main(int argc, char** argv)
     TimedApplication app(argc, argv);
     AppTheme::instance().apply(app, Brightness::Light);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("folder"), QStringLiteral("Where the shops are kept."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per figure."), QStringLiteral("n"), QStringLiteral("11")});
+    bench::addShopOptions(parser, 11);
     parser.addOption({QStringLiteral("refresh-only"), QStringLiteral("Only the refresh figures.")});
     parser.process(app);
     QTemporaryDir scratch;
-    const QString folder = parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : scratch.path();
-    QDir().mkpath(folder);
-    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+    const int runs = bench::runsOption(parser);
 
-    const QString path = QDir(folder).filePath(QStringLiteral("large.db"));
-    out << "the large shop is built when missing (minutes)...\n";
-    out.flush();
-    shop::ensureShopFile(path, shop::largeShopSize());
-
-    auto db = AppDatabase::openAt(path); // threaded, as the program runs it
+    // The refresh figures change items: on a copy, never the file other runs share.
+    const bench::ShopCopy copy(bench::largeShop(bench::folderOption(parser, scratch), out));
+    if (!copy.path())
+        return 1;
+    auto db = AppDatabase::openAt(*copy.path()); // threaded, as the program runs it
     InventoryRepository items(*db);
     CustomerRepository customers(*db);
 

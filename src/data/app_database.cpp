@@ -70,6 +70,8 @@ AppDatabase::AppDatabase(QString path, Mode mode)
 
 AppDatabase::~AppDatabase()
 {
+    // A bulk write still running ends first (its thread finishes its queue).
+    m_bulkWriter.reset();
     if (m_mode == Mode::Inline) {
         closeConnection();
         return;
@@ -124,6 +126,25 @@ void AppDatabase::openConnection()
     // A restored file brings its own schema: nothing in it may call functions with side
     // effects, whatever checked it before.
     execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
+}
+
+AppDatabase& AppDatabase::bulkWriter()
+{
+    // Only a thread is started here; the connection opens on it, with the first write.
+    if (!m_bulkWriter)
+        m_bulkWriter.reset(new AppDatabase(m_path, Mode::Threaded));
+    return *m_bulkWriter;
+}
+
+void AppDatabase::openWriterConnection()
+{
+    if (m_connection)
+        return;
+    // The file is open and its schema current on the main connection: only what is set
+    // per connection.
+    openConnection();
+    execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    execute(QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
 void AppDatabase::closeConnection()

@@ -47,6 +47,15 @@ public:
     template <typename F>
     auto run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>;
 
+    // Runs fn(writer) on a second connection to the same file, on a thread of its own, for a
+    // long write (an import) that must not hold up the reads: with write-ahead logging the
+    // main connection keeps reading the last commit while the writer's transaction is open,
+    // so it sees all of the write or none of it. fn must write in one transaction. Writes
+    // of the main connection wait for it (up to the busy timeout). Inline, fn runs here on
+    // this connection.
+    template <typename F>
+    auto runBulkWrite(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>;
+
     // Replaces the whole database with the one in the file at `backupPath`, a copy made
     // ready by prepareRestoreCopy (checked and upgraded, so nothing is left to fail once it
     // is in), through SQLite's backup API into the open connection: one write transaction,
@@ -66,6 +75,8 @@ public:
 
 private:
     AppDatabase(QString path, Mode mode);
+    AppDatabase& bulkWriter();
+    void openWriterConnection();
     void post(std::function<void()> task);
     void openConnection();
     void closeConnection();
@@ -79,6 +90,7 @@ private:
     StatementObserver m_observer;
     QThread* m_thread = nullptr;    // owned; null in inline mode
     QObject* m_worker = nullptr;    // owned; lives on m_thread
+    std::unique_ptr<AppDatabase> m_bulkWriter; // made on first bulk write; gone before m_thread
 };
 
 template <typename F>
@@ -106,6 +118,18 @@ auto AppDatabase::run(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>
         promise->finish();
     });
     return future;
+}
+
+template <typename F>
+auto AppDatabase::runBulkWrite(F fn) -> QFuture<std::invoke_result_t<F&, AppDatabase&>>
+{
+    if (m_mode == Mode::Inline)
+        return run(std::move(fn));
+    AppDatabase& writer = bulkWriter();
+    return writer.run([fn = std::move(fn)](AppDatabase& on) mutable {
+        on.openWriterConnection();
+        return fn(on);
+    });
 }
 
 } // namespace tallimor

@@ -1,6 +1,17 @@
 #include "providers/async_provider_base.h"
 
+#include <QMetaObject>
+#include <QPointer>
+#include <utility>
+#include <vector>
+
 namespace tallimor {
+namespace {
+
+thread_local int t_holds = 0;
+thread_local std::vector<QPointer<AsyncProviderBase>> t_held;
+
+} // namespace
 
 AsyncProviderBase::AsyncProviderBase(const Watchable& refreshTick, QObject* parent)
     : Watchable(parent)
@@ -37,12 +48,28 @@ void AsyncProviderBase::onWatched()
     ensureFresh();
 }
 
+void AsyncProviderBase::onContextShown()
+{
+    // Not at once: a page shown only on the way to another (a branch passed through as the
+    // router goes elsewhere) is hidden again by then and reads nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isStale() && isWatchedOnScreen())
+                startLoad();
+        },
+        Qt::QueuedConnection);
+}
+
 void AsyncProviderBase::onTickChanged()
 {
-    if (isWatched() || hasPendingReads())
-        startLoad();
+    m_stale = true;
+    if (!isWatchedOnScreen() && !hasPendingReads())
+        return;
+    if (t_holds > 0)
+        t_held.emplace_back(this);
     else
-        m_stale = true;
+        startLoad();
 }
 
 void AsyncProviderBase::onUnwatched()
@@ -71,6 +98,22 @@ void AsyncProviderBase::startLoad()
     // A watcher woken by the loading state may already have started a newer load.
     if (generation == m_generation)
         launch(generation);
+}
+
+ReloadHold::ReloadHold()
+{
+    ++t_holds;
+}
+
+ReloadHold::~ReloadHold()
+{
+    if (--t_holds > 0)
+        return;
+    const auto held = std::exchange(t_held, {});
+    for (const QPointer<AsyncProviderBase>& provider : held) {
+        if (provider && provider->m_stale && (provider->isWatchedOnScreen() || provider->hasPendingReads()))
+            provider->startLoad();
+    }
 }
 
 } // namespace tallimor

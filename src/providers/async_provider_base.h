@@ -6,14 +6,16 @@ namespace tallimor {
 // The typeless half of an asynchronous provider: when to load, and which result counts.
 //
 // It loads on first watch or read. It watches the refresh tick: on a change, a provider
-// that someone watches (or waits to read) reloads at once; any other is only marked stale
-// and does no work until it is watched or read again. Every load gets a generation
+// that a screen on screen watches (or someone waits to read) reloads at once; any other,
+// also one whose screens are all hidden under another page or in another branch, is only
+// marked stale and does no work until it is watched, read or its screen shown again. Every load gets a generation
 // number, and only the newest load's result is kept, so a reload that overtakes an
 // earlier one is never overwritten by it; the overtaken one is cancelled, so if it still
 // waits for the database thread it never runs. A load nobody wants any more (its last
 // watcher left and nobody waits to read) is cancelled the same way and the provider is
 // stale again: a search typed on leaves no queue of reads for the words typed before.
 class AsyncProviderBase : public Watchable {
+    friend class ReloadHold;
     Q_OBJECT
 public:
     // True until the first load starts, and after a tick nobody was watching for.
@@ -47,6 +49,7 @@ protected:
 
 private:
     void onWatched() override;
+    void onContextShown() override;
     void onTickChanged();
     void onUnwatched();
     void abandonUnwantedLoad();
@@ -55,6 +58,18 @@ private:
     quint64 m_generation = 0;
     bool m_stale = true;
     bool m_loadRunning = false;
+};
+
+// While one lives (on the UI thread), a tick change only marks the providers stale: those
+// that would reload at once do so when the last hold ends, if still on screen and not
+// loaded meanwhile. An action holds its refresh while it opens the next page, so that
+// page's read reaches the database thread before the reloads of what stays on screen.
+class ReloadHold {
+public:
+    ReloadHold();
+    ~ReloadHold();
+    ReloadHold(const ReloadHold&) = delete;
+    ReloadHold& operator=(const ReloadHold&) = delete;
 };
 
 } // namespace tallimor

@@ -1,6 +1,28 @@
 #include "providers/watchable.h"
 
+#include <QEvent>
+#include <QVariant>
+
 namespace tallimor {
+namespace {
+
+// Asked through the meta-object system, so this layer needs no widgets library.
+bool isShownWidget(const QObject* widget)
+{
+    return widget->property("visible").toBool();
+}
+
+bool isOnScreen(const QObject* context)
+{
+    if (!context->isWidgetType() || isShownWidget(context))
+        return true;
+    const QObject* window = context;
+    while (window->parent() && window->parent()->isWidgetType())
+        window = window->parent();
+    return !isShownWidget(window);
+}
+
+} // namespace
 
 Watchable::Watchable(QObject* parent) : QObject(parent) {}
 
@@ -10,6 +32,8 @@ void Watchable::watch(QObject* context, std::function<void()> onChange)
     if (!m_watches.contains(context)) {
         Watch& entry = m_watches[context];
         // The context is gone by the time this runs; it only serves as the key.
+        if (context->isWidgetType())
+            context->installEventFilter(this);
         entry.contextDestroyed = connect(context, &QObject::destroyed, this, [this, context] {
             m_watches.remove(context);
             if (m_watches.isEmpty())
@@ -34,9 +58,26 @@ void Watchable::unwatch(QObject* context)
     for (const QMetaObject::Connection& connection : std::as_const(entry->callbacks))
         disconnect(connection);
     disconnect(entry->contextDestroyed);
+    context->removeEventFilter(this);
     m_watches.erase(entry);
     if (m_watches.isEmpty())
         Q_EMIT unwatched();
+}
+
+bool Watchable::isWatchedOnScreen() const
+{
+    for (auto entry = m_watches.cbegin(); entry != m_watches.cend(); ++entry) {
+        if (isOnScreen(entry.key()))
+            return true;
+    }
+    return false;
+}
+
+bool Watchable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_watches.contains(watched))
+        onContextShown();
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace tallimor

@@ -23,6 +23,10 @@ public:
     void watch(QObject* context, std::function<void()> onChange);
     void unwatch(QObject* context);
     bool isWatched() const { return !m_watches.isEmpty(); }
+    // Watched by a context on screen: any that is not a widget, or a widget that is shown
+    // (or lives in a window never shown, as a screen built and not yet opened). A screen
+    // under another page or in a hidden branch is not.
+    bool isWatchedOnScreen() const;
     // Distinct contexts watching now.
     int watcherCount() const { return int(m_watches.size()); }
 
@@ -34,6 +38,10 @@ Q_SIGNALS:
 protected:
     // Runs every time a context starts watching, before its callback first runs.
     virtual void onWatched() {}
+    // Runs when a watching widget is shown again (its page or branch comes back).
+    virtual void onContextShown() {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Watch {

@@ -1,6 +1,7 @@
 #include "widgets/avatar.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/cached_shape.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -31,9 +32,7 @@ void Avatar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(scheme().primaryContainer);
-    painter.drawEllipse(rect());
+    drawCachedShape(painter, QRectF(rect()), {.kind = ShapeLook::Kind::Ellipse, .fill = scheme().primaryContainer});
     painter.setPen(scheme().onPrimaryContainer);
     painter.drawText(rect(), Qt::AlignCenter, m_letter);
 }

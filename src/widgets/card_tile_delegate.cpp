@@ -2,6 +2,7 @@
 
 #include "core/shown_text.h"
 #include "widgets/app_theme.h"
+#include "widgets/cached_shape.h"
 #include "widgets/card_tile.h"
 #include "widgets/icons.h"
 #include "widgets/money_text.h"
@@ -154,9 +155,7 @@ Geometry layOut(const Look& look, const QRect& rect, const CardTile& tile, bool 
 void paintPill(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                const ContainerColors& colors)
 {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.container);
-    painter.drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
+    drawCachedShape(painter, rect, {.radius = rect.height() / 2.0, .fill = colors.container});
     painter.setFont(font);
     painter.setPen(colors.accent);
     painter.drawText(rect, Qt::AlignCenter, text);
@@ -167,9 +166,8 @@ void paintPill(QPainter& painter, const QRectF& rect, const QString& text, const
 void paintAction(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, qreal state)
 {
     const ColorScheme& colors = scheme();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(overlay(colors.secondaryContainer, colors.onSecondaryContainer, state));
-    painter.drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
+    drawCachedShape(painter, rect,
+                    {.radius = rect.height() / 2.0, .fill = overlay(colors.secondaryContainer, colors.onSecondaryContainer, state)});
     painter.setFont(font);
     painter.setPen(colors.onSecondaryContainer);
     painter.drawText(rect, Qt::AlignCenter, text);
@@ -295,32 +293,32 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (compact) {
         // No card: hover and selection tint the surface beneath, the focus ring outlines the row.
         const QRectF row = QRectF(option.rect).adjusted(1, 1, -1, -1);
-        painter->setPen(focusRing ? QPen(colors.primary, 2.0) : QPen(Qt::NoPen));
-        painter->setBrush(amount > 0 ? withOpacity(colors.onSurface, amount) : QColor(Qt::transparent));
-        painter->drawRoundedRect(row, kCompactRadius, kCompactRadius);
+        drawCachedShape(*painter, row,
+                        {.radius = kCompactRadius,
+                         .fill = amount > 0 ? withOpacity(colors.onSurface, amount) : QColor(Qt::transparent),
+                         .outline = colors.primary,
+                         .outlineWidth = focusRing ? 2.0 : 0.0});
     } else {
         // The card, with hover and selection as overlays of the text colour.
         const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5 - kGap);
-        painter->setPen(QPen(focusRing ? colors.primary : colors.outlineVariant, focusRing ? 2.0 : 1.0));
-        painter->setBrush(overlay(theme.cardBackground, colors.onSurface, amount));
-        painter->drawRoundedRect(card, kRadius, kRadius);
+        drawCachedShape(*painter, card,
+                        {.radius = kRadius,
+                         .fill = overlay(theme.cardBackground, colors.onSurface, amount),
+                         .outline = focusRing ? colors.primary : colors.outlineVariant,
+                         .outlineWidth = focusRing ? 2.0 : 1.0});
     }
 
     const Geometry at = layOut(fonts, option.rect, *tile, compact);
 
     // Leading badge.
     if (!tile->leadingText.isEmpty()) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(colors.primaryContainer);
-        painter->drawEllipse(at.badge);
+        drawCachedShape(*painter, at.badge, {.kind = ShapeLook::Kind::Ellipse, .fill = colors.primaryContainer});
         painter->setPen(colors.onPrimaryContainer);
         painter->setFont(fonts.letter);
         painter->drawText(at.badge, Qt::AlignCenter, shownText(tile->leadingText));
     } else if (!tile->leadingIcon.isEmpty()) {
         const QColor accent = tile->accent.isSet() ? roleColor(tile->accent, theme) : colors.primary;
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(withOpacity(accent, 0.15));
-        painter->drawEllipse(at.badge);
+        drawCachedShape(*painter, at.badge, {.kind = ShapeLook::Kind::Ellipse, .fill = withOpacity(accent, 0.15)});
         const QPixmap icon = iconPixmap(tile->leadingIcon, kIconSize, accent, painter->device()->devicePixelRatioF());
         painter->drawPixmap(at.badge.center().x() - kIconSize / 2 + 1, at.badge.center().y() - kIconSize / 2 + 1, icon);
     }

@@ -1,6 +1,7 @@
 #include "widgets/status_chip.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/cached_shape.h"
 #include "widgets/status_colors.h"
 
 #include <QFontMetrics>
@@ -38,10 +39,8 @@ void paintStatusChip(QPainter& painter, const QRectF& rect, const QString& label
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = shape.height() / 2.0;
-    painter.setPen(QPen(colors.border, 1.0));
-    painter.setBrush(colors.fill);
-    painter.drawRoundedRect(shape, radius, radius);
+    drawCachedShape(painter, shape,
+                    {.radius = shape.height() / 2.0, .fill = colors.fill, .outline = colors.border, .outlineWidth = 1.0});
     painter.setFont(chipFont);
     painter.setPen(colors.text);
     painter.drawText(rect, Qt::AlignCenter, label);

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/error_sentence.h"
+#include "providers/async_provider_base.h"
 #include "providers/finished_future.h"
 #include "registry/provider_container.h"
 #include "providers/when_finished.h"
@@ -16,7 +17,8 @@ namespace tallimor {
 
 // Runs the writes a screen makes, one at a time: the screen's controls go busy, the
 // operation runs on the database thread, every provider refreshes, then `onDone` runs
-// (navigate back, close a sheet). A failure shows in a snack-bar message in the owner's
+// (navigate back, close a sheet); the reloads of what is still on screen after it wait
+// until it has run, so the page it opens is read first. A failure shows in a snack-bar message in the owner's
 // words (errorSentence). The controls come back whatever happened. Every provider
 // refreshes once an action has ended, failed or not, since a failure may come after a
 // write that stayed. A screen that is gone by then gets nothing done to it, though the
@@ -95,6 +97,8 @@ private:
         whenFinished(future, &m_container.refreshTick(),
                      [self = QPointer<ActionRunner>(this), container = &m_container,
                       outcome = std::move(outcome)](QFuture<T> done) mutable {
+                         // The page onDone opens reads before what stays on screen reloads.
+                         const ReloadHold hold;
                          std::function<void()> onDone;
                          std::exception_ptr failure;
                          try {
@@ -135,6 +139,7 @@ private:
         }
         whenFinished(future, &m_container.refreshTick(),
                      [self = QPointer<ActionRunner>(this), container = &m_container, finish](QFuture<void> done) {
+                         const ReloadHold hold;
                          std::exception_ptr failure;
                          try {
                              takeValue(done);

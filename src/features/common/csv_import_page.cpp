@@ -68,7 +68,7 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = makeScrollingColumn(&column);
 
-    QString about = QStringLiteral("%1 · %2 to import").arg(m_file.name, rows(dataRows().size()));
+    QString about = QStringLiteral("%1 · %2 to import").arg(m_file.name, rows(dataRowCount()));
     if (m_file.encoding == csv::Encoding::Windows1252)
         about += QStringLiteral("\nThis file is not UTF-8 text: it was read as Windows-1252 (Western European). "
                                 "Check the letters in the first rows below.");
@@ -177,14 +177,15 @@ void CsvImportPage::setColumn(int field, int column)
 
 QString CsvImportPage::report() const { return m_report->text(); }
 
-QList<csv::Record> CsvImportPage::dataRows() const
+qsizetype CsvImportPage::dataRowCount() const
 {
-    return m_hasHeader ? m_file.table.records.mid(1) : m_file.table.records;
+    return m_file.table.records.size() - (m_hasHeader ? 1 : 0);
 }
 
 void CsvImportPage::_fillPreview()
 {
-    const QList<csv::Record> first = dataRows().mid(0, kPreviewRows);
+    // Only the rows shown: a copy of 100,000 records would stall the window.
+    const QList<csv::Record> first = m_file.table.records.mid(m_hasHeader ? 1 : 0, kPreviewRows);
     const QList<int> chosen = match();
     m_preview->setRowCount(int(first.size()));
     for (int r = 0; r < first.size(); ++r) {
@@ -206,9 +207,12 @@ void CsvImportPage::startImport()
         }
     }
     m_footer->setBusy(true);
-    // Checking 100,000 rows takes a moment: on a worker.
-    QFuture<CsvImportCheck> checked = QtConcurrent::run(
-        [check = m_importer.check, rowsToCheck = dataRows(), chosen] { return check(rowsToCheck, chosen); });
+    // Checking 100,000 rows takes a moment, and so does taking the header off them: on a
+    // worker, which shares the records rather than copying them here.
+    QFuture<CsvImportCheck> checked =
+        QtConcurrent::run([check = m_importer.check, records = m_file.table.records, header = m_hasHeader, chosen] {
+            return check(header ? records.mid(1) : records, chosen);
+        });
     whenFinished(checked, this, [this](QFuture<CsvImportCheck> done) {
         m_footer->setBusy(false);
         const CsvImportCheck check = done.result();

@@ -42,7 +42,7 @@ Q_SIGNALS:
     void importEnded();
 
 private:
-    QList<csv::Record> dataRows() const;
+    qsizetype dataRowCount() const;
     void _fillPreview();
     void _showRefusals(const CsvImportCheck& check);
     void _write(const CsvImportCheck& check);

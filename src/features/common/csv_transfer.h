@@ -46,14 +46,15 @@ struct CsvImporter {
 template <typename Record, typename Repository>
 CsvImporter makeCsvImporter(const QString& title, const QString& one, const QString& many,
                             const spreadsheet::RecordImport<Record>& import,
-                            RepositoryProvider<Repository> Providers::*repository)
+                            RepositoryProvider<Repository> Providers::* /* names the repository */)
 {
-    return {title, one, many, import.fields, [&import, repository](const QList<csv::Record>& rows, const QList<int>& match) {
+    return {title, one, many, import.fields, [&import](const QList<csv::Record>& rows, const QList<int>& match) {
                 auto checked = spreadsheet::checkRows(import, rows, match);
                 CsvImportCheck result{rows.size(), std::move(checked.refused), {}};
-                result.write = [records = std::move(checked.records), repository](Providers& providers) {
-                    return providers.onDatabase(providers.*repository,
-                                                [records](Repository& repo) { repo.createAll(records); });
+                // On the bulk-write connection: the lists go on reading while it writes.
+                result.write = [records = std::move(checked.records)](Providers& providers) {
+                    return providers.appDatabase().runBulkWrite(
+                        [records](AppDatabase& writer) { Repository(writer).createAll(records); });
                 };
                 return result;
             }};
