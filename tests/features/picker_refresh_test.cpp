@@ -112,11 +112,13 @@ TEST_F(PickerRefresh, ASheetClosedButNotYetGoneReadsNothing)
     // The second page is asked for as the first arrives: it waits behind a hold, so the
     // sheet closes while it is on its way.
     std::unique_ptr<DatabaseThreadHold> hold;
-    QObject::connect(sheet->source(), &PagedListModelBase::readFinished, sheet, [&] {
-        if (!hold)
-            hold = std::make_unique<DatabaseThreadHold>(database());
-    });
+    const QMetaObject::Connection holding =
+        QObject::connect(sheet->source(), &PagedListModelBase::readFinished, sheet, [&] {
+            if (!hold)
+                hold = std::make_unique<DatabaseThreadHold>(database());
+        });
     ASSERT_TRUE(spinUntil([&] { return hold && openSheet<CustomerPicker>() == sheet; }));
+    QObject::disconnect(holding);
     KeepAlive keep;
     ModalOverlay::enclosing(sheet)->installEventFilter(&keep);
     QTest::keyClick(sheet->searchField(), Qt::Key_Escape);
