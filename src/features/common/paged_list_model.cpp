@@ -89,7 +89,7 @@ void PagedListModelBase::reload()
 
 void PagedListModelBase::refresh()
 {
-    if (m_watched && !m_shown) {
+    if (isHidden()) {
         m_refreshWanted = true;
         return;
     }
@@ -132,6 +132,8 @@ void PagedListModelBase::setShown(bool shown)
     m_shown = shown;
     if (m_shown && m_refreshWanted)
         refresh();
+    if (m_shown && m_everything && canFetchMore({}))
+        fetchMore({});
 }
 
 bool PagedListModelBase::showsStaleRows() const
@@ -200,7 +202,9 @@ void PagedListModelBase::rowsArrived(quint64 generation, const Request& request)
         readStaleRowsOnScreen();
         return;
     }
-    if (std::exchange(m_pageWanted, false) || (m_everything && !m_atEnd))
+    // A hidden model holding everything (a sheet closed before its last page) reads no
+    // more pages until it is shown again.
+    if (std::exchange(m_pageWanted, false) || (m_everything && !m_atEnd && !isHidden()))
         fetchMore({});
 }
 

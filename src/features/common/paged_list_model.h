@@ -64,6 +64,7 @@ public:
     // What the view shows: rows first..last on screen (-1, -1 for none), and whether it is
     // shown at all. A refresh while hidden waits until the view is shown again.
     void setVisibleRows(int first, int last);
+    // A model holding everything also reads its remaining pages only while shown.
     void setShown(bool shown);
     bool isShown() const { return m_shown; }
 
@@ -128,6 +129,7 @@ private:
     void readStaleRowsOnScreen();
     bool showsStaleRows() const;
     bool knowsWindow() const { return m_watched && m_lastVisible >= 0 && !m_everything; }
+    bool isHidden() const { return m_watched && !m_shown; }
 
     AppDatabase& m_database;
     quint64 m_generation = 0;

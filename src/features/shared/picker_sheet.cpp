@@ -128,6 +128,20 @@ void PickerSheet::_fitList()
     m_list->setFixedHeight(int(std::min<qint64>(wanted, m_listMaxHeight)));
 }
 
+void PickerSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_source)
+        m_source->setShown(true);
+}
+
+void PickerSheet::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_source)
+        m_source->setShown(false);
+}
+
 bool PickerSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)

@@ -51,6 +51,10 @@ protected:
     virtual void answer() = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rows are read again on a refresh only while the sheet shows: once it has closed
+    // (and until it is gone) it reads nothing.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void _firstPageArrived();
