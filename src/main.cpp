@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/run_note.h"
 #include "app/desktop_identity.h"
 #include "app/shop_instance.h"
 #include "app/startup.h"
@@ -27,6 +28,9 @@ int main(int argc, char* argv[])
     if (const auto claim = shop->claim(); claim != tallimor::ShopInstance::Claim::Ours)
         return tallimor::ShopInstance::leave(claim);
 
+    // After the claim: a later start on a running shop must not take its marker for a crash.
+    const auto marker = tallimor::markThisRun(*shop);
+
     int exitCode = 0;
     // After a backup has been restored on the start-up error screen, the start-up runs
     // again in this process: the restored file is opened as on any start.
@@ -45,5 +49,6 @@ int main(int argc, char* argv[])
         exitCode = QApplication::exec();
     }
     tallimor::AppDatabase::closeShared();
+    marker->removeAtCleanExit();
     return exitCode;
 }

@@ -50,6 +50,8 @@ public:
 
     // The local socket's name for `shopFile`: the same shop by whatever path, the same name.
     static QString serverName(const QString& shopFile);
+    // This shop's name among the program's own files (the socket's name).
+    QString key() const { return serverName(m_shopFile); }
 
 Q_SIGNALS:
     // A later start asked, and the window was brought forward.

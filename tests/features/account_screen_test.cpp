@@ -6,6 +6,7 @@
 #include "auth/session_fixtures.h"
 #include "auth/supabase_client.h"
 #include "config.h"
+#include "core/run_marker.h"
 #include "core/update_check.h"
 #include "core/vendor_site.h"
 #include "data/app_database.h"
@@ -25,10 +26,13 @@
 #include "widgets/history_row.h"
 #include "widgets/pull_to_refresh.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -236,6 +240,42 @@ TEST_F(AccountScreenTest, LinksLeadToTheVendorsAccountPagesAndTheTemplates)
     QTest::mouseClick(find<HistoryRow>(screen, "agreementTemplatesEntry"), Qt::LeftButton);
     ASSERT_TRUE(settlesAt(QStringLiteral("/settings/agreements")));
     EXPECT_TRUE(qobject_cast<AgreementTemplatesScreen*>(m_app->router().currentPage()));
+}
+
+// After a run that closed unexpectedly, the first account screen of the run says so and copies
+// that run's details; the next one no longer does.
+TEST_F(AccountScreenTest, SaysOnceThatTheLastRunClosedUnexpectedly)
+{
+    const QString details = QStringLiteral("Tallimor 0.1.3 (Qt 6.4.2)\nStarted 2026-12-31T09:00:00Z");
+    setLastRunNote(details);
+    AccountScreen* screen = openAccount(AccountServiceProcess::kOwner);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(labelText(screen, "lastRunNoteText"),
+              QStringLiteral("Tallimor closed unexpectedly last time. Your data is safe: every change is saved when it is made."));
+    QPushButton* copy = find(screen, "copyLastRunDetails");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy details"));
+    QGuiApplication::clipboard()->clear();
+    const QPoint at = copy->mapTo(m_app.get(), copy->rect().center());
+    EXPECT_EQ(m_app->childAt(at), copy) << "something covers the button";
+    QTest::mouseClick(m_app->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(spinUntil([&] { return QGuiApplication::clipboard()->text() == details; }));
+
+    // A refresh of the same screen keeps the note.
+    screen->pullToRefresh()->trigger();
+    ASSERT_TRUE(spinUntil([&] { return !screen->pullToRefresh()->isRefreshing(); }));
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("lastRunNote")));
+
+    const QPointer<AccountScreen> first(screen);
+    ASSERT_TRUE(m_app->router().go(QStringLiteral("/dashboard")));
+    ASSERT_TRUE(spinUntil([&] { return first.isNull(); }));
+    ASSERT_TRUE(m_app->router().push(QStringLiteral("/settings")));
+    AccountScreen* again = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        again = qobject_cast<AccountScreen*>(m_app->router().currentPage());
+        return again && again->body()->face() == AsyncView::Face::Content;
+    }));
+    EXPECT_FALSE(again->findChild<QWidget*>(QStringLiteral("lastRunNote")));
 }
 
 // The screen reads the account when it opens: unreachable, the session turns to its

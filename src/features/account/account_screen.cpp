@@ -2,9 +2,11 @@
 
 #include "auth/auth_controller.h"
 #include "config.h"
+#include "core/run_marker.h"
 #include "core/vendor_site.h"
 #include "features/account/account_info_card.h"
 #include "features/account/backup_card.h"
+#include "features/account/last_run_note.h"
 #include "features/common/async_view.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
@@ -61,6 +63,7 @@ AccountScreen::AccountScreen(ProviderContainer& container, QWidget* parent)
     : DetailScreen(container, QStringLiteral("Account"), QStringLiteral("Not signed in"), parent)
     , m_controller(*container.providers().authControllerProvider.get())
     , m_pull(new PullToRefresh(static_cast<QScrollArea*>(body()->content())))
+    , m_lastRunNote(takeLastRunNote())
 {
     setObjectName(QStringLiteral("accountScreen"));
     body()->setEmptyState(new EmptyState(QStringLiteral("person_off"), QStringLiteral("Not signed in")));
@@ -76,6 +79,9 @@ void AccountScreen::render()
     const AuthUser& user = *m_controller.user();
     QVBoxLayout* column = startPage();
     column->addWidget(header(user));
+    // Said on the first account screen of the run only; a refresh of it keeps it.
+    if (m_lastRunNote)
+        column->addWidget(new LastRunNote(*m_lastRunNote));
 
     QPushButton* manage = makeButton(ButtonKind::Outlined, QStringLiteral("Manage account"));
     manage->setObjectName(QStringLiteral("manageAccount"));

@@ -1,6 +1,8 @@
 #pragma once
 #include "features/common/detail_screen.h"
 
+#include <optional>
+
 namespace tallimor {
 
 class AuthController;
@@ -8,7 +10,8 @@ class PullToRefresh;
 
 // Who is signed in, with the business and invoicing details the account supplies (edited
 // on the vendor's site, so read-only here), the way to the agreement templates, and
-// sign-out. Opening it, and pulling it down, reads the account again.
+// sign-out. Opening it, and pulling it down, reads the account again. The first one of a run
+// after a run that closed unexpectedly says so.
 class AccountScreen : public DetailScreen {
     Q_OBJECT
 public:
@@ -23,6 +26,7 @@ private:
 
     AuthController& m_controller;
     PullToRefresh* m_pull;
+    std::optional<QString> m_lastRunNote;
 };
 
 } // namespace tallimor
