@@ -112,7 +112,6 @@ QToolButton[variant="icon"] {
 }
 QToolButton[variant="icon"]:hover { background: {on_surface_variant_hover}; }
 QToolButton[variant="icon"]:pressed { background: {on_surface_variant_pressed}; }
-QToolButton[variant="icon"]:focus { background: {on_surface_variant_pressed}; }
 
 QLabel[role="appBarTitle"] { font-size: 22px; }
 

@@ -25,12 +25,14 @@ FloatingActionButton::FloatingActionButton(const QString& iconName, const QStrin
         const ColorScheme& colors = scheme();
         setIcon(icons::icon(iconName, colors.onPrimaryContainer, 24));
         shadow->setColor(withOpacity(colors.shadow, 0.30));
+        // Its own height: the application's button rule would give it the buttons' height.
         setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
-                                     " padding: 0px 20px 0px 16px; }"
+                                     " padding: 0px 20px 0px 16px; min-height: %5px; max-height: %5px; }"
                                      "QPushButton:hover { background: %3; }"
                                      "QPushButton:focus { border: 2px solid %4; }")
                           .arg(colors.primaryContainer.name(), colors.onPrimaryContainer.name(),
-                               colors.primaryContainer.darker(106).name(), colors.primary.name()));
+                               colors.primaryContainer.darker(106).name(), colors.primary.name())
+                          .arg(kHeight));
     });
     parent->installEventFilter(this);
     place();

@@ -50,7 +50,7 @@ HistoryRow::HistoryRow(const QString& title, const QString& subtitle, QWidget* p
     lines->setSpacing(2);
     lines->addWidget(m_title);
     lines->addWidget(m_subtitle);
-    m_row->setContentsMargins(8, 6, 8, 6);
+    m_row->setContentsMargins(kSideInset, 6, kSideInset, 6);
     m_row->setSpacing(16);
     m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
     m_row->addLayout(lines, 1);

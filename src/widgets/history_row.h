@@ -17,6 +17,10 @@ class ElidedLabel;
 class HistoryRow : public QAbstractButton {
     Q_OBJECT
 public:
+    // Space between the row's edges and its content; content beside rows uses it too, so
+    // that amounts end in one column.
+    static constexpr int kSideInset = 8;
+
     HistoryRow(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
     QString title() const;

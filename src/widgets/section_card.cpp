@@ -46,7 +46,10 @@ void SectionCard::setChild(QWidget* child)
     delete m_child;
     m_child = child;
     if (m_child)
-        m_column->addWidget(m_child, 1); // extra height goes to the content, not the title row
+        // No stretch: a stretch would make the card take a share of any spare height of the
+        // page. Given more height than it needs, the card still gives it to the content, the
+        // title row and divider being fixed.
+        m_column->addWidget(m_child);
 }
 
 void SectionCard::setTrailing(QWidget* trailing)

@@ -16,6 +16,7 @@
 #include "widgets/chip.h"
 #include "widgets/chip_group.h"
 #include "widgets/empty_state.h"
+#include "widgets/floating_action_button.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace tallimor::test {
 namespace {
@@ -285,6 +287,40 @@ TEST_F(InventoryScreens, DetailHeadlineShowsTheChipUnderTheNameAndA96PixelCode)
     EXPECT_GE(chipBox.top(), box("itemName").bottom()) << "the chip under the name";
     EXPECT_LE(chipBox.bottom(), box("itemSku").top()) << "the SKU under the chip";
     EXPECT_EQ(box("itemQr").size(), QSize(96, 96));
+}
+
+TEST_F(InventoryScreens, TheAddButtonStandsFiftySixPixelsHigh)
+{
+    addItem(QStringLiteral("Generator"));
+    auto* list = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(listSettles(list, 1));
+    settle();
+    auto* add = list->findChild<FloatingActionButton*>();
+    ASSERT_TRUE(add && add->isVisible());
+    EXPECT_EQ(add->height(), 56);
+}
+
+// A pushed page's back button holding the focus nobody gave it by keyboard shows no disc:
+// where the disc would be, the app bar shows as at its corners.
+TEST_F(InventoryScreens, APushedPagesBackButtonShowsNoDiscItWasNotGiven)
+{
+    const InventoryItem item = addItem(QStringLiteral("Generator"));
+    ASSERT_TRUE(open<InventoryListScreen>(QStringLiteral("/inventory")));
+    ASSERT_TRUE(router->push(QStringLiteral("/inventory/") + item.id));
+    settle();
+    auto* screen = shownScreen<InventoryDetailScreen>();
+    ASSERT_TRUE(screen);
+    auto* back = screen->findChild<QToolButton*>(QStringLiteral("appBarBack"));
+    ASSERT_TRUE(back && back->isVisible());
+    back->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_TRUE(back->hasFocus());
+    const QImage shot = window->grab(QRect(back->mapTo(window.get(), QPoint(0, 0)), back->size())).toImage();
+    // Inside the round 40 px button, left of its 24 px icon; and a corner outside the round.
+    const QPoint inDisc(4 * shot.width() / 40, shot.height() / 2);
+    const QPoint corner(1, 1);
+    EXPECT_EQ(shot.pixelColor(inDisc).name(), shot.pixelColor(corner).name());
 }
 
 TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)

@@ -227,6 +227,35 @@ TEST_F(InvoiceScreens, DetailShowsLinesTotalsAndPaymentsAsStored)
     EXPECT_TRUE(detail->findChild<QPushButton*>(QStringLiteral("markSent")));
 }
 
+// In a window taller than the page, the cards keep to their content with the spare height
+// below them, and every amount (lines, totals, payments) ends on one right edge.
+TEST_F(InvoiceScreens, DetailCardsHugTheirContentAndAmountsEndInOneColumn)
+{
+    window->resize(1920, 1080);
+    settle();
+    const Invoice made = invoice(QStringLiteral("INV-2003"),
+                                 {{QStringLiteral("Canopy tent"), 3, 2000}, {QStringLiteral("Delivery"), 1, 1500}}, 500);
+    pay(made.id, 123456);
+    pay(made.id, 1000, true);
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    settle();
+    expectCardsHugTheirContent(detail);
+
+    QList<const MoneyText*> amounts;
+    for (const char* section : {"linesSection", "paymentsSection"}) {
+        auto* card = detail->findChild<SectionCard*>(QString::fromLatin1(section));
+        ASSERT_TRUE(card) << section;
+        for (const MoneyText* amount : card->findChildren<MoneyText*>())
+            amounts << amount;
+    }
+    // Two lines, five totals, two payments.
+    ASSERT_EQ(amounts.size(), 9);
+    const int edge = rightEdgeIn(amounts.first(), detail);
+    for (const MoneyText* amount : std::as_const(amounts))
+        EXPECT_EQ(rightEdgeIn(amount, detail), edge) << amount->text().toStdString();
+}
+
 // The status chip stands beside the invoice number, on its line.
 TEST_F(InvoiceScreens, DetailPutsTheChipBesideTheNumber)
 {

@@ -618,6 +618,38 @@ TEST_F(SaleScreens, DetailShowsTheItemsAndTheInvoiceAsItStands)
     }
 }
 
+// In a window taller than the page, the one-row items card, the invoice card and the notes
+// keep to their content with the spare height below them; the invoice's amounts end on one
+// right edge whatever their widths.
+TEST_F(SaleScreens, DetailCardsHugTheirContentAndTheInvoiceAmountsEndInOneColumn)
+{
+    window->resize(1920, 1080);
+    settle();
+    const InventoryItem camera = addItem(QStringLiteral("Camera"), 1234500, ItemStatus::forSale);
+    const Sale sale = sell({{camera, 1}}, false, 250);
+    onDatabase([&](AppDatabase& db) {
+        db.update(QStringLiteral("sales"), {{QStringLiteral("notes"), QStringLiteral("Gift wrapped")}},
+                  QStringLiteral("id = ?"), {sale.id});
+    });
+    auto* detail = openDetail(sale);
+    ASSERT_TRUE(detail);
+    settle();
+    ASSERT_TRUE(part<SectionCard>(detail, "notesSection"));
+    expectCardsHugTheirContent(detail);
+
+    auto* figures = detail->findChild<QWidget*>(QStringLiteral("invoiceFigures"));
+    auto* grid = figures ? qobject_cast<QGridLayout*>(figures->layout()) : nullptr;
+    ASSERT_TRUE(grid);
+    // Subtotal, Discount, Total, Paid, Balance at least: their widths differ ("USD0.00" under
+    // "USD12,345.00").
+    ASSERT_GE(grid->rowCount(), 5);
+    const int edge = rightEdgeIn(grid->itemAtPosition(0, 1)->widget(), detail);
+    for (int row = 1; row < grid->rowCount(); ++row) {
+        const QWidget* value = grid->itemAtPosition(row, 1)->widget();
+        EXPECT_EQ(rightEdgeIn(value, detail), edge) << qobject_cast<const QLabel*>(value)->text().toStdString();
+    }
+}
+
 TEST_F(SaleScreens, NotesShowWhenASaleHasThemAndAnUnknownSaleSaysSo)
 {
     const InventoryItem camera = addItem(QStringLiteral("Camera"), 4500, ItemStatus::forSale);

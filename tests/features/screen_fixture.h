@@ -16,6 +16,7 @@
 #include "registry/providers.h"
 #include "support/future_wait.h"
 #include "widgets/app_bar.h"
+#include "widgets/card.h"
 #include "widgets/form_field.h"
 #include "widgets/snack_bar.h"
 
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tallimor::test {
@@ -118,6 +120,29 @@ protected:
     }
 
     QString snackText() const { return SnackBarHost::of(window.get())->currentText(); }
+
+    // Every card on `page`'s scrolling column is as tall as its content, and the height the
+    // window has spare lies below the last of them (the window must be taller than the page).
+    static void expectCardsHugTheirContent(QWidget* page)
+    {
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("detailScroll"));
+        ASSERT_TRUE(scroll && scroll->widget());
+        const QList<Card*> cards = scroll->widget()->findChildren<Card*>();
+        ASSERT_FALSE(cards.isEmpty());
+        int lowest = 0;
+        for (const Card* card : cards) {
+            const int content = card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+            EXPECT_NEAR(card->height(), content, 3) << card->objectName().toStdString();
+            lowest = std::max(lowest, card->mapTo(scroll->viewport(), QPoint(0, card->height())).y());
+        }
+        EXPECT_LT(lowest + 100, scroll->viewport()->height()) << "no spare height below the last card";
+    }
+
+    // Where `widget` ends on the right, in `in`'s coordinates.
+    static int rightEdgeIn(const QWidget* widget, const QWidget* in)
+    {
+        return widget->mapTo(in, QPoint(widget->width(), 0)).x();
+    }
 
     // Clicks the window where `target` shows, as a person does, after scrolling it into
     // sight: whatever lies over it there (a scrim, another widget) takes the click.

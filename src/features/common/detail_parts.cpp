@@ -94,7 +94,7 @@ QWidget* makeActionRow(const QList<QWidget*>& buttons)
     return row;
 }
 
-QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth)
+QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth, Qt::Alignment valueAlignment)
 {
     auto* holder = new QWidget;
     auto* grid = new QGridLayout(holder);
@@ -112,7 +112,7 @@ QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labe
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(name, row, 0, Qt::AlignTop | Qt::AlignLeft);
-        grid->addWidget(text, row, 1, Qt::AlignTop);
+        grid->addWidget(text, row, 1, Qt::AlignTop | valueAlignment);
         ++row;
     }
     return holder;

@@ -39,8 +39,10 @@ QWidget* makeCentred(QWidget* child);
 // A row of action buttons that wraps onto more rows when the page is narrow.
 QWidget* makeActionRow(const QList<QWidget*>& buttons);
 
-// Label–value rows with the labels in medium weight in a column `labelWidth` wide.
-QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth = 120);
+// Label–value rows with the labels in medium weight in a column `labelWidth` wide. Amounts
+// take Qt::AlignRight so that they end in one column.
+QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth = 120,
+                        Qt::Alignment valueAlignment = Qt::AlignLeft);
 
 // The scrolling body of a detail screen: a column of sections 16 pixels in, 12 apart, no
 // wider than a comfortable reading width. `column` receives the layout to fill.

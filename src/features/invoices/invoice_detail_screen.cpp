@@ -51,10 +51,11 @@ QString paymentSubtitle(const Payment& payment)
     return text;
 }
 
-QWidget* column(QWidget* content)
+// A card's column, `inset` from its sides.
+QWidget* column(QWidget* content, int inset = 0)
 {
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(inset, 0, inset, 0);
     layout->setSpacing(0);
     return content;
 }
@@ -133,7 +134,8 @@ void InvoiceDetailScreen::render()
 
 QWidget* InvoiceDetailScreen::linesSection(const Invoice& invoice, const InvoiceBundle& bundle)
 {
-    QWidget* content = column(new QWidget);
+    // As far in as the payment rows' content, so that every amount ends in one column.
+    QWidget* content = column(new QWidget, HistoryRow::kSideInset);
     auto* layout = static_cast<QVBoxLayout*>(content->layout());
     for (const InvoiceLine& line : bundle.lines) {
         auto* row = new QWidget;
@@ -180,14 +182,15 @@ QWidget* InvoiceDetailScreen::paymentsSection(const InvoiceBundle& bundle, QList
         const ColorRole tone = ColorRole::of(payment.isRefund ? ColorRole::Kind::Danger : ColorRole::Kind::Success);
         const QString icon = payment.isRefund ? QStringLiteral("south_west") : QStringLiteral("north_east");
         bindToTheme(row, [row, icon, tone] { row->setLeadingIcon(icon, roleColor(tone)); });
-        auto* amount = new MoneyText(payment.isRefund ? -payment.amountCents : payment.amountCents);
-        amount->setObjectName(QStringLiteral("paymentAmount"));
-        row->addTrailing(amount);
         QToolButton* remove = makeIconButton(QStringLiteral("delete"), QStringLiteral("Delete payment"));
         remove->setObjectName(QStringLiteral("deletePayment"));
         remove->setIconSize(QSize(18, 18));
         connect(remove, &QToolButton::clicked, this, [this, id = payment.id] { _deletePayment(id); });
         row->addTrailing(remove);
+        // The amount ends the row, in the column of the lines' amounts above.
+        auto* amount = new MoneyText(payment.isRefund ? -payment.amountCents : payment.amountCents);
+        amount->setObjectName(QStringLiteral("paymentAmount"));
+        row->addTrailing(amount);
         controls << remove;
         layout->addWidget(row);
     }

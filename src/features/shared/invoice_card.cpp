@@ -43,7 +43,7 @@ SectionCard* makeInvoiceCard(QWidget* page, ProviderContainer& container, const 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* rows = makeDetailRows(figureRows(invoice, figures), kInvoiceLabelWidth);
+    auto* rows = makeDetailRows(figureRows(invoice, figures), kInvoiceLabelWidth, Qt::AlignRight);
     rows->setObjectName(QStringLiteral("invoiceFigures"));
     column->addWidget(rows);
 
