@@ -34,6 +34,13 @@ void catchUp(Executor& executor, const Source& source)
     executor.execute(QStringLiteral("RELEASE search_catch_up"));
 }
 
+// A file of a newer program is left as it is, so its index may not follow its tables.
+bool followsThisProgram(Executor& executor)
+{
+    const Rows version = executor.rawQuery(QStringLiteral("PRAGMA user_version"));
+    return !version.isEmpty() && version.first().value(QStringLiteral("user_version")).toInt() <= AppDatabase::kSchemaVersion;
+}
+
 bool isComplete(Executor& executor, const Source& source)
 {
     QStringList marks;
@@ -140,6 +147,16 @@ void rebuild(Executor& executor)
     }
 }
 
+void catchUpAll(Executor& executor)
+{
+    if (!followsThisProgram(executor))
+        return;
+    for (const Source& source : sources()) {
+        if (isComplete(executor, source))
+            catchUp(executor, source);
+    }
+}
+
 std::optional<Narrowing> narrowing(Executor& executor, const Source& source, const std::optional<QString>& search, int few)
 {
     if (!search)
@@ -149,10 +166,7 @@ std::optional<Narrowing> narrowing(Executor& executor, const Source& source, con
     // test's wildcards, which the index does not know.
     if (text.toUcs4().size() < 3 || text.contains(u'%') || text.contains(u'_'))
         return std::nullopt;
-    // A file of a newer program is left as it is, so its index may not follow its tables.
-    const Rows version = executor.rawQuery(QStringLiteral("PRAGMA user_version"));
-    if (version.isEmpty() || version.first().value(QStringLiteral("user_version")).toInt() > AppDatabase::kSchemaVersion
-        || !isComplete(executor, source))
+    if (!followsThisProgram(executor) || !isComplete(executor, source))
         return std::nullopt;
     catchUp(executor, source);
     const QString condition = QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(source.index);

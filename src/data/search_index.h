@@ -34,6 +34,9 @@ const QList<Source>& sources();
 // At every open of a file of this version or older: whatever is missing is made (and filled
 // from its table), and changes noted meanwhile are carried in.
 void ensure(Executor& executor);
+// Carries the changes noted since the index last caught up into it: after a large write,
+// so that the next search does not carry them all on the reading connection.
+void catchUpAll(Executor& executor);
 // A restored copy: every search object is dropped and made again from the tables, so nothing
 // the file brought in its index stands.
 void rebuild(Executor& executor);

@@ -3,6 +3,7 @@
 #include "core/csv.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/search_index.h"
 #include "features/common/csv_import_page.h"
 #include "features/common/csv_transfer.h"
 #include "features/customers/customer_list_screen.h"
@@ -145,6 +146,12 @@ TEST_F(CsvTransferTest, AGoodFileIsImportedWholeAndTheListsRefresh)
     EXPECT_EQ(page->report(), QStringLiteral("Imported 2 items."));
     EXPECT_EQ(items(), 2);
     EXPECT_GT(providers().refreshTickProvider.value(), tick);
+    // The rows went into the search index with the import, not at the first search after it.
+    const qint64 waiting = onDatabase([](AppDatabase& db) {
+        return db.rawQuery(QStringLiteral("SELECT count(*) AS n FROM %1").arg(search_index::items().changes))
+            .first().value(QStringLiteral("n")).toLongLong();
+    });
+    EXPECT_EQ(waiting, 0);
 }
 
 TEST_F(CsvTransferTest, FilesThatCannotBeImportedAreSaidSo)

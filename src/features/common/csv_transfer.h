@@ -1,5 +1,6 @@
 #pragma once
 #include "core/csv.h"
+#include "data/search_index.h"
 #include "documents/spreadsheet_import.h"
 #include "registry/providers.h"
 
@@ -54,7 +55,12 @@ CsvImporter makeCsvImporter(const QString& title, const QString& one, const QStr
                 // On the bulk-write connection: the lists go on reading while it writes.
                 result.write = [records = std::move(checked.records)](Providers& providers) {
                     return providers.appDatabase().runBulkWrite(
-                        [records](AppDatabase& writer) { Repository(writer).createAll(records); });
+                        [records](AppDatabase& writer) {
+                            Repository(writer).createAll(records);
+                            // Here, not at the next search, which would wait on the reading
+                            // connection while every imported row goes into the index.
+                            search_index::catchUpAll(writer);
+                        });
                 };
                 return result;
             }};
