@@ -168,11 +168,19 @@ std::optional<Narrowing> narrowing(Executor& executor, const Source& source, con
         return std::nullopt;
     if (!followsThisProgram(executor) || !isComplete(executor, source))
         return std::nullopt;
-    catchUp(executor, source);
-    const QString condition = QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(source.index);
-    const Rows counted = executor.rawQuery(
-        QStringLiteral("SELECT count(*) AS n FROM (SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT ?)").arg(source.index),
-        {phrase(text), few + 1});
+    // A search reads: carrying the changes in here would wait on any writer, such as a large
+    // import on its own connection. The rows changed since the index last caught up are
+    // candidates as they stand (the list's own LIKE tests decide), unless they are too many
+    // for that to stay quick; only then are they carried in first.
+    const Rows pending = executor.rawQuery(
+        QStringLiteral("SELECT count(*) AS n FROM (SELECT 1 FROM %1 LIMIT ?)").arg(source.changes), {few + 1});
+    if (!pending.isEmpty() && pending.first().value(QStringLiteral("n")).toInt() > few)
+        catchUp(executor, source);
+    const QString candidates =
+        QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? UNION SELECT row_id FROM %2").arg(source.index, source.changes);
+    const QString condition = QStringLiteral("rowid IN (%1)").arg(candidates);
+    const Rows counted = executor.rawQuery(QStringLiteral("SELECT count(*) AS n FROM (%1 LIMIT ?)").arg(candidates),
+                                           {phrase(text), few + 1});
     if (counted.isEmpty() || counted.first().value(QStringLiteral("n")).toInt() > few)
         return std::nullopt;
     return Narrowing{condition, phrase(text)};

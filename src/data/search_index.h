@@ -11,7 +11,8 @@ class Executor;
 // tests, so that a search with few matches finds them at once instead of testing every row.
 //
 // The index follows its table through triggers that note the changed rows in a table of
-// their own; the changes are carried into the index at open and before each search. The
+// their own; the changes are carried into the index at open and after an import, and a
+// search takes the rows noted meanwhile as candidates of their own. The
 // triggers cannot write the index itself: a virtual table is not allowed in a trigger while
 // `trusted_schema` is off, and it stays off for files brought in from elsewhere.
 namespace search_index {

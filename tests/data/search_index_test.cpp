@@ -2,12 +2,14 @@
 // are those of the list's own LIKE tests, whatever the text, and the index follows every
 // change to its table, also one made by another program.
 #include "data/app_database.h"
+#include "data/database_error.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/repository_support.h"
 #include "support/repository_fixtures.h"
 #include "support/temp_home.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -174,6 +176,30 @@ TEST_F(SearchIndex, TheIndexFollowsEveryChangeAlsoOnesMadeByAnotherProgram)
     for (const QString& search : {QStringLiteral("marquee"), QStringLiteral("qx-77"), QStringLiteral("quartz")})
         EXPECT_EQ(found(search), itemListing(db, search)) << search.toStdString();
     EXPECT_EQ(found(QStringLiteral("marquee")), QStringList{QStringLiteral("x1")});
+}
+
+// A search only reads: while another connection holds the writer (a large import), a row
+// changed since the index last caught up is found at once, without waiting for the lock.
+TEST_F(SearchIndex, ASearchWhileAnotherConnectionWritesAnswersAtOnceWithTheChangedRows)
+{
+    const InventoryRepository repository(db);
+    const InventoryItem added = seedItem(db, QStringLiteral("Bouncy castle"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(temp.path()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer searching;
+    searching.start();
+    QStringList found;
+    try {
+        found = itemIds(repository.all(QStringLiteral("castle")));
+    } catch (const DatabaseError& error) {
+        ADD_FAILURE() << "the search failed: " << error.what();
+    }
+    const qint64 took = searching.elapsed();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(found, QStringList{added.id});
+    EXPECT_LT(took, 1000) << "the search waited for the other connection's lock";
 }
 
 // Files of an earlier program have no index, and one that lost a part of it (a trigger
