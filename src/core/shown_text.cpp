@@ -12,21 +12,19 @@ bool isBidiControl(QChar c)
     return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
-QString cutToShownLength(const QString& typed)
-{
-    if (typed.size() <= kLongestShownText)
-        return typed;
-    qsizetype cut = kLongestShownText;
-    if (typed.at(cut - 1).isHighSurrogate())
-        --cut;
-    return typed.left(cut) + QChar(0x2026);
-}
-
 } // namespace
+
+QString cutWithEllipsis(const QString& text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    const qsizetype cut = length > 0 && text.at(length - 1).isHighSurrogate() ? length - 1 : length;
+    return text.left(cut) + QChar(0x2026);
+}
 
 QString shownText(const QString& typed)
 {
-    QString shown = cutToShownLength(typed);
+    QString shown = cutWithEllipsis(typed, kLongestShownText);
     if (std::any_of(shown.begin(), shown.end(), isBidiControl))
         shown.removeIf(isBidiControl);
     return shown;

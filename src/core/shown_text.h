@@ -10,5 +10,8 @@ namespace tallimor {
 // with an ellipsis, so no page lays out megabytes.
 inline constexpr qsizetype kLongestShownText = 6000;
 QString shownText(const QString& typed);
+// `text` as it is when it has at most `length` characters; otherwise its first `length`
+// (one fewer where that would split a surrogate pair) and an ellipsis.
+QString cutWithEllipsis(const QString& text, qsizetype length);
 
 } // namespace tallimor

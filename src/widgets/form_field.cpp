@@ -1,5 +1,6 @@
 #include "widgets/form_field.h"
 
+#include "core/shown_text.h"
 #include "widgets/app_theme.h"
 #include "widgets/plain_label.h"
 #include "widgets/theme_binding.h"
@@ -211,13 +212,7 @@ void FormField::setText(const QString& text)
     if (QLineEdit* edit = lineEdit()) {
         edit->setText(text);
     } else if (QPlainTextEdit* edit = plainTextEdit()) {
-        if (m_maxLength >= 0 && text.size() > m_maxLength) {
-            const qsizetype cut = m_maxLength > 0 && text.at(m_maxLength - 1).isHighSurrogate() ? m_maxLength - 1
-                                                                                                 : m_maxLength;
-            edit->setPlainText(text.left(cut) + QChar(0x2026));
-        } else {
-            edit->setPlainText(text);
-        }
+        edit->setPlainText(m_maxLength >= 0 ? cutWithEllipsis(text, m_maxLength) : text);
     } else if (QComboBox* box = comboBox()) {
         if (box->isEditable())
             box->setEditText(text);
