@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -258,6 +260,9 @@ TEST_F(RestoreCrash, EveryKillDuringACsvImportLeavesEachFileWhollyImportedOrNotA
     int cutShort = 0;
     int finished = 0;
     QStringList imported;
+    // A loaded machine can stretch an import past every moment of the usual window; the
+    // window widens until imports finish, so the kills land both inside and between them.
+    int longestMs = 600;
     for (int kill = 1; kill <= kills; ++kill) {
         // A new shop every ten kills, so the checks of a long run stay quick.
         if (kill % 10 == 1) {
@@ -266,7 +271,8 @@ TEST_F(RestoreCrash, EveryKillDuringACsvImportLeavesEachFileWhollyImportedOrNotA
             imported.clear();
         }
         QByteArray output;
-        runUntilKilled(worker, {QStringLiteral("import"), paths.database, QString::number(random.generate())}, random, output, 600);
+        runUntilKilled(worker, {QStringLiteral("import"), paths.database, QString::number(random.generate())}, random, output,
+                       longestMs);
         if (HasFatalFailure())
             return;
         const QStringList lines = completeLines(output);
@@ -277,6 +283,8 @@ TEST_F(RestoreCrash, EveryKillDuringACsvImportLeavesEachFileWhollyImportedOrNotA
             }
         }
         cutShort += lines.last().startsWith(QStringLiteral("importing "));
+        if (finished == 0)
+            longestMs = std::min(longestMs * 2, 60000);
 
         auto db = AppDatabase::openAt(paths.database, AppDatabase::Mode::Inline);
         ASSERT_EQ(integrityOf(*db), QStringLiteral("ok")) << "after kill " << kill;
