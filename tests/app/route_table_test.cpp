@@ -105,7 +105,8 @@ TEST(RouteTable, EachBranchStartsAtItsListPage)
 
 TEST(AreaRoutes, EveryRouteOfTheProgramHasItsOneScreen)
 {
-    EXPECT_EQ(routeProblems(appRoutes()), QStringList());
+    const QStringList problems = routeProblems(appRoutes());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(AreaRoutes, ARouteWithoutAScreenOrAPatternDeclaredTwiceIsNamed)
@@ -127,5 +128,6 @@ TEST(AreaRoutes, ARouteWithoutAScreenOrAPatternDeclaredTwiceIsNamed)
         {{declared("/a", false), declared("/a", false)}, {"/a has no screen", "/a has no screen", "/a is declared twice"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(routeProblems(c.routes), c.problems);
+        EXPECT_EQ(routeProblems(c.routes).join(QStringLiteral("; ")).toStdString(),
+                  c.problems.join(QStringLiteral("; ")).toStdString());
 }
