@@ -6,7 +6,7 @@
 //     tallimor_screen_bench [--folder DIR] [--runs N]
 // The large shop is the repository benchmark's (DIR/large.db), built when missing; it is
 // measured on a copy beside it, since check-outs, sales and returns write.
-#include "app/app_screens.h"
+#include "app/app_routes.h"
 #include "data/app_database.h"
 #include "data/repositories/customer_repository.h"
 #include "documents/spreadsheet_import.h"
@@ -25,7 +25,6 @@
 #include "features/shared/customer_picker.h"
 #include "features/shared/item_picker.h"
 #include "features/shared/picker_sheet.h"
-#include "navigation/build_router.h"
 #include "navigation/redirect.h"
 #include "navigation/router.h"
 #include "providers/change_counter.h"
@@ -121,7 +120,7 @@ public:
     explicit Bench(const QString& shopFile)
         : m_container(std::shared_ptr<AppDatabase>(AppDatabase::openAt(shopFile)))
     {
-        m_router.reset(buildRouter([] { return SessionStatus::signedIn; }, &m_session, appScreens(m_container)));
+        m_router.reset(new Router(routeTableOf(appRoutes(), m_container), [] { return SessionStatus::signedIn; }, &m_session));
         m_window.resize(1280, 800);
         auto* column = new QVBoxLayout(&m_window);
         column->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,10 @@
 #pragma once
-// How the router follows the session: the status its redirect reads, and the pages of the
-// two session routes. For the user-interface side only (it builds screens).
-#include "navigation/build_router.h"
+// How the router follows the session: the status its redirect reads, and the routes of the
+// pages that follow it. For the user-interface side only (it builds screens).
+#include "navigation/area_routes.h"
 #include "navigation/redirect.h"
+#include "navigation/router.h"
+#include "navigation/splash.h"
 #include "auth/auth_controller.h"
 #include "features/session/login_screen.h"
 #include "features/session/offline_screen.h"
@@ -29,13 +31,21 @@ inline Watchable* sessionSignal(ProviderContainer& container)
     return container.providers().authListenableProvider.get().get();
 }
 
-// "/login" and "/offline", to merge into the screens given to buildRouter.
-inline ScreenFactories sessionScreens(ProviderContainer& container)
+// The pages that follow the session: each drops every other page when it shows.
+inline AreaRoutes sessionRoutes()
 {
-    const auto controller = [&container]() -> AuthController& { return *container.providers().authControllerProvider.get(); };
+    const auto controller = [](ProviderContainer& container) -> AuthController& {
+        return *container.providers().authControllerProvider.get();
+    };
     return {
-        {QStringLiteral("/login"), [controller](const RouteMatch&) -> QWidget* { return new LoginScreen(controller()); }},
-        {QStringLiteral("/offline"), [controller](const RouteMatch&) -> QWidget* { return new OfflineScreen(controller()); }},
+        {QStringLiteral("/splash"), QString(), kRootNavigator,
+         [](ProviderContainer&, const RouteMatch&) -> QWidget* { return new Splash; }, true},
+        {QStringLiteral("/offline"), QStringLiteral("Can't reach Tallimor"), kRootNavigator,
+         [controller](ProviderContainer& c, const RouteMatch&) -> QWidget* { return new OfflineScreen(controller(c)); },
+         true},
+        {QStringLiteral("/login"), QStringLiteral("Sign in to Tallimor"), kRootNavigator,
+         [controller](ProviderContainer& c, const RouteMatch&) -> QWidget* { return new LoginScreen(controller(c)); },
+         true},
     };
 }
 

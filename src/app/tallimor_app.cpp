@@ -1,9 +1,8 @@
 #include "app/tallimor_app.h"
 
-#include "app/app_screens.h"
-#include "navigation/build_router.h"
-#include "navigation/router.h"
+#include "app/app_routes.h"
 #include "app/session_routes.h"
+#include "navigation/router.h"
 #include "core/update_check.h"
 #include "data/error_sentence.h"
 #include "providers/finished_future.h"
@@ -35,8 +34,8 @@ TallimorApp::TallimorApp(std::shared_ptr<AppDatabase> database, UpdateCheck upda
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         AppTheme::instance().followSystem(*app);
 
-    m_router = buildRouter(sessionStatusReader(*m_container), sessionSignal(*m_container),
-                           appScreens(*m_container), this);
+    m_router = new Router(routeTableOf(appRoutes(), *m_container), sessionStatusReader(*m_container),
+                          sessionSignal(*m_container), this);
     setCentralWidget(m_router->view());
     resize(1200, 800);
 

@@ -1,4 +1,4 @@
-#include "navigation/build_router.h"
+#include "app/app_routes.h"
 #include "navigation/route_table.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@ using namespace tallimor;
 
 TEST(RouteTable, MatchesLocationsToRoutesAndParameters)
 {
-    const RouteTable table = buildRouteTable();
+    const RouteTable table = placeholderTableOf(appRoutes());
     struct Case {
         const char* location;
         const char* pattern; // nullptr: no route
@@ -79,7 +79,7 @@ TEST(RouteTable, LiteralSegmentsWinWhereverTheyStand)
 
 TEST(RouteTable, PagesOfALocationStackUpItsParentRoutes)
 {
-    const RouteTable table = buildRouteTable();
+    const RouteTable table = placeholderTableOf(appRoutes());
     const auto locations = [&](const char* location) {
         QStringList result;
         for (const RouteMatch& page : table.pagesFor(*table.match(QString::fromLatin1(location))))
@@ -95,10 +95,39 @@ TEST(RouteTable, PagesOfALocationStackUpItsParentRoutes)
 
 TEST(RouteTable, EachBranchStartsAtItsListPage)
 {
-    const RouteTable table = buildRouteTable();
+    const RouteTable table = placeholderTableOf(appRoutes());
     ASSERT_EQ(table.branchCount(), 6);
     const QStringList roots{"/dashboard", "/inventory", "/rentals", "/sales", "/customers", "/invoices"};
     for (int branch = 0; branch < 6; ++branch)
         EXPECT_EQ(table.branchRoot(branch), roots[branch]);
     EXPECT_EQ(table.branchRoot(6), QString());
+}
+
+TEST(AreaRoutes, EveryRouteOfTheProgramHasItsOneScreen)
+{
+    const QStringList problems = routeProblems(appRoutes());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST(AreaRoutes, ARouteWithoutAScreenOrAPatternDeclaredTwiceIsNamed)
+{
+    const auto screen = [](ProviderContainer&, const RouteMatch&) -> QWidget* { return nullptr; };
+    const auto declared = [&](const char* pattern, bool withScreen) {
+        AreaRoute route{QString::fromLatin1(pattern), {}, kRootNavigator, {}};
+        if (withScreen)
+            route.screen = screen;
+        return route;
+    };
+    const struct {
+        AreaRoutes routes;
+        QStringList problems;
+    } cases[] = {
+        {{declared("/a", true), declared("/a/:id", true)}, {}},
+        {{declared("/a", true), declared("/a/:id", false)}, {"/a/:id has no screen"}},
+        {{declared("/a", true), declared("/b", true), declared("/a", true)}, {"/a is declared twice"}},
+        {{declared("/a", false), declared("/a", false)}, {"/a has no screen", "/a has no screen", "/a is declared twice"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(routeProblems(c.routes).join(QStringLiteral("; ")).toStdString(),
+                  c.problems.join(QStringLiteral("; ")).toStdString());
 }

@@ -389,20 +389,26 @@ TEST(RouterScreens, RoutesBuildTheirScreensWithTheMatchedParameters)
 {
     ChangeCounter session;
     QStringList built;
-    ScreenFactories screens;
-    screens.insert(QStringLiteral("/customers/:id/edit"), [&](const RouteMatch& match) -> QWidget* {
-        built.append(match.id());
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("customerEditor"));
-        return page;
-    });
-    screens.insert(QStringLiteral("/login"), [&](const RouteMatch&) -> QWidget* {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("loginScreen"));
-        return page;
-    });
+    std::vector<Route> routes = test::placeholderRoutes();
+    for (Route& route : routes) {
+        if (route.pattern == QStringLiteral("/customers/:id/edit")) {
+            route.build = [&](const RouteMatch& match) -> QWidget* {
+                built.append(match.id());
+                auto* page = new QWidget;
+                page->setObjectName(QStringLiteral("customerEditor"));
+                return page;
+            };
+        }
+        if (route.pattern == QStringLiteral("/login")) {
+            route.build = [&](const RouteMatch&) -> QWidget* {
+                auto* page = new QWidget;
+                page->setObjectName(QStringLiteral("loginScreen"));
+                return page;
+            };
+        }
+    }
     SessionStatus status = SessionStatus::signedOut;
-    std::unique_ptr<Router> router(buildRouter([&] { return status; }, &session, screens));
+    std::unique_ptr<Router> router(new Router(RouteTable(std::move(routes)), [&] { return status; }, &session));
     EXPECT_EQ(router->currentPage()->objectName(), QStringLiteral("loginScreen"));
 
     status = SessionStatus::signedIn;
@@ -428,6 +434,6 @@ TEST(RouterSession, ASessionThatSettlesWhileBeingReadIsFollowed)
         }
         return now;
     };
-    std::unique_ptr<Router> router(buildRouter(read, &session));
+    std::unique_ptr<Router> router(new Router(RouteTable(test::placeholderRoutes()), read, &session));
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
 }

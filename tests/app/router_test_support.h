@@ -2,9 +2,11 @@
 // A router over the program's route table with placeholder screens, a session whose state the
 // test sets, and a themed window holding the router's view (header-only: the folder builds
 // *_test.cpp files only).
-#include "navigation/build_router.h"
+#include "app/app_routes.h"
+#include "navigation/router.h"
 #include "navigation/home_shell.h"
 #include "navigation/placeholder_page.h"
+#include "navigation/splash.h"
 #include "providers/change_counter.h"
 #include "widgets/app_bar.h"
 #include "widgets/widget_test_support.h"
@@ -20,6 +22,17 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace tallimor::test {
 
+// The program's routes over placeholder pages, but for the splash screen, which needs nothing.
+inline std::vector<Route> placeholderRoutes()
+{
+    std::vector<Route> routes = placeholderTableOf(appRoutes()).routes();
+    for (Route& route : routes) {
+        if (route.pattern == QStringLiteral("/splash"))
+            route.build = [](const RouteMatch&) -> QWidget* { return new Splash; };
+    }
+    return routes;
+}
+
 class RouterTest : public ::testing::Test {
 protected:
     void start(SessionStatus initial, int width = 1280, int height = 800)
@@ -28,7 +41,7 @@ protected:
         window = themedWindow(width, height);
         // Filled before it is shown again, so the first layout pass already holds the pages.
         window->hide();
-        router.reset(buildRouter([this] { return status; }, &sessionChanged));
+        router.reset(new Router(RouteTable(placeholderRoutes()), [this] { return status; }, &sessionChanged));
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(router->view());

@@ -6,7 +6,7 @@
 #include "data/repositories/settings_repository.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/dashboard/rental_alert_list.h"
-#include "features/rentals/rental_alert_row.h"
+#include "features/dashboard/rental_alert_row.h"
 #include "support/repository_fixtures.h"
 #include "widgets/empty_state.h"
 #include "widgets/metric_card.h"

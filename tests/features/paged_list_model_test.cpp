@@ -3,6 +3,7 @@
 #include "providers/int_state_provider.h"
 #include "support/database_thread_hold.h"
 #include "support/future_wait.h"
+#include "model_checker.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         database = AppDatabase::openAt(folder.filePath(QStringLiteral("t.db")));
         model = std::make_unique<PagedListModel<Name>>(*database, &tick, &cursorOf, &tileOf);
+        checker = std::make_unique<ModelChecker>(model.get());
         QObject::connect(model.get(), &QAbstractItemModel::modelReset, [this] { resets << rowNames(); });
     }
 
@@ -61,6 +63,7 @@ protected:
     std::unique_ptr<AppDatabase> database;
     IntStateProvider tick;
     std::unique_ptr<PagedListModel<Name>> model;
+    std::unique_ptr<ModelChecker> checker;
     QList<QStringList> resets;
 };
 
@@ -97,6 +100,7 @@ TEST_F(PagedModel, AnAnswerForAnOlderQueryArrivingAfterANewerOneIsAskedIsDropped
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         model = std::make_unique<PagedListModel<Name>>(*database, &tick, &cursorOf, &tileOf);
+        checker = std::make_unique<ModelChecker>(model.get());
         if (c.nextPage) {
             model->setReader(readerOf(&older));
             ASSERT_TRUE(settled());

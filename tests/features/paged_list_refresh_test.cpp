@@ -3,6 +3,7 @@
 #include "providers/int_state_provider.h"
 #include "support/database_thread_hold.h"
 #include "support/future_wait.h"
+#include "model_checker.h"
 #include "named_table.h"
 
 #include <QSignalSpy>
@@ -25,6 +26,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         database = AppDatabase::openAt(folder.filePath(QStringLiteral("t.db")));
         model = std::make_unique<PagedListModel<Named>>(*database, &tick, &namedCursor, &namedTile);
+        checker = std::make_unique<ModelChecker>(model.get());
         QObject::connect(model.get(), &PagedListModelBase::readFinished, [this] { ++finishedReads; });
     }
 
@@ -66,6 +68,7 @@ protected:
     std::unique_ptr<AppDatabase> database;
     IntStateProvider tick;
     std::unique_ptr<PagedListModel<Named>> model;
+    std::unique_ptr<ModelChecker> checker;
     quint64 finishedReads = 0;
 };
 

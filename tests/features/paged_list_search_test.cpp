@@ -6,6 +6,7 @@
 #include "support/database_thread_hold.h"
 #include "support/future_wait.h"
 #include "support/repository_fixtures.h"
+#include "model_checker.h"
 
 #include <QMutex>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ protected:
         });
         model = std::make_unique<PagedListModel<CustomerWithBalance>>(*database, &tick, &CustomerRepository::cursorOf,
                                                                      &customerTile);
+        checker = std::make_unique<ModelChecker>(model.get());
     }
 
     void search(const QString& text)
@@ -66,6 +68,7 @@ protected:
     std::shared_ptr<CustomerRepository> repository;
     IntStateProvider tick;
     std::unique_ptr<PagedListModel<CustomerWithBalance>> model;
+    std::unique_ptr<ModelChecker> checker;
     QMutex askedMutex;
     QStringList asked;
 };

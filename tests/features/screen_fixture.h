@@ -5,9 +5,8 @@
 // an account service that answers at once with one owner; the account screen's own tests
 // run against the real local account service instead.
 #include "../widgets/widget_test_support.h"
-#include "app/app_screens.h"
+#include "app/app_routes.h"
 #include "auth/auth_service.h"
-#include "navigation/build_router.h"
 #include "navigation/redirect.h"
 #include "navigation/router.h"
 #include "data/app_database.h"
@@ -75,7 +74,7 @@ protected:
             std::shared_ptr<AppDatabase>(AppDatabase::openAt(folder.filePath(QStringLiteral("tallimor.db")))));
         container->providers().authServiceProvider.overrideWith(std::make_shared<SignedInAuthService>());
         window = themedWindow(1280, 800);
-        router.reset(buildRouter([] { return SessionStatus::signedIn; }, &session, appScreens(*container)));
+        router.reset(new Router(routeTableOf(appRoutes(), *container), [] { return SessionStatus::signedIn; }, &session));
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(router->view());

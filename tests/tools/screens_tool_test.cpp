@@ -1,5 +1,5 @@
 // The screens tool over the whole route table, and the checks it makes of each page.
-#include "navigation/build_router.h"
+#include "app/app_routes.h"
 #include "data/app_database.h"
 #include "page_check.h"
 #include "support/pdf_probe.h"
@@ -51,7 +51,7 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     QSet<QString> expected;
-    const RouteTable table = buildRouteTable();
+    const RouteTable table = placeholderTableOf(appRoutes());
     for (const Route& route : table.routes()) {
         for (const QString& file : expectedFiles(route))
             expected << file;

@@ -9,8 +9,7 @@
 //
 // Also a check: the exit code is 1 when a route fails to build, a page shows an error or
 // never settles, or a picture cannot be written.
-#include "app/app_screens.h"
-#include "navigation/build_router.h"
+#include "app/app_routes.h"
 #include "auth/auth_controller.h"
 #include "core/dates.h"
 #include "data/app_database.h"
@@ -19,6 +18,7 @@
 #include "demo_account.h"
 #include "dialog_shots.h"
 #include "document_shots.h"
+#include "navigation/router.h"
 #include "page_check.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
@@ -79,7 +79,7 @@ QString isolateHome(const QString& home)
 // says at each navigation.
 struct Stage {
     Stage(ProviderContainer& container, const SessionStatus& status)
-        : router(buildRouter([&status] { return status; }, nullptr, appScreens(container))),
+        : router(new Router(routeTableOf(appRoutes(), container), [&status] { return status; }, nullptr)),
           window(std::make_unique<QWidget>())
     {
         window->setObjectName(QStringLiteral("tallimorApp"));
@@ -289,7 +289,7 @@ int main(int argc, char* argv[])
         ProviderContainer container(database);
         signInDemoOwner(container);
 
-        const RouteTable table = buildRouteTable(appScreens(container));
+        const RouteTable table = routeTableOf(appRoutes(), container);
         std::vector<Route> routes = table.routes();
         if (parser.isSet(routeOption)) {
             const QStringList wanted = parser.values(routeOption);

@@ -1,14 +1,14 @@
 #include "features/account/account_routes.h"
 
 #include "features/account/account_screen.h"
+#include "features/common/screen_of.h"
 
 namespace tallimor {
 
-ScreenFactories accountScreens(ProviderContainer& container)
+AreaRoutes accountRoutes()
 {
-    ProviderContainer* c = &container;
     return {
-        {QStringLiteral("/settings"), [c](const RouteMatch&) -> QWidget* { return new AccountScreen(*c); }},
+        {QStringLiteral("/settings"), QStringLiteral("Account"), kRootNavigator, &screenOf<AccountScreen>},
     };
 }
 

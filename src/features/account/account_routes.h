@@ -1,11 +1,9 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // The account screen ("/settings").
-ScreenFactories accountScreens(ProviderContainer& container);
+AreaRoutes accountRoutes();
 
 } // namespace tallimor

@@ -2,18 +2,17 @@
 
 #include "features/agreements/agreement_sign_screen.h"
 #include "features/agreements/agreement_templates_screen.h"
-#include "features/common/route_parameters.h"
+#include "features/common/screen_of.h"
 
 namespace tallimor {
 
-ScreenFactories agreementScreens(ProviderContainer& container)
+AreaRoutes agreementRoutes()
 {
-    ProviderContainer* c = &container;
     return {
-        {QStringLiteral("/settings/agreements"),
-         [c](const RouteMatch&) -> QWidget* { return new AgreementTemplatesScreen(*c); }},
-        {QStringLiteral("/rentals/:id/agreement"),
-         [c](const RouteMatch& match) -> QWidget* { return new AgreementSignScreen(*c, recordId(match)); }},
+        {QStringLiteral("/rentals/:id/agreement"), QStringLiteral("Rental agreement"), kRootNavigator,
+         &recordScreenOf<AgreementSignScreen>},
+        {QStringLiteral("/settings/agreements"), QStringLiteral("Agreement templates"), kRootNavigator,
+         &screenOf<AgreementTemplatesScreen>},
     };
 }
 

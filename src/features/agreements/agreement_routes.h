@@ -1,12 +1,10 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // The agreement templates ("/settings/agreements") and a rental's agreement, signed on
 // screen ("/rentals/:id/agreement").
-ScreenFactories agreementScreens(ProviderContainer& container);
+AreaRoutes agreementRoutes();
 
 } // namespace tallimor

@@ -1,36 +1,11 @@
 #include "features/common/paged_list_model.h"
 
+#include "features/common/merge_plan.h"
 #include "providers/watchable.h"
 
 #include <algorithm>
 
 namespace tallimor {
-namespace {
-
-// The positions in `sequence` of a longest strictly increasing subsequence: the rows that
-// keep their order, so only the others need to move.
-QList<int> longestIncreasing(const QList<int>& sequence)
-{
-    QList<int> tails;       // per length, the position of the smallest tail value
-    QList<int> previous(sequence.size(), -1);
-    for (int i = 0; i < sequence.size(); ++i) {
-        const auto at = std::lower_bound(tails.begin(), tails.end(), sequence[i],
-                                         [&](int position, int value) { return sequence[position] < value; });
-        const qsizetype length = at - tails.begin();
-        if (length > 0)
-            previous[i] = tails[length - 1];
-        if (at == tails.end())
-            tails.append(i);
-        else
-            *at = i;
-    }
-    QList<int> kept(tails.size());
-    for (int i = tails.isEmpty() ? -1 : tails.back(), k = int(tails.size()) - 1; i >= 0; i = previous[i], --k)
-        kept[k] = i;
-    return kept;
-}
-
-} // namespace
 
 PagedListModelBase::PagedListModelBase(AppDatabase& database, const Watchable* refreshTick, QObject* parent)
     : QAbstractListModel(parent), m_database(database)
@@ -254,152 +229,68 @@ void PagedListModelBase::appendRows()
     endInsertRows();
 }
 
-// Turns the rows held from `start` into the rows read, by removals, moves of the rows that
-// left their order only, and insertions, so the UI's work follows what changed and views
-// keep their selection and scroll position on the rows that stay.
+// Turns the rows held from `start` into the rows read by the planned removals, moves of the
+// rows that left their order only, and insertions, so the UI's work follows what changed and
+// views keep their selection and scroll position on the rows that stay.
 void PagedListModelBase::mergeRows(const Request& request, bool reachedEnd)
 {
-    const int count = arrivedCount();
-    QHash<QString, int> freshIndex;
-    freshIndex.reserve(count);
-    for (int i = 0; i < count; ++i)
-        freshIndex.insert(arrivedId(i), i);
+    QList<int> heldRowOf(arrivedCount());
+    for (int i = 0; i < arrivedCount(); ++i)
+        heldRowOf[i] = rowOf(arrivedId(i));
+    const MergePlan plan = planMerge(heldCount(), heldRowOf, request.start, request.keepsTail, reachedEnd);
 
-    int start = std::min(request.start, heldCount());
-    // The rows held that the read replaces: up to the last of them it read again when the
-    // rows after stay, else every row from `start` on.
-    int end = heldCount();
-    if (request.keepsTail && !reachedEnd) {
-        end = start;
-        for (int i = 0; i < count; ++i) {
-            if (const int row = rowOf(arrivedId(i)); row >= start)
-                end = std::max(end, row + 1);
-        }
-    }
-
-    // Rows gone from the range, and rows read that are still held above it (stale rows
-    // that moved into it).
-    QList<int> gone;
-    for (int row = start; row < end; ++row) {
-        if (!freshIndex.contains(heldId(row)))
-            gone.append(row);
-    }
-    int goneAbove = 0;
-    for (int i = 0; i < count; ++i) {
-        if (const int row = rowOf(arrivedId(i)); row >= 0 && row < start) {
-            gone.append(row);
-            ++goneAbove;
-        }
-    }
-    const int goneCount = int(gone.size());
-    removeRows(std::move(gone));
-    start -= goneAbove;
-    end -= goneCount;
-
-    // The rows that stay in the range now hold a subset of the rows read; those outside a
-    // longest run already in order move, one by one, after the row read before them.
-    QList<int> order;
-    order.reserve(end - start);
-    for (int row = start; row < end; ++row)
-        order.append(freshIndex.value(heldId(row)));
-    QList<bool> staying(count, false);
-    for (const int position : longestIncreasing(order))
-        staying[order[position]] = true;
-    QList<bool> moving(count, false);
-    for (const int i : order)
-        moving[i] = !staying[i];
-    int lastHeldBefore = -1; // the index read of the last row already in its place
-    for (int i = 0; i < count; ++i) {
-        if (moving[i]) {
-            const int from = rowOf(arrivedId(i));
-            const int destination = lastHeldBefore < 0 ? start : rowOf(arrivedId(lastHeldBefore)) + 1;
-            if (destination != from && destination != from + 1) {
-                const int to = from < destination ? destination - 1 : destination;
-                beginMoveRows({}, from, from, {}, destination);
-                moveHeld(from, to);
-                const auto at = [this](int row) { return m_readAt.begin() + row; };
-                if (from < to)
-                    std::rotate(at(from), at(from + 1), at(to + 1));
-                else
-                    std::rotate(at(to), at(from), at(from + 1));
-                for (int row = std::min(from, to); row <= std::max(from, to); ++row)
-                    m_rowOf[heldId(row)] = row;
-                endMoveRows();
-            }
-        }
-        if (staying[i] || moving[i])
-            lastHeldBefore = i;
-    }
-
-    // Now the range is the rows read less the new ones, in order: insert those, and tell
-    // of the rows whose content changed.
-    int firstInserted = -1;
+    const auto at = [this](int row) { return m_readAt.begin() + row; };
+    int firstMoved = heldCount(); // the ids from here on are indexed again at the end
+    // Rows whose content changed are told of in runs.
     int changedFirst = -1;
-    const auto flushChanged = [&](int row) {
+    int changedLast = -1;
+    const auto flushChanged = [&] {
         if (changedFirst >= 0)
-            Q_EMIT dataChanged(index(changedFirst), index(row - 1));
+            Q_EMIT dataChanged(index(changedFirst), index(changedLast));
         changedFirst = -1;
     };
-    for (int i = 0; i < count;) {
-        const int row = start + i;
-        if (row < heldCount() && heldId(row) == arrivedId(i)) {
-            if (updateHeld(row, i)) {
-                if (changedFirst < 0)
-                    changedFirst = row;
-            } else {
-                flushChanged(row);
+    for (const MergeStep& step : plan.steps) {
+        if (const auto* update = std::get_if<UpdateRow>(&step)) {
+            if (!updateHeld(update->row, update->read)) {
+                flushChanged();
+                continue;
             }
-            ++i;
+            if (changedFirst < 0)
+                changedFirst = update->row;
+            changedLast = update->row;
             continue;
         }
-        flushChanged(row);
-        int next = i + 1;
-        while (next < count && !m_rowOf.contains(arrivedId(next)))
-            ++next;
-        beginInsertRows({}, row, row + next - i - 1);
-        insertArrived(row, i, next - i);
-        m_readAt.insert(m_readAt.begin() + row, next - i, m_tick);
-        if (firstInserted < 0)
-            firstInserted = row;
-        endInsertRows();
-        i = next;
+        flushChanged();
+        if (const auto* removal = std::get_if<RemoveRows>(&step)) {
+            beginRemoveRows({}, removal->first, removal->last);
+            for (int row = removal->first; row <= removal->last; ++row)
+                m_rowOf.remove(heldId(row));
+            eraseHeld(removal->first, removal->last);
+            m_readAt.erase(at(removal->first), at(removal->last + 1));
+            firstMoved = std::min(firstMoved, removal->first);
+            endRemoveRows();
+        } else if (const auto* move = std::get_if<MoveRow>(&step)) {
+            const int to = move->from < move->destination ? move->destination - 1 : move->destination;
+            beginMoveRows({}, move->from, move->from, {}, move->destination);
+            moveHeld(move->from, to);
+            if (move->from < to)
+                std::rotate(at(move->from), at(move->from + 1), at(to + 1));
+            else
+                std::rotate(at(to), at(move->from), at(move->from + 1));
+            firstMoved = std::min({firstMoved, move->from, to});
+            endMoveRows();
+        } else if (const auto* insertion = std::get_if<InsertRows>(&step)) {
+            beginInsertRows({}, insertion->row, insertion->row + insertion->count - 1);
+            insertArrived(insertion->row, insertion->firstRead, insertion->count);
+            m_readAt.insert(at(insertion->row), insertion->count, m_tick);
+            firstMoved = std::min(firstMoved, insertion->row);
+            endInsertRows();
+        }
     }
-    flushChanged(start + count);
-    if (firstInserted >= 0)
-        reindexFrom(firstInserted);
-    std::fill(m_readAt.begin() + start, m_readAt.begin() + start + count, m_tick);
-
-    // What is held after the rows read goes: it is read again as the view scrolls to it.
-    const int after = start + count;
-    if (!request.keepsTail && after < heldCount()) {
-        beginRemoveRows({}, after, heldCount() - 1);
-        for (int row = after; row < heldCount(); ++row)
-            m_rowOf.remove(heldId(row));
-        eraseHeld(after, heldCount() - 1);
-        m_readAt.erase(m_readAt.begin() + after, m_readAt.end());
-        endRemoveRows();
-    }
-}
-
-void PagedListModelBase::removeRows(QList<int> rows)
-{
-    if (rows.isEmpty())
-        return;
-    std::sort(rows.begin(), rows.end());
-    for (const int row : rows)
-        m_rowOf.remove(heldId(row));
-    // From the last run back, so the rows of the runs before keep their places.
-    for (qsizetype last = rows.size() - 1; last >= 0;) {
-        qsizetype first = last;
-        while (first > 0 && rows[first - 1] == rows[first] - 1)
-            --first;
-        beginRemoveRows({}, rows[first], rows[last]);
-        eraseHeld(rows[first], rows[last]);
-        m_readAt.erase(m_readAt.begin() + rows[first], m_readAt.begin() + rows[last] + 1);
-        endRemoveRows();
-        last = first - 1;
-    }
-    reindexFrom(rows.front());
+    flushChanged();
+    const int readEnd = std::min(plan.firstRead + arrivedCount(), heldCount());
+    std::fill(at(plan.firstRead), at(readEnd), m_tick);
+    reindexFrom(firstMoved);
 }
 
 void PagedListModelBase::reindexFrom(int row)

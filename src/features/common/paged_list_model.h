@@ -124,7 +124,6 @@ private:
     void replaceRows();
     void appendRows();
     void mergeRows(const Request& request, bool reachedEnd);
-    void removeRows(QList<int> rows);
     void reindexFrom(int row);
     void readStaleRowsOnScreen();
     bool showsStaleRows() const;

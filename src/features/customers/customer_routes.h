@@ -1,11 +1,9 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // "/customers" and the customer pages below it.
-ScreenFactories customerScreens(ProviderContainer& container);
+AreaRoutes customerRoutes();
 
 } // namespace tallimor

@@ -1,14 +1,14 @@
 #include "features/dashboard/dashboard_routes.h"
 
+#include "features/common/screen_of.h"
 #include "features/dashboard/dashboard_screen.h"
 
 namespace tallimor {
 
-ScreenFactories dashboardScreens(ProviderContainer& container)
+AreaRoutes dashboardRoutes()
 {
-    ProviderContainer* c = &container;
     return {
-        {QStringLiteral("/dashboard"), [c](const RouteMatch&) -> QWidget* { return new DashboardScreen(*c); }},
+        {QStringLiteral("/dashboard"), QStringLiteral("Dashboard"), kDashboardBranch, &screenOf<DashboardScreen>},
     };
 }
 

@@ -1,11 +1,9 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // "/dashboard", the first page of the shell.
-ScreenFactories dashboardScreens(ProviderContainer& container);
+AreaRoutes dashboardRoutes();
 
 } // namespace tallimor

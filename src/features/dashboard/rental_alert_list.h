@@ -1,6 +1,6 @@
 #pragma once
 #include "data/models/composites.h"
-#include "features/rentals/rental_alert_row.h"
+#include "features/dashboard/rental_alert_row.h"
 #include "widgets/section_card.h"
 
 namespace tallimor {

@@ -1,23 +1,22 @@
 #include "features/inventory/inventory_routes.h"
 
-#include "features/common/route_parameters.h"
+#include "features/common/screen_of.h"
 #include "features/inventory/inventory_detail_screen.h"
 #include "features/inventory/inventory_edit_screen.h"
 #include "features/inventory/inventory_list_screen.h"
 
 namespace tallimor {
 
-ScreenFactories inventoryScreens(ProviderContainer& container)
+AreaRoutes inventoryRoutes()
 {
-    ProviderContainer* c = &container;
     return {
-        {QStringLiteral("/inventory"), [c](const RouteMatch&) -> QWidget* { return new InventoryListScreen(*c); }},
-        {QStringLiteral("/inventory/new"),
-         [c](const RouteMatch&) -> QWidget* { return new InventoryEditScreen(*c, std::nullopt); }},
-        {QStringLiteral("/inventory/:id/edit"),
-         [c](const RouteMatch& match) -> QWidget* { return new InventoryEditScreen(*c, recordId(match)); }},
-        {QStringLiteral("/inventory/:id"),
-         [c](const RouteMatch& match) -> QWidget* { return new InventoryDetailScreen(*c, recordId(match)); }},
+        {QStringLiteral("/inventory"), QStringLiteral("Inventory"), kInventoryBranch, &screenOf<InventoryListScreen>},
+        {QStringLiteral("/inventory/new"), QStringLiteral("New item"), kRootNavigator,
+         &newRecordScreenOf<InventoryEditScreen>},
+        {QStringLiteral("/inventory/:id"), QStringLiteral("Item"), kInventoryBranch,
+         &recordScreenOf<InventoryDetailScreen>},
+        {QStringLiteral("/inventory/:id/edit"), QStringLiteral("Edit item"), kRootNavigator,
+         &recordScreenOf<InventoryEditScreen>},
     };
 }
 

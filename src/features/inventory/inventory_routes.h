@@ -1,11 +1,9 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // "/inventory" and the item pages below it.
-ScreenFactories inventoryScreens(ProviderContainer& container);
+AreaRoutes inventoryRoutes();
 
 } // namespace tallimor

@@ -1,11 +1,9 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // The Invoices area: the list and an invoice's page.
-ScreenFactories invoiceScreens(ProviderContainer& container);
+AreaRoutes invoiceRoutes();
 
 } // namespace tallimor

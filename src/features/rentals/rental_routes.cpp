@@ -1,6 +1,6 @@
 #include "features/rentals/rental_routes.h"
 
-#include "features/common/route_parameters.h"
+#include "features/common/screen_of.h"
 #include "features/rentals/rental_checkout_screen.h"
 #include "features/rentals/rental_detail_screen.h"
 #include "features/rentals/rental_list_screen.h"
@@ -8,17 +8,15 @@
 
 namespace tallimor {
 
-ScreenFactories rentalScreens(ProviderContainer& container)
+AreaRoutes rentalRoutes()
 {
-    ProviderContainer* c = &container;
     return {
-        {QStringLiteral("/rentals"), [c](const RouteMatch&) -> QWidget* { return new RentalListScreen(*c); }},
-        {QStringLiteral("/rentals/checkout"),
-         [c](const RouteMatch&) -> QWidget* { return new RentalCheckoutScreen(*c); }},
-        {QStringLiteral("/rentals/:id"),
-         [c](const RouteMatch& match) -> QWidget* { return new RentalDetailScreen(*c, recordId(match)); }},
-        {QStringLiteral("/rentals/:id/return"),
-         [c](const RouteMatch& match) -> QWidget* { return new RentalReturnScreen(*c, recordId(match)); }},
+        {QStringLiteral("/rentals"), QStringLiteral("Rentals"), kRentalsBranch, &screenOf<RentalListScreen>},
+        {QStringLiteral("/rentals/checkout"), QStringLiteral("New rental"), kRootNavigator,
+         &screenOf<RentalCheckoutScreen>},
+        {QStringLiteral("/rentals/:id"), QStringLiteral("Rental"), kRentalsBranch, &recordScreenOf<RentalDetailScreen>},
+        {QStringLiteral("/rentals/:id/return"), QStringLiteral("Process return"), kRootNavigator,
+         &recordScreenOf<RentalReturnScreen>},
     };
 }
 

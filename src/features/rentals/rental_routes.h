@@ -1,11 +1,9 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // The list, check-out, detail and return screens of the Rentals area.
-ScreenFactories rentalScreens(ProviderContainer& container);
+AreaRoutes rentalRoutes();
 
 } // namespace tallimor

@@ -1,20 +1,18 @@
 #include "features/sales/sale_routes.h"
 
-#include "features/common/route_parameters.h"
+#include "features/common/screen_of.h"
 #include "features/sales/sale_create_screen.h"
 #include "features/sales/sale_detail_screen.h"
 #include "features/sales/sale_list_screen.h"
 
 namespace tallimor {
 
-ScreenFactories saleScreens(ProviderContainer& container)
+AreaRoutes saleRoutes()
 {
-    ProviderContainer* c = &container;
     return {
-        {QStringLiteral("/sales"), [c](const RouteMatch&) -> QWidget* { return new SaleListScreen(*c); }},
-        {QStringLiteral("/sales/new"), [c](const RouteMatch&) -> QWidget* { return new SaleCreateScreen(*c); }},
-        {QStringLiteral("/sales/:id"),
-         [c](const RouteMatch& match) -> QWidget* { return new SaleDetailScreen(*c, recordId(match)); }},
+        {QStringLiteral("/sales"), QStringLiteral("Sales"), kSalesBranch, &screenOf<SaleListScreen>},
+        {QStringLiteral("/sales/new"), QStringLiteral("Record sale"), kRootNavigator, &screenOf<SaleCreateScreen>},
+        {QStringLiteral("/sales/:id"), QStringLiteral("Sale"), kSalesBranch, &recordScreenOf<SaleDetailScreen>},
     };
 }
 

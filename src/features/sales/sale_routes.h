@@ -1,11 +1,9 @@
 #pragma once
-#include "navigation/build_router.h"
+#include "navigation/area_routes.h"
 
 namespace tallimor {
 
-class ProviderContainer;
-
 // The list, record-sale and detail screens of the Sales area.
-ScreenFactories saleScreens(ProviderContainer& container);
+AreaRoutes saleRoutes();
 
 } // namespace tallimor

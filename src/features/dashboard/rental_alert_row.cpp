@@ -1,4 +1,4 @@
-#include "features/rentals/rental_alert_row.h"
+#include "features/dashboard/rental_alert_row.h"
 
 #include "core/dates.h"
 #include "data/models/rental.h"
