@@ -279,6 +279,17 @@ TEST_F(DetailInPlace, RowsThatComeAndGoShowInTheirOrderAndTheRowsThatStayAreKept
     EXPECT_EQ(rowsShown().at(1), olderRow.data());
     EXPECT_EQ(page->findChild<SectionCard*>(QStringLiteral("invoicesSection"))->title(), QStringLiteral("Invoices (2)"));
 
+    // A record that moves up takes its row with it.
+    const QPointer<HistoryRow> newerRow = rowsShown().at(0);
+    onDatabase([id = older.id](AppDatabase& db) {
+        db.update(QStringLiteral("invoices"), {{QStringLiteral("issue_date"), QStringLiteral("2025-05-20T00:00:00.000")}},
+                  QStringLiteral("id = ?"), {id});
+    });
+    refreshAll(*container);
+    ASSERT_TRUE(spinUntil([&] { return invoiceRows() == QStringList{older.number, newer.number}; }))
+        << invoiceRows().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(rowsShown(), (QList<HistoryRow*>{olderRow.data(), newerRow.data()}));
+
     // The row of a record gone goes with it.
     onDatabase([id = newer.id](AppDatabase& db) { db.remove(QStringLiteral("invoices"), QStringLiteral("id = ?"), {id}); });
     refreshAll(*container);
