@@ -51,9 +51,6 @@ public:
     // Deletes what was not named and puts the rest in the order named.
     void end();
 
-    // How many parts stand; for the page's own checks.
-    qsizetype count() const { return m_parts.size(); }
-
 private:
     struct Part {
         QString key;
