@@ -61,8 +61,18 @@ HistoryRow::HistoryRow(const QString& title, const QString& subtitle, QWidget* p
 QString HistoryRow::title() const { return m_title->text(); }
 QString HistoryRow::subtitle() const { return m_subtitle->text(); }
 
+void HistoryRow::setTitle(const QString& title)
+{
+    setText(title);
+    m_title->setText(title);
+}
+
+void HistoryRow::setSubtitle(const QString& subtitle) { m_subtitle->setText(subtitle); }
+
 void HistoryRow::setSubtitleColor(const QColor& color)
 {
+    if (color == m_subtitleColor)
+        return;
     m_subtitleColor = color;
     restyle();
 }
@@ -71,6 +81,8 @@ QColor HistoryRow::subtitleColor() const { return m_subtitleColor.isValid() ? sh
 
 void HistoryRow::setLeadingIcon(const QString& iconName, const QColor& color)
 {
+    if (iconName == m_iconName && color == m_iconColor)
+        return;
     m_iconName = iconName;
     m_iconColor = color;
     m_icon->setVisible(!iconName.isEmpty());

@@ -25,6 +25,8 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    void setTitle(const QString& title);
+    void setSubtitle(const QString& subtitle);
     // Without a colour set, the theme's secondary-text colour. Colours given are shown as
     // shownColor() gives them, so a light-screen red still reads in dark mode.
     void setSubtitleColor(const QColor& color);

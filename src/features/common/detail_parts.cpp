@@ -27,17 +27,16 @@ QPushButton* makeDeleteButton(const QString& label, QWidget* parent)
     return button;
 }
 
-QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, const NamedText& subtitle, ChipsAt place)
+Headline::Headline(const NamedText& title, const QList<QWidget*>& chips, const NamedText& subtitle, ChipsAt place,
+                   QWidget* parent)
+    : QWidget(parent), m_column(new QVBoxLayout(this)), m_title(makeLabel(title.text)), m_subtitleName(subtitle.objectName)
 {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(6);
-    auto* name = makeLabel(title.text);
-    name->setObjectName(title.objectName);
-    name->setFont(textFont(TextRole::HeadlineSmall));
-    name->setWordWrap(true);
-    name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_column->setContentsMargins(0, 8, 0, 0);
+    m_column->setSpacing(6);
+    m_title->setObjectName(title.objectName);
+    m_title->setFont(textFont(TextRole::HeadlineSmall));
+    m_title->setWordWrap(true);
+    m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QWidget* chipRow = nullptr;
     if (!chips.isEmpty()) {
         chipRow = new QWidget;
@@ -50,26 +49,45 @@ QWidget* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, cons
     if (chipRow && place == ChipsAt::BesideTitle) {
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
-        line->addWidget(name, 0, Qt::AlignVCenter);
+        line->addWidget(m_title, 0, Qt::AlignVCenter);
         line->addWidget(chipRow, 1, Qt::AlignVCenter);
-        column->addLayout(line);
+        m_column->addLayout(line);
     } else {
-        column->addWidget(name);
+        m_column->addWidget(m_title);
         if (chipRow && place == ChipsAt::UnderTitle)
-            column->addWidget(chipRow);
+            m_column->addWidget(chipRow);
     }
-    if (!subtitle.text.isEmpty()) {
-        auto* line = makeLabel(subtitle.text);
-        line->setObjectName(subtitle.objectName);
-        line->setFont(textFont(TextRole::TitleMedium));
-        line->setWordWrap(true);
-        // Not selectable: setForeground's keeper must stay the label's only child object.
-        bindToTheme(line, [line] { setForeground(line, scheme().onSurfaceVariant); });
-        column->addWidget(line);
-    }
+    m_subtitleAt = m_column->count();
     if (chipRow && place == ChipsAt::End)
-        column->addWidget(chipRow);
-    return block;
+        m_column->addWidget(chipRow);
+    setSubtitle(subtitle.text);
+}
+
+void Headline::setTitle(const QString& text) { setShownText(m_title, text); }
+
+void Headline::setSubtitle(const QString& text)
+{
+    if (text.isEmpty()) {
+        delete m_subtitle;
+        m_subtitle = nullptr;
+        return;
+    }
+    if (!m_subtitle) {
+        m_subtitle = makeLabel();
+        m_subtitle->setObjectName(m_subtitleName);
+        m_subtitle->setFont(textFont(TextRole::TitleMedium));
+        m_subtitle->setWordWrap(true);
+        // Not selectable: setForeground's keeper must stay the label's only child object.
+        QLabel* line = m_subtitle;
+        bindToTheme(line, [line] { setForeground(line, scheme().onSurfaceVariant); });
+        m_column->insertWidget(m_subtitleAt, line);
+    }
+    setShownText(m_subtitle, text);
+}
+
+Headline* makeHeadline(const NamedText& title, const QList<QWidget*>& chips, const NamedText& subtitle, ChipsAt place)
+{
+    return new Headline(title, chips, subtitle, place);
 }
 
 QWidget* makeCentred(QWidget* child)
@@ -94,27 +112,46 @@ QWidget* makeActionRow(const QList<QWidget*>& buttons)
     return row;
 }
 
-QWidget* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth, Qt::Alignment valueAlignment)
+DetailRows::DetailRows(int labelWidth, Qt::Alignment valueAlignment, QWidget* parent)
+    : QWidget(parent), m_grid(new QGridLayout(this)), m_valueAlignment(valueAlignment)
 {
-    auto* holder = new QWidget;
-    auto* grid = new QGridLayout(holder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(10);
-    grid->setColumnMinimumWidth(0, labelWidth);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    for (const auto& [label, value] : rows) {
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(16);
+    m_grid->setVerticalSpacing(10);
+    m_grid->setColumnMinimumWidth(0, labelWidth);
+    m_grid->setColumnStretch(1, 1);
+}
+
+void DetailRows::setRows(const QList<std::pair<QString, QString>>& rows)
+{
+    while (m_rows.size() > rows.size()) {
+        const auto [name, text] = m_rows.takeLast();
+        delete name;
+        delete text;
+    }
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const auto& [label, value] = rows.at(row);
+        if (row < m_rows.size()) {
+            setShownText(m_rows[row].first, label);
+            setShownText(m_rows[row].second, value);
+            continue;
+        }
         auto* name = makeLabel(label);
         name->setFont(textFont(TextRole::BodyMedium, QFont::Medium));
         auto* text = makeLabel(value);
         text->setFont(textFont(TextRole::BodyMedium));
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(name, row, 0, Qt::AlignTop | Qt::AlignLeft);
-        grid->addWidget(text, row, 1, Qt::AlignTop | valueAlignment);
-        ++row;
+        m_grid->addWidget(name, int(row), 0, Qt::AlignTop | Qt::AlignLeft);
+        m_grid->addWidget(text, int(row), 1, Qt::AlignTop | m_valueAlignment);
+        m_rows.append(std::pair{name, text});
     }
+}
+
+DetailRows* makeDetailRows(const QList<std::pair<QString, QString>>& rows, int labelWidth, Qt::Alignment valueAlignment)
+{
+    auto* holder = new DetailRows(labelWidth, valueAlignment);
+    holder->setRows(rows);
     return holder;
 }
 

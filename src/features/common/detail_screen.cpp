@@ -4,11 +4,14 @@
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
+#include "features/common/kept_parts.h"
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/empty_state.h"
 #include "widgets/kept_focus.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -100,6 +103,49 @@ void DetailScreen::showPage(const QList<QWidget*>& controls)
     scroll->verticalScrollBar()->setValue(kept);
     restoreFocusPlace(scroll->widget(), focus);
     m_runner->setControls(controls);
+}
+
+KeptParts& DetailScreen::startKeptPage()
+{
+    auto* scroll = static_cast<QScrollArea*>(m_body->content());
+    if (!m_kept) {
+        QVBoxLayout* column = nullptr;
+        QScrollArea* made = makeScrollingColumn(&column);
+        column->addStretch();
+        scroll->setWidget(made->takeWidget());
+        delete made;
+        m_kept = KeptParts::of(column->parentWidget());
+    }
+    const FocusPlace focus = focusPlaceIn(scroll->widget());
+    m_focused = focus.index >= 0 ? QApplication::focusWidget() : nullptr;
+    m_focusName = focus.name;
+    m_focusIndex = focus.index;
+    m_kept->begin();
+    return *m_kept;
+}
+
+void DetailScreen::showKeptPage(const QList<QWidget*>& controls)
+{
+    m_kept->end();
+    // A part built anew gives the focus to its counterpart (the button a dialog was opened from).
+    if (m_focusIndex >= 0 && !m_focused)
+        restoreFocusPlace(static_cast<QScrollArea*>(m_body->content())->widget(), {m_focusName, m_focusIndex});
+    m_focusIndex = -1;
+    m_runner->setControls(controls);
+}
+
+QPushButton* DetailScreen::deletePart(KeptParts& page, const QString& label, const QString& objectName,
+                                      std::function<void()> onClick)
+{
+    return page.part<QPushButton>(
+        objectName,
+        [this, &label, &objectName, &onClick] {
+            QPushButton* button = makeDeleteButton(label);
+            button->setObjectName(objectName);
+            connect(button, &QPushButton::clicked, this, std::move(onClick));
+            return button;
+        },
+        0, Qt::AlignLeft);
 }
 
 void DetailScreen::open(const QString& location)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <type_traits>
 
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -15,6 +16,7 @@ namespace tallimor {
 class ActionRunner;
 class AppBar;
 class AsyncView;
+class KeptParts;
 class ProviderContainer;
 
 // The frame of a record's page: the app bar with its edit action, and a scrolling column
@@ -23,9 +25,10 @@ class ProviderContainer;
 // A page reads one or more provider entries and is shown once all of them are in: each is
 // added with need(), then showWhenLoaded() names the builder. Until every entry holds data
 // the page shows loading (so no action is offered on half the facts); the first entry that
-// fails shows its error. The page is built anew whenever an entry changes: startPage()
-// gives an empty column, showPage() puts it in place of the one on screen where the reader
-// had scrolled to.
+// fails shows its error. Whenever an entry changes the page is rendered again, in one of two
+// ways: startPage() gives an empty column and showPage() puts it in place of the one on
+// screen where the reader had scrolled to; or startKeptPage() gives the parts of the column
+// on screen, kept from the last render (see KeptParts), and showKeptPage() ends the render.
 class DetailScreen : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +74,12 @@ protected:
     QVBoxLayout* startPage();
     // `controls` wait while an action of the page runs.
     void showPage(const QList<QWidget*>& controls);
+    KeptParts& startKeptPage();
+    void showKeptPage(const QList<QWidget*>& controls);
+    // The page's red delete button ("Delete item"), at the left, as a part of `page`;
+    // `onClick` runs when it is pressed.
+    QPushButton* deletePart(KeptParts& page, const QString& label, const QString& objectName,
+                            std::function<void()> onClick);
     // Pushes `location` when this page is shown.
     void open(const QString& location);
     // Asks with `words`; when confirmed and `allowed` (if given) agrees, runs `action`
@@ -97,6 +106,10 @@ private:
     AsyncView* m_body;
     ActionRunner* m_runner;
     QScrollArea* m_pending = nullptr;
+    KeptParts* m_kept = nullptr;
+    QPointer<QWidget> m_focused; // during a kept page's render
+    QString m_focusName;
+    qsizetype m_focusIndex = -1;
     QList<Need> m_needs;
     std::function<void()> m_render;
     std::function<bool()> m_isNotFound;

@@ -5,6 +5,7 @@
 #include "data/repositories/customer_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
+#include "features/common/kept_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/customers/customer_history_rows.h"
 #include "registry/provider_container.h"
@@ -33,7 +34,8 @@ constexpr int kHistoryRows = 10;
 
 QString orDash(const QString& value) { return value.isEmpty() ? QStringLiteral("\u2014") : value; }
 
-QWidget* balanceCard(qint64 balanceCents)
+// The card of what the customer owes; its amount is set by showBalance().
+QWidget* makeBalanceCard()
 {
     auto* card = new Card;
     card->setObjectName(QStringLiteral("outstandingBalance"));
@@ -45,7 +47,7 @@ QWidget* balanceCard(qint64 balanceCents)
     auto* title = makeLabel(QStringLiteral("Outstanding balance"));
     title->setFont(textFont(TextRole::TitleMedium));
     row->addWidget(title, 1);
-    auto* amount = makeLabel(Money::format(balanceCents));
+    auto* amount = makeLabel();
     amount->setObjectName(QStringLiteral("outstandingBalanceAmount"));
     amount->setFont(textFont(TextRole::TitleMedium, QFont::Bold));
     row->addWidget(amount);
@@ -60,26 +62,49 @@ QWidget* balanceCard(qint64 balanceCents)
     return card;
 }
 
-// The rows, or the sentence saying there are none.
-template <typename Record, typename MakeRow, typename OnClick>
-QWidget* historyList(const QList<Record>& records, const QString& none, MakeRow makeRow, OnClick onClick)
+void showBalance(QWidget* card, qint64 balanceCents)
 {
-    if (records.isEmpty()) {
-        auto* text = makeLabel(none);
-        text->setFont(textFont(TextRole::BodyMedium));
-        bindToTheme(text, [text] { setForeground(text, scheme().onSurfaceVariant); });
-        return text;
-    }
+    setShownText(card->findChild<QLabel*>(QStringLiteral("outstandingBalanceAmount")), Money::format(balanceCents));
+}
+
+// A history card, filled by showHistory().
+SectionCard* makeHistoryCard(const QString& objectName)
+{
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    for (qsizetype i = 0; i < std::min<qsizetype>(records.size(), kHistoryRows); ++i) {
-        HistoryRow* row = makeRow(records[i]);
-        QObject::connect(row, &QAbstractButton::clicked, row, [onClick, id = records[i].id] { onClick(id); });
-        column->addWidget(row);
+    auto* card = new SectionCard(QString(), list);
+    card->setObjectName(objectName);
+    return card;
+}
+
+// The first rows of `records`, or the sentence saying there are none. A row is kept as long
+// as its record is listed (its click opens that record) and shows the record anew.
+template <typename Record, typename OnClick>
+void showHistory(SectionCard* card, const QList<Record>& records, const QString& none,
+                 HistoryRow* (*makeRow)(const Record&), void (*showRow)(HistoryRow*, const Record&), OnClick onClick)
+{
+    KeptParts* rows = KeptParts::of(card->child());
+    rows->begin();
+    if (records.isEmpty()) {
+        rows->part<QLabel>(QStringLiteral("none"), [&none] {
+            auto* text = makeLabel(none);
+            text->setFont(textFont(TextRole::BodyMedium));
+            bindToTheme(text, [text] { setForeground(text, scheme().onSurfaceVariant); });
+            return text;
+        });
     }
-    return list;
+    for (qsizetype i = 0; i < std::min<qsizetype>(records.size(), kHistoryRows); ++i) {
+        const Record& record = records[i];
+        HistoryRow* row = rows->part<HistoryRow>(record.id, [&] {
+            HistoryRow* made = makeRow(record);
+            QObject::connect(made, &QAbstractButton::clicked, made, [onClick, id = record.id] { onClick(id); });
+            return made;
+        });
+        showRow(row, record);
+    }
+    rows->end();
 }
 
 QString countedTitle(const QString& name, qsizetype count)
@@ -121,50 +146,57 @@ void CustomerDetailScreen::render(const Shown& shown)
 {
     m_shown = shown;
     const Customer& customer = shown.customer;
-    QVBoxLayout* column = startPage();
+    KeptParts& page = startKeptPage();
 
-    column->addWidget(makeHeadline({customer.name, QStringLiteral("customerName")}, {},
-                                   {customer.businessName, QStringLiteral("customerBusinessName")}));
+    auto* headline = page.part<Headline>(QStringLiteral("headline"), [] {
+        return makeHeadline({QString(), QStringLiteral("customerName")}, {},
+                            {QString(), QStringLiteral("customerBusinessName")});
+    });
+    headline->setTitle(customer.name);
+    headline->setSubtitle(customer.businessName);
     if (shown.balanceCents > 0)
-        column->addWidget(balanceCard(shown.balanceCents));
+        showBalance(page.part<QWidget>(QStringLiteral("outstandingBalance"), &makeBalanceCard), shown.balanceCents);
 
-    auto* contact = new SectionCard(QStringLiteral("Contact"), makeDetailRows({
-                                                                   {QStringLiteral("Phone"), orDash(customer.phone)},
-                                                                   {QStringLiteral("Email"), orDash(customer.email)},
-                                                                   {QStringLiteral("Address"), orDash(customer.address)},
-                                                               }));
-    contact->setObjectName(QStringLiteral("contactSection"));
-    column->addWidget(contact);
+    auto* contact = page.part<SectionCard>(QStringLiteral("contactSection"), [] {
+        auto* card = new SectionCard(QStringLiteral("Contact"), new DetailRows);
+        card->setObjectName(QStringLiteral("contactSection"));
+        return card;
+    });
+    static_cast<DetailRows*>(contact->child())
+        ->setRows({
+            {QStringLiteral("Phone"), orDash(customer.phone)},
+            {QStringLiteral("Email"), orDash(customer.email)},
+            {QStringLiteral("Address"), orDash(customer.address)},
+        });
 
     if (!customer.notes.isEmpty()) {
-        auto* notes = makeLabel(customer.notes);
-        notes->setWordWrap(true);
-        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        auto* section = new SectionCard(QStringLiteral("Notes"), notes);
-        section->setObjectName(QStringLiteral("notesSection"));
-        column->addWidget(section);
+        auto* notes = page.part<SectionCard>(QStringLiteral("notesSection"), [] {
+            auto* text = makeLabel();
+            text->setWordWrap(true);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            auto* section = new SectionCard(QStringLiteral("Notes"), text);
+            section->setObjectName(QStringLiteral("notesSection"));
+            return section;
+        });
+        setShownText(static_cast<QLabel*>(notes->child()), customer.notes);
     }
 
     const auto opener = [this](const QString& prefix) {
         return [this, prefix](const QString& id) { open(locationOf(prefix, id)); };
     };
-    auto* rentals = new SectionCard(countedTitle(QStringLiteral("Rentals"), shown.rentals.size()),
-                                    historyList(shown.rentals, QStringLiteral("No rentals yet."), &makeRentalRow,
-                                                opener(QStringLiteral("/rentals/"))));
-    rentals->setObjectName(QStringLiteral("rentalsSection"));
-    column->addWidget(rentals);
-    auto* invoices = new SectionCard(countedTitle(QStringLiteral("Invoices"), shown.invoices.size()),
-                                     historyList(shown.invoices, QStringLiteral("No invoices yet."), &makeInvoiceRow,
-                                                 opener(QStringLiteral("/invoices/"))));
-    invoices->setObjectName(QStringLiteral("invoicesSection"));
-    column->addWidget(invoices);
+    auto* rentals = page.part<SectionCard>(QStringLiteral("rentalsSection"),
+                                           [] { return makeHistoryCard(QStringLiteral("rentalsSection")); });
+    rentals->setTitle(countedTitle(QStringLiteral("Rentals"), shown.rentals.size()));
+    showHistory(rentals, shown.rentals, QStringLiteral("No rentals yet."), &makeRentalRow, &showRentalRow,
+                opener(QStringLiteral("/rentals/")));
+    auto* invoices = page.part<SectionCard>(QStringLiteral("invoicesSection"),
+                                            [] { return makeHistoryCard(QStringLiteral("invoicesSection")); });
+    invoices->setTitle(countedTitle(QStringLiteral("Invoices"), shown.invoices.size()));
+    showHistory(invoices, shown.invoices, QStringLiteral("No invoices yet."), &makeInvoiceRow, &showInvoiceRow,
+                opener(QStringLiteral("/invoices/")));
 
-    auto* remove = makeDeleteButton(QStringLiteral("Delete customer"));
-    remove->setObjectName(QStringLiteral("deleteCustomer"));
-    connect(remove, &QPushButton::clicked, this, &CustomerDetailScreen::_delete);
-    column->addWidget(remove, 0, Qt::AlignLeft);
-    column->addStretch();
-    showPage({remove});
+    showKeptPage({deletePart(page, QStringLiteral("Delete customer"), QStringLiteral("deleteCustomer"),
+                             [this] { _delete(); })});
 }
 
 void CustomerDetailScreen::_delete()

@@ -15,13 +15,20 @@ namespace tallimor {
 
 HistoryRow* makeRentalRow(const Rental& rental)
 {
-    auto* row = new HistoryRow(QStringLiteral("Due ") + dates::formatDate(rental.dueDate), label(rental.status));
+    auto* row = new HistoryRow(QString(), QString());
     row->setObjectName(QStringLiteral("rentalRow"));
+    showRentalRow(row, rental);
+    return row;
+}
+
+void showRentalRow(HistoryRow* row, const Rental& rental)
+{
+    row->setTitle(QStringLiteral("Due ") + dates::formatDate(rental.dueDate));
+    row->setSubtitle(label(rental.status));
     row->setLeadingIcon(rental.status == RentalStatus::active ? QStringLiteral("event_available")
                                                               : QStringLiteral("check_circle"));
-    if (rental.isOverdue())
-        row->setSubtitleColor(dangerRed()); // shown at its dark tone in dark mode
-    return row;
+    // Red when overdue, shown at its dark tone in dark mode; else the theme's colour.
+    row->setSubtitleColor(rental.isOverdue() ? dangerRed() : QColor());
 }
 
 namespace {
@@ -47,14 +54,24 @@ QWidget* chipSlot(StatusChip* chip)
 
 HistoryRow* makeInvoiceRow(const Invoice& invoice)
 {
-    auto* row = new HistoryRow(invoice.number, dates::formatDate(invoice.issueDate));
+    auto* row = new HistoryRow(QString(), QString());
     row->setObjectName(QStringLiteral("invoiceRow"));
-    auto* total = new MoneyText(invoice.totalCents);
+    auto* total = new MoneyText;
     total->setObjectName(QStringLiteral("invoiceTotal"));
     row->addTrailing(total);
     const InvoiceStatus status = invoice.deriveStatus();
     row->addTrailing(chipSlot(new StatusChip(label(status), ColorRole::of(status))));
+    showInvoiceRow(row, invoice);
     return row;
+}
+
+void showInvoiceRow(HistoryRow* row, const Invoice& invoice)
+{
+    row->setTitle(invoice.number);
+    row->setSubtitle(dates::formatDate(invoice.issueDate));
+    row->findChild<MoneyText*>(QStringLiteral("invoiceTotal"))->setCents(invoice.totalCents);
+    const InvoiceStatus status = invoice.deriveStatus();
+    row->findChild<StatusChip*>()->setStatus(label(status), ColorRole::of(status));
 }
 
 } // namespace tallimor

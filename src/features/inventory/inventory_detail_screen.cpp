@@ -6,6 +6,7 @@
 #include "data/repositories/inventory_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
+#include "features/common/kept_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/scan/item_qr_payload.h"
 #include "registry/providers.h"
@@ -33,23 +34,28 @@ QString rateText(const InventoryItem& item)
     return Money::format(item.rentalRateCents) + QLatin1Char(' ') + label(item.rateUnit);
 }
 
-QWidget* headline(const InventoryItem& item)
+QString skuText(const InventoryItem& item)
+{
+    return item.sku.isEmpty() ? QString() : QStringLiteral("SKU ") + item.sku;
+}
+
+// The name, status and SKU beside the item's QR code, which stays as long as the page does.
+QWidget* makeTop(const QString& itemId)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    const NamedText sku{item.sku.isEmpty() ? QString() : QStringLiteral("SKU ") + item.sku, QStringLiteral("itemSku")};
-    layout->addWidget(makeHeadline({item.name, QStringLiteral("itemName")},
-                                   {new StatusChip(label(item.status), ColorRole::of(item.status))}, sku,
-                                   ChipsAt::UnderTitle),
+    layout->addWidget(makeHeadline({QString(), QStringLiteral("itemName")},
+                                   {new StatusChip(QString(), ColorRole::of(ColorRole::Kind::Primary))},
+                                   {QString(), QStringLiteral("itemSku")}, ChipsAt::UnderTitle),
                       1, Qt::AlignTop);
 
     auto* qrCard = new Card;
     auto* qrColumn = new QVBoxLayout(qrCard);
     qrColumn->setContentsMargins(8, 8, 8, 8);
     qrColumn->setSpacing(2);
-    auto* qr = new QrCodeView(itemQrPayload(item.id));
+    auto* qr = new QrCodeView(itemQrPayload(itemId));
     qr->setObjectName(QStringLiteral("itemQr"));
     qrColumn->addWidget(qr, 0, Qt::AlignHCenter);
     auto* caption = makeLabel(QStringLiteral("Scan to open"));
@@ -59,6 +65,14 @@ QWidget* headline(const InventoryItem& item)
     qrColumn->addWidget(caption);
     layout->addWidget(qrCard, 0, Qt::AlignTop);
     return row;
+}
+
+void showTop(QWidget* top, const InventoryItem& item)
+{
+    auto* headline = top->findChild<Headline*>();
+    headline->setTitle(item.name);
+    headline->setSubtitle(skuText(item));
+    headline->findChild<StatusChip*>()->setStatus(label(item.status), ColorRole::of(item.status));
 }
 
 } // namespace
@@ -78,8 +92,8 @@ InventoryDetailScreen::InventoryDetailScreen(ProviderContainer& container, const
 void InventoryDetailScreen::render(const InventoryItem& item)
 {
     m_itemName = item.name;
-    QVBoxLayout* column = startPage();
-    column->addWidget(headline(item));
+    KeptParts& page = startKeptPage();
+    showTop(page.part<QWidget>(QStringLiteral("top"), [this] { return makeTop(m_itemId); }), item);
 
     QList<std::pair<QString, QString>> rows{
         {QStringLiteral("Category"), item.category.isEmpty() ? QStringLiteral("\u2014") : item.category},
@@ -92,29 +106,33 @@ void InventoryDetailScreen::render(const InventoryItem& item)
     };
     if (!item.location.isEmpty())
         rows.append({QStringLiteral("Location"), item.location});
-    column->addWidget(new SectionCard(QStringLiteral("Details"), makeDetailRows(rows)));
+    auto* details = page.part<SectionCard>(QStringLiteral("details"),
+                                           [] { return new SectionCard(QStringLiteral("Details"), new DetailRows); });
+    static_cast<DetailRows*>(details->child())->setRows(rows);
 
     if (!item.notes.isEmpty()) {
-        auto* notes = makeLabel(item.notes);
-        notes->setWordWrap(true);
-        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(new SectionCard(QStringLiteral("Notes"), notes));
+        auto* notes = page.part<SectionCard>(QStringLiteral("notes"), [] {
+            auto* text = makeLabel();
+            text->setWordWrap(true);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            return new SectionCard(QStringLiteral("Notes"), text);
+        });
+        setShownText(static_cast<QLabel*>(notes->child()), item.notes);
     }
 
-    auto* chips = new ChipGroup(ChipGroup::Arrangement::Wrap);
-    chips->setObjectName(QStringLiteral("changeStatus"));
-    for (const ItemStatus status : enumValues<ItemStatus>())
-        chips->addChip(label(status));
+    auto* statusCard = page.part<SectionCard>(QStringLiteral("changeStatus"), [this] {
+        auto* chips = new ChipGroup(ChipGroup::Arrangement::Wrap);
+        chips->setObjectName(QStringLiteral("changeStatus"));
+        for (const ItemStatus status : enumValues<ItemStatus>())
+            chips->addChip(label(status));
+        connect(chips, &ChipGroup::chipClicked, this, &InventoryDetailScreen::_changeStatus);
+        return new SectionCard(QStringLiteral("Change status"), chips);
+    });
+    auto* chips = static_cast<ChipGroup*>(statusCard->child());
     chips->selectOnly(int(enumValues<ItemStatus>().indexOf(item.status)));
-    connect(chips, &ChipGroup::chipClicked, this, &InventoryDetailScreen::_changeStatus);
-    column->addWidget(new SectionCard(QStringLiteral("Change status"), chips));
 
-    auto* remove = makeDeleteButton(QStringLiteral("Delete item"));
-    remove->setObjectName(QStringLiteral("deleteItem"));
-    connect(remove, &QPushButton::clicked, this, &InventoryDetailScreen::_delete);
-    column->addWidget(remove, 0, Qt::AlignLeft);
-    column->addStretch();
-    showPage({chips, remove});
+    QPushButton* remove = deletePart(page, QStringLiteral("Delete item"), QStringLiteral("deleteItem"), [this] { _delete(); });
+    showKeptPage({chips, remove});
 }
 
 void InventoryDetailScreen::_changeStatus(int statusIndex)

@@ -6,6 +6,7 @@
 #include "data/repositories/billing_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
+#include "features/common/kept_parts.h"
 #include "features/shared/invoice_export.h"
 #include "features/shared/record_payment_dialog.h"
 #include "registry/providers.h"
@@ -60,6 +61,15 @@ QWidget* column(QWidget* content, int inset = 0)
     return content;
 }
 
+// The totals' labels and weights: what a new SummaryRows is needed for.
+QString totalsShape(const QList<InvoiceTotalRow>& rows)
+{
+    QStringList shape;
+    for (const InvoiceTotalRow& row : rows)
+        shape << (row.bold ? QStringLiteral("*") : QString()) + row.label;
+    return shape.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 InvoiceDetailScreen::InvoiceDetailScreen(ProviderContainer& container, const QString& invoiceId, QWidget* parent)
@@ -83,120 +93,177 @@ void InvoiceDetailScreen::render()
     const Invoice& invoice = **m_invoice->state().data();
     const InvoiceBundle& bundle = *m_bundle->state().data();
     const InvoiceStatus status = invoice.deriveStatus();
-    QVBoxLayout* page = startPage();
+    KeptParts& page = startKeptPage();
     QList<QWidget*> controls;
 
-    auto* chip = new StatusChip(label(status), ColorRole::of(status));
-    chip->setObjectName(QStringLiteral("invoiceStatus"));
-    page->addWidget(makeHeadline({invoice.number, QStringLiteral("invoiceNumber")}, {chip},
-                                 {QStringLiteral("Issued ") + dates::formatDate(invoice.issueDate)
-                                      + QStringLiteral(" \u2022 Due ") + dates::formatDate(invoice.dueDate),
-                                  QStringLiteral("invoiceDates")},
-                                 ChipsAt::BesideTitle));
-    page->addWidget(linesSection(invoice, bundle));
-    page->addWidget(paymentsSection(bundle, controls));
+    auto* headline = page.part<Headline>(QStringLiteral("headline"), [] {
+        auto* chip = new StatusChip(QString(), ColorRole::of(ColorRole::Kind::Primary));
+        chip->setObjectName(QStringLiteral("invoiceStatus"));
+        return makeHeadline({QString(), QStringLiteral("invoiceNumber")}, {chip}, {QString(), QStringLiteral("invoiceDates")},
+                            ChipsAt::BesideTitle);
+    });
+    headline->setTitle(invoice.number);
+    headline->setSubtitle(QStringLiteral("Issued ") + dates::formatDate(invoice.issueDate) + QStringLiteral(" \u2022 Due ")
+                          + dates::formatDate(invoice.dueDate));
+    headline->findChild<StatusChip*>(QStringLiteral("invoiceStatus"))->setStatus(label(status), ColorRole::of(status));
+
+    showLines(page.part<SectionCard>(QStringLiteral("linesSection"), &InvoiceDetailScreen::makeLinesSection), invoice,
+              bundle);
+    showPayments(page.part<SectionCard>(QStringLiteral("paymentsSection"), [] {
+                     auto* section = new SectionCard(QString(), column(new QWidget));
+                     section->setObjectName(QStringLiteral("paymentsSection"));
+                     return section;
+                 }),
+                 bundle, controls);
 
     const bool settled = invoice.balanceCents() < 1;
-    auto* pay = settled ? makeButton(ButtonKind::Outlined, QStringLiteral("Add payment / refund"), nullptr,
-                                     QStringLiteral("add"))
-                        : makeButton(ButtonKind::Filled, QStringLiteral("Record payment"), nullptr,
-                                     QStringLiteral("payments"));
-    pay->setObjectName(QStringLiteral("recordPayment"));
-    connect(pay, &QPushButton::clicked, this, &InvoiceDetailScreen::_recordPayment);
-    page->addWidget(pay);
-    controls << pay;
+    controls << page.part<QPushButton>(QStringLiteral("recordPayment"), settled ? QStringLiteral("settled") : QString(),
+                                       [this, settled] {
+                                           auto* pay = settled ? makeButton(ButtonKind::Outlined,
+                                                                            QStringLiteral("Add payment / refund"), nullptr,
+                                                                            QStringLiteral("add"))
+                                                               : makeButton(ButtonKind::Filled, QStringLiteral("Record payment"),
+                                                                            nullptr, QStringLiteral("payments"));
+                                           pay->setObjectName(QStringLiteral("recordPayment"));
+                                           connect(pay, &QPushButton::clicked, this, &InvoiceDetailScreen::_recordPayment);
+                                           return pay;
+                                       });
 
-    QList<QWidget*> statusButtons;
-    if (status != InvoiceStatus::sent && status != InvoiceStatus::paid) {
-        auto* sent = makeButton(ButtonKind::Outlined, QStringLiteral("Mark sent"));
-        sent->setObjectName(QStringLiteral("markSent"));
-        connect(sent, &QPushButton::clicked, this, [this] { _setStatus(InvoiceStatus::sent); });
-        statusButtons << sent;
-    }
-    auto* refunded = makeButton(ButtonKind::Outlined, QStringLiteral("Mark refunded"));
-    refunded->setObjectName(QStringLiteral("markRefunded"));
-    connect(refunded, &QPushButton::clicked, this, [this] { _setStatus(InvoiceStatus::refunded); });
-    statusButtons << refunded;
-    page->addWidget(makeActionRow(statusButtons));
-    controls << statusButtons;
+    const bool offersSent = status != InvoiceStatus::sent && status != InvoiceStatus::paid;
+    QWidget* statusRow = page.part<QWidget>(QStringLiteral("statusActions"), offersSent ? QStringLiteral("sent") : QString(),
+                                            [this, offersSent] {
+                                                QList<QWidget*> buttons;
+                                                if (offersSent) {
+                                                    auto* sent = makeButton(ButtonKind::Outlined, QStringLiteral("Mark sent"));
+                                                    sent->setObjectName(QStringLiteral("markSent"));
+                                                    connect(sent, &QPushButton::clicked, this,
+                                                            [this] { _setStatus(InvoiceStatus::sent); });
+                                                    buttons << sent;
+                                                }
+                                                auto* refunded = makeButton(ButtonKind::Outlined, QStringLiteral("Mark refunded"));
+                                                refunded->setObjectName(QStringLiteral("markRefunded"));
+                                                connect(refunded, &QPushButton::clicked, this,
+                                                        [this] { _setStatus(InvoiceStatus::refunded); });
+                                                buttons << refunded;
+                                                return makeActionRow(buttons);
+                                            });
+    for (QPushButton* button : statusRow->findChildren<QPushButton*>())
+        controls << button;
 
     if (!invoice.notes.isEmpty()) {
-        auto* notes = makeLabel(invoice.notes);
-        notes->setObjectName(QStringLiteral("invoiceNotes"));
-        notes->setWordWrap(true);
-        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        notes->setFont(textFont(TextRole::BodySmall));
-        page->addWidget(notes);
+        auto* notes = page.part<QLabel>(QStringLiteral("invoiceNotes"), [] {
+            auto* label = makeLabel();
+            label->setObjectName(QStringLiteral("invoiceNotes"));
+            label->setWordWrap(true);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            label->setFont(textFont(TextRole::BodySmall));
+            return label;
+        });
+        setShownText(notes, invoice.notes);
     }
-    page->addStretch();
-    showPage(controls);
+    showKeptPage(controls);
 }
 
-QWidget* InvoiceDetailScreen::linesSection(const Invoice& invoice, const InvoiceBundle& bundle)
+SectionCard* InvoiceDetailScreen::makeLinesSection()
 {
     // As far in as the payment rows' content, so that every amount ends in one column.
     QWidget* content = column(new QWidget, HistoryRow::kSideInset);
     auto* layout = static_cast<QVBoxLayout*>(content->layout());
-    for (const InvoiceLine& line : bundle.lines) {
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("invoiceLine"));
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 4, 0, 4);
-        auto* description = makeLabel(lineText(line));
-        description->setObjectName(QStringLiteral("lineText"));
-        description->setWordWrap(true);
-        rowLayout->addWidget(description, 1);
-        rowLayout->addWidget(new MoneyText(line.quantity * line.unitPriceCents), 0, Qt::AlignTop);
-        layout->addWidget(row);
-    }
+    auto* lines = column(new QWidget);
+    lines->setObjectName(QStringLiteral("invoiceLines"));
+    layout->addWidget(lines);
     layout->addSpacing(4);
     layout->addWidget(makeDivider());
     layout->addSpacing(4);
-    auto* totals = new SummaryRows;
-    totals->setObjectName(QStringLiteral("invoiceTotals"));
-    for (const InvoiceTotalRow& row : invoiceTotalRows(invoice)) {
-        if (row.bold)
-            totals->addTotal(row.label, row.cents);
-        else
-            totals->addRow(row.label, row.cents);
-    }
+    auto* totals = column(new QWidget);
+    totals->setObjectName(QStringLiteral("invoiceTotalsHolder"));
     layout->addWidget(totals);
     auto* section = new SectionCard(QStringLiteral("Lines"), content);
     section->setObjectName(QStringLiteral("linesSection"));
     return section;
 }
 
-QWidget* InvoiceDetailScreen::paymentsSection(const InvoiceBundle& bundle, QList<QWidget*>& controls)
+void InvoiceDetailScreen::showLines(SectionCard* section, const Invoice& invoice, const InvoiceBundle& bundle)
 {
-    QWidget* content = column(new QWidget);
-    auto* layout = static_cast<QVBoxLayout*>(content->layout());
+    KeptParts* lines = KeptParts::of(section->findChild<QWidget*>(QStringLiteral("invoiceLines")));
+    lines->begin();
+    for (const InvoiceLine& line : bundle.lines) {
+        auto* row = lines->part<QWidget>(line.id, [] {
+            auto* made = new QWidget;
+            made->setObjectName(QStringLiteral("invoiceLine"));
+            auto* rowLayout = new QHBoxLayout(made);
+            rowLayout->setContentsMargins(0, 4, 0, 4);
+            auto* description = makeLabel();
+            description->setObjectName(QStringLiteral("lineText"));
+            description->setWordWrap(true);
+            rowLayout->addWidget(description, 1);
+            rowLayout->addWidget(new MoneyText, 0, Qt::AlignTop);
+            return made;
+        });
+        setShownText(row->findChild<QLabel*>(QStringLiteral("lineText")), lineText(line));
+        row->findChild<MoneyText*>()->setCents(line.quantity * line.unitPriceCents);
+    }
+    lines->end();
+
+    const QList<InvoiceTotalRow> totalRows = invoiceTotalRows(invoice);
+    KeptParts* holder = KeptParts::of(section->findChild<QWidget*>(QStringLiteral("invoiceTotalsHolder")));
+    holder->begin();
+    auto* totals = holder->part<SummaryRows>(QStringLiteral("totals"), totalsShape(totalRows), [&totalRows] {
+        auto* made = new SummaryRows;
+        made->setObjectName(QStringLiteral("invoiceTotals"));
+        for (const InvoiceTotalRow& row : totalRows) {
+            if (row.bold)
+                made->addTotal(row.label);
+            else
+                made->addRow(row.label);
+        }
+        return made;
+    });
+    for (int row = 0; row < totalRows.size(); ++row)
+        totals->setAmount(row, totalRows.at(row).cents);
+    holder->end();
+}
+
+void InvoiceDetailScreen::showPayments(SectionCard* section, const InvoiceBundle& bundle, QList<QWidget*>& controls)
+{
+    section->setTitle(QStringLiteral("Payments (%1)").arg(bundle.payments.size()));
+    KeptParts* rows = KeptParts::of(section->child());
+    rows->begin();
     if (bundle.payments.isEmpty()) {
-        auto* none = makeLabel(QStringLiteral("No payments recorded."));
-        none->setObjectName(QStringLiteral("noPayments"));
-        layout->addWidget(none);
+        rows->part<QLabel>(QStringLiteral("noPayments"), [] {
+            auto* none = makeLabel(QStringLiteral("No payments recorded."));
+            none->setObjectName(QStringLiteral("noPayments"));
+            return none;
+        });
     }
     for (const Payment& payment : bundle.payments) {
-        auto* row = new HistoryRow(paymentTitle(payment), paymentSubtitle(payment));
-        row->setObjectName(QStringLiteral("paymentRow"));
-        row->setFocusPolicy(Qt::NoFocus);
-        const ColorRole tone = ColorRole::of(payment.isRefund ? ColorRole::Kind::Danger : ColorRole::Kind::Success);
-        const QString icon = payment.isRefund ? QStringLiteral("south_west") : QStringLiteral("north_east");
-        bindToTheme(row, [row, icon, tone] { row->setLeadingIcon(icon, roleColor(tone)); });
-        QToolButton* remove = makeIconButton(QStringLiteral("delete"), QStringLiteral("Delete payment"));
-        remove->setObjectName(QStringLiteral("deletePayment"));
-        remove->setIconSize(QSize(18, 18));
-        connect(remove, &QToolButton::clicked, this, [this, id = payment.id] { _deletePayment(id); });
-        row->addTrailing(remove);
-        // The amount ends the row, in the column of the lines' amounts above.
-        auto* amount = new MoneyText(payment.isRefund ? -payment.amountCents : payment.amountCents);
-        amount->setObjectName(QStringLiteral("paymentAmount"));
-        row->addTrailing(amount);
-        controls << remove;
-        layout->addWidget(row);
+        // Keyed by the payment its delete button removes; a refund has its own icon and tone.
+        auto* row = rows->part<HistoryRow>(payment.id, payment.isRefund ? QStringLiteral("refund") : QString(),
+                                           [this, &payment] {
+            auto* made = new HistoryRow(QString(), QString());
+            made->setObjectName(QStringLiteral("paymentRow"));
+            made->setFocusPolicy(Qt::NoFocus);
+            const ColorRole tone = ColorRole::of(payment.isRefund ? ColorRole::Kind::Danger : ColorRole::Kind::Success);
+            const QString icon = payment.isRefund ? QStringLiteral("south_west") : QStringLiteral("north_east");
+            bindToTheme(made, [made, icon, tone] { made->setLeadingIcon(icon, roleColor(tone)); });
+            QToolButton* remove = makeIconButton(QStringLiteral("delete"), QStringLiteral("Delete payment"));
+            remove->setObjectName(QStringLiteral("deletePayment"));
+            remove->setIconSize(QSize(18, 18));
+            connect(remove, &QToolButton::clicked, this, [this, id = payment.id] { _deletePayment(id); });
+            made->addTrailing(remove);
+            // The amount ends the row, in the column of the lines' amounts above.
+            auto* amount = new MoneyText;
+            amount->setObjectName(QStringLiteral("paymentAmount"));
+            made->addTrailing(amount);
+            return made;
+        });
+        row->setTitle(paymentTitle(payment));
+        row->setSubtitle(paymentSubtitle(payment));
+        row->findChild<MoneyText*>(QStringLiteral("paymentAmount"))
+            ->setCents(payment.isRefund ? -payment.amountCents : payment.amountCents);
+        controls << row->findChild<QToolButton*>(QStringLiteral("deletePayment"));
     }
-    auto* section = new SectionCard(QStringLiteral("Payments (%1)").arg(bundle.payments.size()), content);
-    section->setObjectName(QStringLiteral("paymentsSection"));
-    return section;
+    rows->end();
 }
 
 void InvoiceDetailScreen::_recordPayment()

@@ -7,6 +7,7 @@
 
 namespace tallimor {
 
+class SectionCard;
 struct Payment;
 
 // One invoice: its lines and totals, its payments and refunds (each can be deleted), the
@@ -18,8 +19,9 @@ public:
 
 private:
     void render();
-    QWidget* linesSection(const Invoice& invoice, const InvoiceBundle& bundle);
-    QWidget* paymentsSection(const InvoiceBundle& bundle, QList<QWidget*>& controls);
+    static SectionCard* makeLinesSection();
+    static void showLines(SectionCard* section, const Invoice& invoice, const InvoiceBundle& bundle);
+    void showPayments(SectionCard* section, const InvoiceBundle& bundle, QList<QWidget*>& controls);
     void _recordPayment();
     void _deletePayment(const QString& paymentId);
     void _setStatus(InvoiceStatus status);

@@ -6,6 +6,7 @@
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
+#include "features/common/kept_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_texts.h"
 #include "features/shared/billed_items_card.h"
@@ -33,7 +34,7 @@ namespace tallimor {
 namespace {
 
 
-QWidget* periodRows(const Rental& rental)
+QList<std::pair<QString, QString>> periodRows(const Rental& rental)
 {
     QList<std::pair<QString, QString>> rows{
         {QStringLiteral("Start"), dates::formatDayDate(rental.startDate)},
@@ -48,16 +49,71 @@ QWidget* periodRows(const Rental& rental)
         rows.append({QStringLiteral("Condition out"), rental.conditionOut});
     if (!rental.conditionIn.isEmpty())
         rows.append({QStringLiteral("Condition in"), rental.conditionIn});
-    // The invoice card below counts in the same column.
-    return makeDetailRows(rows, kInvoiceLabelWidth);
+    return rows;
 }
 
-QWidget* mutedText(const QString& text)
+QLabel* mutedText(const QString& text)
 {
     auto* label = makeLabel(text);
     label->setWordWrap(true);
     label->setFont(textFont(TextRole::BodyMedium));
     return label;
+}
+
+// What the agreement card says of the rental's agreement: none, prepared, or signed.
+enum class AgreementState { None, Prepared, Signed };
+
+AgreementState agreementState(const std::optional<SignedAgreement>& agreement)
+{
+    if (!agreement)
+        return AgreementState::None;
+    return agreement->isSigned() ? AgreementState::Signed : AgreementState::Prepared;
+}
+
+// The card "Agreement" for `state`, without its texts (set on every render).
+SectionCard* makeAgreementCard(AgreementState state, const std::function<void()>& openAgreement)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    if (state != AgreementState::None) {
+        auto* icon = makeLabel();
+        if (state == AgreementState::Signed) {
+            bindToTheme(icon, [icon] {
+                icon->setPixmap(icons::pixmap(QStringLiteral("verified"), 22,
+                                              roleColor(ColorRole::of(ColorRole::Kind::Success))));
+            });
+        } else {
+            bindToTheme(icon, [icon] { icon->setPixmap(icons::pixmap(QStringLiteral("description"), 22, scheme().primary)); });
+        }
+        row->addWidget(icon);
+    }
+    auto* text = mutedText(QString());
+    text->setObjectName(QStringLiteral("agreementText"));
+    row->addWidget(text, 1);
+    auto* button = makeButton(ButtonKind::Tonal, QString());
+    button->setObjectName(QStringLiteral("agreementAction"));
+    QObject::connect(button, &QPushButton::clicked, content, openAgreement);
+    row->addWidget(button);
+    auto* card = new SectionCard(QStringLiteral("Agreement"), content);
+    card->setObjectName(QStringLiteral("agreementSection"));
+    return card;
+}
+
+void showAgreement(SectionCard* card, const std::optional<SignedAgreement>& agreement)
+{
+    QString text = QStringLiteral("No agreement attached.");
+    QString action = QStringLiteral("Create");
+    if (agreement && agreement->isSigned()) {
+        text = QStringLiteral("Signed by ") + agreement->signerName;
+        action = QStringLiteral("View");
+    } else if (agreement) {
+        text = QStringLiteral("Prepared \u2014 not signed");
+        action = QStringLiteral("Sign");
+    }
+    setShownText(card->findChild<QLabel*>(QStringLiteral("agreementText")), text);
+    card->findChild<QPushButton*>(QStringLiteral("agreementAction"))->setText(action);
 }
 
 } // namespace
@@ -81,94 +137,85 @@ void RentalDetailScreen::render()
     const std::optional<SignedAgreement>& signedAgreement = *m_agreement->state().data();
     const Rental& rental = details.rental;
     const bool active = rental.status == RentalStatus::active;
-    QVBoxLayout* column = startPage();
+    KeptParts& page = startKeptPage();
     QList<QWidget*> controls;
 
-    auto* chip = rental.isOverdue() ? new StatusChip(QStringLiteral("Overdue"), ColorRole::of(ColorRole::Kind::Danger))
-                                    : new StatusChip(label(rental.status), ColorRole::of(ColorRole::Kind::Primary));
-    chip->setObjectName(QStringLiteral("rentalStatus"));
-    column->addWidget(makeHeadline({details.customerName, QStringLiteral("customerName")}, {chip}));
+    auto* headline = page.part<Headline>(QStringLiteral("headline"), [] {
+        auto* chip = new StatusChip(QString(), ColorRole::of(ColorRole::Kind::Primary));
+        chip->setObjectName(QStringLiteral("rentalStatus"));
+        return makeHeadline({QString(), QStringLiteral("customerName")}, {chip});
+    });
+    headline->setTitle(details.customerName);
+    auto* chip = headline->findChild<StatusChip*>(QStringLiteral("rentalStatus"));
+    if (rental.isOverdue())
+        chip->setStatus(QStringLiteral("Overdue"), ColorRole::of(ColorRole::Kind::Danger));
+    else
+        chip->setStatus(label(rental.status), ColorRole::of(ColorRole::Kind::Primary));
 
-    auto* period = new SectionCard(QStringLiteral("Period"), periodRows(rental));
-    period->setObjectName(QStringLiteral("periodSection"));
-    column->addWidget(period);
+    auto* period = page.part<SectionCard>(QStringLiteral("periodSection"), [] {
+        // The invoice card below counts in the same column.
+        auto* card = new SectionCard(QStringLiteral("Period"), new DetailRows(kInvoiceLabelWidth));
+        card->setObjectName(QStringLiteral("periodSection"));
+        return card;
+    });
+    static_cast<DetailRows*>(period->child())->setRows(periodRows(rental));
 
-    QList<BilledItemRow> rows;
+    Billing billing{{}, QStringLiteral("rentalLine"), &details.invoice, InvoiceFigures::Totals};
     for (const RentalItem& item : details.items)
-        rows.append({item.itemId, item.itemName, rentalLineText(item), rentalLineAmountCents(item)});
-    column->addWidget(makeBilledItemsCard(rows, QStringLiteral("rentalLine"),
-                                          [this](const QString& location) { open(location); }));
+        billing.rows.append({item.itemId, item.itemName, rentalLineText(item), rentalLineAmountCents(item)});
+    showBilling(page, this, container(), billing, [this](const QString& location) { open(location); });
 
-    if (const std::optional<Invoice>& invoice = details.invoice)
-        column->addWidget(makeInvoiceCard(this, container(), *invoice, InvoiceFigures::Totals,
-                                          [this](const QString& location) { open(location); }));
-
-    auto* agreementContent = new QWidget;
-    auto* agreementRow = new QHBoxLayout(agreementContent);
-    agreementRow->setContentsMargins(0, 0, 0, 0);
-    agreementRow->setSpacing(12);
-    QString agreementText = QStringLiteral("No agreement attached.");
-    QString agreementAction = QStringLiteral("Create");
-    if (signedAgreement) {
-        auto* icon = makeLabel();
-        if (signedAgreement->isSigned()) {
-            bindToTheme(icon, [icon] {
-                icon->setPixmap(icons::pixmap(QStringLiteral("verified"), 22,
-                                              roleColor(ColorRole::of(ColorRole::Kind::Success))));
-            });
-            agreementText = QStringLiteral("Signed by ") + signedAgreement->signerName;
-            agreementAction = QStringLiteral("View");
-        } else {
-            bindToTheme(icon, [icon] { icon->setPixmap(icons::pixmap(QStringLiteral("description"), 22, scheme().primary)); });
-            agreementText = QStringLiteral("Prepared \u2014 not signed");
-            agreementAction = QStringLiteral("Sign");
-        }
-        agreementRow->addWidget(icon);
-    }
-    auto* agreementLabel = mutedText(agreementText);
-    agreementLabel->setObjectName(QStringLiteral("agreementText"));
-    agreementRow->addWidget(agreementLabel, 1);
-    auto* agreementButton = makeButton(ButtonKind::Tonal, agreementAction);
-    agreementButton->setObjectName(QStringLiteral("agreementAction"));
-    connect(agreementButton, &QPushButton::clicked, this,
-            [this] { open(locationOf(QStringLiteral("/rentals/"), m_rentalId) + QStringLiteral("/agreement")); });
-    agreementRow->addWidget(agreementButton);
-    auto* agreement = new SectionCard(QStringLiteral("Agreement"), agreementContent);
-    agreement->setObjectName(QStringLiteral("agreementSection"));
-    column->addWidget(agreement);
+    const AgreementState agreementNow = agreementState(signedAgreement);
+    showAgreement(page.part<SectionCard>(QStringLiteral("agreementSection"), QString::number(int(agreementNow)),
+                                         [this, agreementNow] {
+                                             return makeAgreementCard(agreementNow, [this] {
+                                                 open(locationOf(QStringLiteral("/rentals/"), m_rentalId)
+                                                      + QStringLiteral("/agreement"));
+                                             });
+                                         }),
+                  signedAgreement);
 
     if (active) {
-        auto* processReturn = makeButton(ButtonKind::Filled, QStringLiteral("Process return"), nullptr,
-                                         QStringLiteral("assignment"));
-        processReturn->setObjectName(QStringLiteral("processReturn"));
-        connect(processReturn, &QPushButton::clicked, this,
-                [this] { open(locationOf(QStringLiteral("/rentals/"), m_rentalId) + QStringLiteral("/return")); });
-        auto* extend = makeButton(ButtonKind::Outlined, QStringLiteral("Extend due date"), nullptr,
-                                  QStringLiteral("update"));
-        extend->setObjectName(QStringLiteral("extendDueDate"));
-        connect(extend, &QPushButton::clicked, this, &RentalDetailScreen::_extendDueDate);
-        column->addWidget(makeActionRow({processReturn, extend}));
-        controls << processReturn << extend;
+        QWidget* actions = page.part<QWidget>(QStringLiteral("actionRow"), [this] {
+            auto* processReturn = makeButton(ButtonKind::Filled, QStringLiteral("Process return"), nullptr,
+                                             QStringLiteral("assignment"));
+            processReturn->setObjectName(QStringLiteral("processReturn"));
+            connect(processReturn, &QPushButton::clicked, this,
+                    [this] { open(locationOf(QStringLiteral("/rentals/"), m_rentalId) + QStringLiteral("/return")); });
+            auto* extend = makeButton(ButtonKind::Outlined, QStringLiteral("Extend due date"), nullptr,
+                                      QStringLiteral("update"));
+            extend->setObjectName(QStringLiteral("extendDueDate"));
+            connect(extend, &QPushButton::clicked, this, &RentalDetailScreen::_extendDueDate);
+            return makeActionRow({processReturn, extend});
+        });
+        controls << actions->findChild<QPushButton*>(QStringLiteral("processReturn"))
+                 << actions->findChild<QPushButton*>(QStringLiteral("extendDueDate"));
     }
     if (const std::optional<Invoice>& invoice = details.invoice) {
-        auto* exportPdf = makeButton(ButtonKind::Outlined, QStringLiteral("Export invoice PDF"), nullptr,
-                                     QStringLiteral("picture_as_pdf"));
-        exportPdf->setObjectName(QStringLiteral("exportInvoicePdf"));
-        connect(exportPdf, &QPushButton::clicked, this,
-                [this, id = invoice->id] { exportInvoicePdf(this, container(), id); });
-        column->addWidget(exportPdf, 0, Qt::AlignLeft);
+        page.part<QPushButton>(
+            QStringLiteral("exportInvoicePdf"), invoice->id,
+            [this, id = invoice->id] {
+                auto* exportPdf = makeButton(ButtonKind::Outlined, QStringLiteral("Export invoice PDF"), nullptr,
+                                             QStringLiteral("picture_as_pdf"));
+                exportPdf->setObjectName(QStringLiteral("exportInvoicePdf"));
+                connect(exportPdf, &QPushButton::clicked, this, [this, id] { exportInvoicePdf(this, container(), id); });
+                return exportPdf;
+            },
+            0, Qt::AlignLeft);
     }
     if (active) {
-        auto* cancel = makeButton(ButtonKind::Text, QStringLiteral("Cancel rental"));
-        cancel->setObjectName(QStringLiteral("cancelRental"));
-        showAsDanger(cancel, QStringLiteral("cancel"));
-        connect(cancel, &QPushButton::clicked, this,
-                [this, paid = details.invoice ? details.invoice->paidCents : 0] { _cancel(paid); });
-        column->addWidget(cancel, 0, Qt::AlignLeft);
-        controls << cancel;
+        controls << page.part<QPushButton>(
+            QStringLiteral("cancelRental"),
+            [this] {
+                auto* cancel = makeButton(ButtonKind::Text, QStringLiteral("Cancel rental"));
+                cancel->setObjectName(QStringLiteral("cancelRental"));
+                showAsDanger(cancel, QStringLiteral("cancel"));
+                connect(cancel, &QPushButton::clicked, this, [this] { _cancel(); });
+                return cancel;
+            },
+            0, Qt::AlignLeft);
     }
-    column->addStretch();
-    showPage(controls);
+    showKeptPage(controls);
 }
 
 void RentalDetailScreen::_extendDueDate()
@@ -189,8 +236,11 @@ void RentalDetailScreen::_extendDueDate()
              });
 }
 
-void RentalDetailScreen::_cancel(qint64 paidCents)
+void RentalDetailScreen::_cancel()
 {
+    // What was paid as the page shows it now.
+    const std::optional<RentalWithDetails>* details = m_details->state().data();
+    const qint64 paidCents = details && details->has_value() && (*details)->invoice ? (*details)->invoice->paidCents : 0;
     Providers& providers = container().providers();
     QString message = QStringLiteral("Items return to Available and the invoice is marked refunded.");
     if (paidCents > 0)

@@ -20,7 +20,7 @@ public:
 private:
     void render();
     void _extendDueDate();
-    void _cancel(qint64 paidCents);
+    void _cancel();
 
     QString m_rentalId;
     AsyncProvider<std::optional<RentalWithDetails>>* m_details;

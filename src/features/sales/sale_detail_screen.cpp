@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "core/money_bounds.h"
 #include "features/common/detail_parts.h"
+#include "features/common/kept_parts.h"
 #include "features/shared/billed_items_card.h"
 #include "features/shared/invoice_card.h"
 #include "registry/provider_container.h"
@@ -41,34 +42,34 @@ void SaleDetailScreen::render()
 {
     const SaleWithDetails& details = **m_details->state().data();
     const Sale& sale = details.sale;
-    QVBoxLayout* column = startPage();
+    KeptParts& page = startKeptPage();
 
-    column->addWidget(makeHeadline({details.customerName, QStringLiteral("customerName")}, {},
-                                   {dates::formatDayDate(sale.saleDate), QStringLiteral("saleDate")}));
+    auto* headline = page.part<Headline>(QStringLiteral("headline"), [] {
+        return makeHeadline({QString(), QStringLiteral("customerName")}, {}, {QString(), QStringLiteral("saleDate")});
+    });
+    headline->setTitle(details.customerName);
+    headline->setSubtitle(dates::formatDayDate(sale.saleDate));
 
-    QList<BilledItemRow> rows;
+    Billing billing{{}, QStringLiteral("saleLine"), &details.invoice, InvoiceFigures::Breakdown};
     for (const SaleItem& item : details.items)
-        rows.append({item.itemId, item.itemName, QStringLiteral("Qty ") + QString::number(item.quantity),
-                     lineAmountCents(item)});
-    column->addWidget(makeBilledItemsCard(rows, QStringLiteral("saleLine"),
-                                          [this](const QString& location) { open(location); }));
-
-    if (const std::optional<Invoice>& invoice = details.invoice)
-        column->addWidget(makeInvoiceCard(this, container(), *invoice, InvoiceFigures::Breakdown,
-                                          [this](const QString& location) { open(location); }));
+        billing.rows.append({item.itemId, item.itemName, QStringLiteral("Qty ") + QString::number(item.quantity),
+                             lineAmountCents(item)});
+    showBilling(page, this, container(), billing, [this](const QString& location) { open(location); });
 
     if (!sale.notes.isEmpty()) {
-        auto* text = makeLabel(sale.notes);
-        text->setObjectName(QStringLiteral("saleNotes"));
-        text->setWordWrap(true);
-        text->setFont(textFont(TextRole::BodyMedium));
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        auto* notes = new SectionCard(QStringLiteral("Notes"), text);
-        notes->setObjectName(QStringLiteral("notesSection"));
-        column->addWidget(notes);
+        auto* notes = page.part<SectionCard>(QStringLiteral("notesSection"), [] {
+            auto* text = makeLabel();
+            text->setObjectName(QStringLiteral("saleNotes"));
+            text->setWordWrap(true);
+            text->setFont(textFont(TextRole::BodyMedium));
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            auto* card = new SectionCard(QStringLiteral("Notes"), text);
+            card->setObjectName(QStringLiteral("notesSection"));
+            return card;
+        });
+        setShownText(static_cast<QLabel*>(notes->child()), sale.notes);
     }
-    column->addStretch();
-    showPage({});
+    showKeptPage({});
 }
 
 } // namespace tallimor

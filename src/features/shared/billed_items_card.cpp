@@ -1,5 +1,7 @@
 #include "features/shared/billed_items_card.h"
 
+#include "data/models/invoice.h"
+#include "features/common/kept_parts.h"
 #include "features/common/route_parameters.h"
 #include "widgets/history_row.h"
 #include "widgets/money_text.h"
@@ -9,24 +11,49 @@
 
 namespace tallimor {
 
-SectionCard* makeBilledItemsCard(const QList<BilledItemRow>& rows, const QString& rowObjectName,
-                                 const std::function<void(const QString& location)>& open)
+SectionCard* makeBilledItemsCard()
 {
     auto* lines = new QWidget;
     auto* lineColumn = new QVBoxLayout(lines);
     lineColumn->setContentsMargins(0, 0, 0, 0);
     lineColumn->setSpacing(0);
-    for (const BilledItemRow& line : rows) {
-        auto* row = new HistoryRow(line.name, line.detail);
-        row->setObjectName(rowObjectName);
-        row->addTrailing(new MoneyText(line.cents));
-        QObject::connect(row, &QAbstractButton::clicked, row,
-                         [open, id = line.itemId] { open(locationOf(QStringLiteral("/inventory/"), id)); });
-        lineColumn->addWidget(row);
-    }
     auto* items = new SectionCard(QStringLiteral("Items"), lines);
     items->setObjectName(QStringLiteral("itemsSection"));
     return items;
+}
+
+void setBilledItems(SectionCard* card, const QList<BilledItemRow>& rows, const QString& rowObjectName,
+                    const std::function<void(const QString& location)>& open)
+{
+    KeptParts* kept = KeptParts::of(card->child());
+    kept->begin();
+    for (const BilledItemRow& line : rows) {
+        // Keyed by the item its click opens.
+        auto* row = kept->part<HistoryRow>(line.itemId, [&] {
+            auto* made = new HistoryRow(line.name, line.detail);
+            made->setObjectName(rowObjectName);
+            made->addTrailing(new MoneyText(line.cents));
+            QObject::connect(made, &QAbstractButton::clicked, made,
+                             [open, id = line.itemId] { open(locationOf(QStringLiteral("/inventory/"), id)); });
+            return made;
+        });
+        row->setTitle(line.name);
+        row->setSubtitle(line.detail);
+        row->findChild<MoneyText*>()->setCents(line.cents);
+    }
+    kept->end();
+}
+
+void showBilling(KeptParts& page, QWidget* screen, ProviderContainer& container, const Billing& billing,
+                 const std::function<void(const QString& location)>& open)
+{
+    setBilledItems(page.part<SectionCard>(QStringLiteral("itemsSection"), &makeBilledItemsCard), billing.rows,
+                   billing.rowObjectName, open);
+    if (billing.invoice && billing.invoice->has_value()) {
+        page.part<InvoiceCard>(QStringLiteral("invoiceSection"), [&] {
+                return new InvoiceCard(screen, container, billing.figures, open);
+            })->setInvoice(**billing.invoice);
+    }
 }
 
 } // namespace tallimor

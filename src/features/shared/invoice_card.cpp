@@ -6,12 +6,10 @@
 #include "features/common/route_parameters.h"
 #include "features/shared/record_payment_dialog.h"
 #include "widgets/button.h"
-#include "widgets/section_card.h"
 #include "widgets/status_chip.h"
 #include "widgets/status_colors.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,46 +34,61 @@ QList<std::pair<QString, QString>> figureRows(const Invoice& invoice, InvoiceFig
 
 } // namespace
 
-SectionCard* makeInvoiceCard(QWidget* page, ProviderContainer& container, const Invoice& invoice,
-                             InvoiceFigures figures, const std::function<void(const QString& location)>& open)
+InvoiceCard::InvoiceCard(QWidget* page, ProviderContainer& container, InvoiceFigures figures,
+                         std::function<void(const QString& location)> open)
+    : SectionCard(QString())
+    , m_page(page)
+    , m_container(container)
+    , m_figures(figures)
+    , m_rows(new DetailRows(kInvoiceLabelWidth, Qt::AlignRight))
+    , m_recordPayment(makeButton(ButtonKind::Filled, QStringLiteral("Record payment")))
+    , m_chip(new StatusChip(QString(), ColorRole::of(ColorRole::Kind::Primary)))
 {
+    setObjectName(QStringLiteral("invoiceSection"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* rows = makeDetailRows(figureRows(invoice, figures), kInvoiceLabelWidth, Qt::AlignRight);
-    rows->setObjectName(QStringLiteral("invoiceFigures"));
-    column->addWidget(rows);
+    m_rows->setObjectName(QStringLiteral("invoiceFigures"));
+    column->addWidget(m_rows);
 
     auto* openInvoice = makeButton(ButtonKind::Outlined, QStringLiteral("Open invoice"));
     openInvoice->setObjectName(QStringLiteral("openInvoice"));
-    QObject::connect(openInvoice, &QPushButton::clicked, content,
-                     [open, location = locationOf(QStringLiteral("/invoices/"), invoice.id)] { open(location); });
-    auto* recordPayment = makeButton(ButtonKind::Filled, QStringLiteral("Record payment"));
-    recordPayment->setObjectName(QStringLiteral("recordPayment"));
-    // Paid in full or beyond, or refunded: nothing to suggest, and the invoice's own page
-    // takes refunds.
-    recordPayment->setEnabled(invoice.balanceCents() >= 1);
-    QObject::connect(recordPayment, &QPushButton::clicked, content,
-                     [page = QPointer<QWidget>(page), &container, balance = invoice.balanceCents(), id = invoice.id] {
-                         if (page)
-                             showRecordPaymentDialog(page, container, balance, id);
-                     });
+    connect(openInvoice, &QPushButton::clicked, this,
+            [this, open = std::move(open)] { open(locationOf(QStringLiteral("/invoices/"), m_invoiceId)); });
+    m_recordPayment->setObjectName(QStringLiteral("recordPayment"));
+    connect(m_recordPayment, &QPushButton::clicked, this, &InvoiceCard::recordPayment);
     auto* buttons = new QWidget;
     buttons->setObjectName(QStringLiteral("invoiceActions"));
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(openInvoice, 1);
-    row->addWidget(recordPayment, 1);
+    row->addWidget(m_recordPayment, 1);
     column->addWidget(buttons);
 
+    m_chip->setObjectName(QStringLiteral("invoiceStatus"));
+    setChild(content);
+    setTrailing(m_chip);
+}
+
+void InvoiceCard::setInvoice(const Invoice& invoice)
+{
+    m_invoiceId = invoice.id;
+    m_balanceCents = invoice.balanceCents();
+    setTitle(QStringLiteral("Invoice ") + invoice.number);
+    m_rows->setRows(figureRows(invoice, m_figures));
+    // Paid in full or beyond, or refunded: nothing to suggest, and the invoice's own page
+    // takes refunds.
+    m_recordPayment->setEnabled(m_balanceCents >= 1);
     const InvoiceStatus status = invoice.deriveStatus();
-    auto* chip = new StatusChip(label(status), ColorRole::of(status));
-    chip->setObjectName(QStringLiteral("invoiceStatus"));
-    auto* card = new SectionCard(QStringLiteral("Invoice ") + invoice.number, content, chip);
-    card->setObjectName(QStringLiteral("invoiceSection"));
-    return card;
+    m_chip->setStatus(label(status), ColorRole::of(status));
+}
+
+void InvoiceCard::recordPayment()
+{
+    if (m_page)
+        showRecordPaymentDialog(m_page, m_container, m_balanceCents, m_invoiceId);
 }
 
 } // namespace tallimor
