@@ -108,9 +108,8 @@ QString choiceOf(const QString& fieldLabel, const QString& text, const QList<Col
 
 // A cell read into the field's member; an empty one leaves the record's default.
 template <typename Record>
-void take(const Field<Record>& field, const QString& text, Record& record, QStringList& problems)
+void take(const Field<Record>& field, const QString& label, const QString& text, Record& record, QStringList& problems)
 {
-    const QString label = QString::fromUtf8(field.csv.label);
     if (field.kind == schema::ColumnKind::Money) {
         field.assign(record, amountOf(label, text, problems));
         return;
@@ -139,19 +138,19 @@ template <typename Record>
 RecordImport<Record> importOf(const RecordTable<Record>& table)
 {
     RecordImport<Record> import;
-    QList<const Field<Record>*> imported;
+    QList<std::pair<const Field<Record>*, QString>> imported; // with its label
     for (const Field<Record>& field : table.fields()) {
         if (!field.csv.label || !field.csv.imported)
             continue;
         const QString otherNames = QString::fromUtf8(field.csv.otherNames);
         import.fields.append({QString::fromUtf8(field.csv.label),
                               otherNames.isEmpty() ? QStringList() : otherNames.split(u'|'), field.csv.required});
-        imported.append(&field);
+        imported.append({&field, import.fields.last().label});
     }
     import.read = [imported](const FieldValues& values, QStringList& problems) {
         Record record;
         for (qsizetype i = 0; i < imported.size(); ++i)
-            take(*imported[i], valueAt(values, int(i)), record, problems);
+            take(*imported[i].first, imported[i].second, valueAt(values, int(i)), record, problems);
         return record;
     };
     return import;

@@ -225,8 +225,11 @@ public:
     RecordTable(const char* name, std::span<const Field<Record>> fields) : m_name(name), m_fields(fields)
     {
         m_columns.reserve(fields.size());
-        for (const Field<Record>& field : fields)
+        m_keys.reserve(fields.size());
+        for (const Field<Record>& field : fields) {
             m_columns.emplace_back(field.name);
+            m_keys.push_back(QString::fromLatin1(field.name));
+        }
     }
 
     QString name() const { return QString::fromLatin1(m_name); }
@@ -246,8 +249,8 @@ public:
     {
         Row row;
         row.reserve(qsizetype(m_fields.size()));
-        for (const Field<Record>& field : m_fields)
-            row.insert(QString::fromLatin1(field.name), field.write(record));
+        for (std::size_t i = 0; i < m_fields.size(); ++i)
+            row.insert(m_keys[i], m_fields[i].write(record));
         return row;
     }
 
@@ -282,6 +285,7 @@ private:
     const char* m_name;
     std::span<const Field<Record>> m_fields;
     std::vector<QLatin1String> m_columns;
+    std::vector<QString> m_keys; // the names as a written row's keys, made once
 };
 
 } // namespace tallimor
