@@ -78,11 +78,17 @@ TEST(RecordTables, AnUpgradedVersionOneFileFollowsTheTables)
 {
     QTemporaryDir dir;
     {
-        // A file as a version-1 program left it: no account table, nor any column added since.
+        // A file as a version-1 program left it: no account table, no invoice tax rate, and
+        // none of the columns the tables mark as added.
         auto old = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
         old->execute(QStringLiteral("DROP TABLE auth_session"));
-        for (const schema::AddedColumn& added : schema::addedColumns())
-            old->execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(added.table, added.column.name));
+        old->execute(QStringLiteral("ALTER TABLE invoices DROP COLUMN tax_rate_bps"));
+        for (const TableSpec& table : schema::tables()) {
+            for (const ColumnSpec& column : table.columns) {
+                if (column.added)
+                    old->execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table.name, column.name));
+            }
+        }
         old->execute(QStringLiteral("PRAGMA user_version = 1"));
     }
     auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
