@@ -9,171 +9,40 @@
 namespace tallimor::schema {
 namespace {
 
-const QString kAuthSession = QStringLiteral(
-    "CREATE TABLE auth_session ("
-    "id INTEGER PRIMARY KEY CHECK (id = 1), "
-    "user_json TEXT NOT NULL)");
+// Signed-in account: one row at most, written by the account layer.
+TableSpec authSession()
+{
+    ColumnSpec id = columnOf(QStringLiteral("id"), ColumnKind::Integer);
+    id.primaryKey = true;
+    id.check = QStringLiteral("id = 1");
+    return {QStringLiteral("auth_session"), {id, columnOf(QStringLiteral("user_json"), ColumnKind::Text)}};
+}
 
 } // namespace
 
+const QList<TableSpec>& tables()
+{
+    static const QList<TableSpec> all = [] {
+        QList<TableSpec> list{authSession()};
+        list.append(recordTables());
+        return list;
+    }();
+    return all;
+}
+
 const QStringList& createStatements()
 {
-    static const QStringList statements = {
-        kAuthSession,
-        QStringLiteral(
-            "CREATE TABLE business_profile ("
-            "id INTEGER PRIMARY KEY CHECK (id = 1), "
-            "business_name TEXT NOT NULL DEFAULT '', "
-            "owner_name TEXT NOT NULL DEFAULT '', "
-            "email TEXT NOT NULL DEFAULT '', "
-            "phone TEXT NOT NULL DEFAULT '', "
-            "address TEXT NOT NULL DEFAULT '', "
-            "tax_rate_bps INTEGER NOT NULL DEFAULT 0, "
-            "invoice_prefix TEXT NOT NULL DEFAULT 'INV-', "
-            "next_invoice_number INTEGER NOT NULL DEFAULT 1001, "
-            "invoice_terms TEXT NOT NULL DEFAULT '', "
-            "onboarding_complete INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral(
-            "CREATE TABLE inventory_items ("
-            "id TEXT PRIMARY KEY, "
-            "name TEXT NOT NULL, "
-            "sku TEXT NOT NULL DEFAULT '', "
-            "category TEXT NOT NULL DEFAULT '', "
-            "photo_path TEXT NOT NULL DEFAULT '', "
-            "quantity INTEGER NOT NULL DEFAULT 1, "
-            "rental_rate_cents INTEGER NOT NULL DEFAULT 0, "
-            "rate_unit TEXT NOT NULL DEFAULT 'day', "
-            "sale_price_cents INTEGER NOT NULL DEFAULT 0, "
-            "deposit_cents INTEGER NOT NULL DEFAULT 0, "
-            "condition TEXT NOT NULL DEFAULT 'Good', "
-            "status TEXT NOT NULL DEFAULT 'available', "
-            "location TEXT NOT NULL DEFAULT '', "
-            "notes TEXT NOT NULL DEFAULT '', "
-            "created_at TEXT NOT NULL, "
-            "updated_at TEXT NOT NULL)"),
-        QStringLiteral(
-            "CREATE TABLE item_status_history ("
-            "id TEXT PRIMARY KEY, "
-            "item_id TEXT NOT NULL REFERENCES inventory_items(id) ON DELETE CASCADE, "
-            "from_status TEXT NOT NULL, "
-            "to_status TEXT NOT NULL, "
-            "reason TEXT NOT NULL DEFAULT '', "
-            "at TEXT NOT NULL)"),
-        QStringLiteral(
-            "CREATE TABLE customers ("
-            "id TEXT PRIMARY KEY, "
-            "name TEXT NOT NULL, "
-            "business_name TEXT NOT NULL DEFAULT '', "
-            "phone TEXT NOT NULL DEFAULT '', "
-            "email TEXT NOT NULL DEFAULT '', "
-            "address TEXT NOT NULL DEFAULT '', "
-            "notes TEXT NOT NULL DEFAULT '', "
-            "created_at TEXT NOT NULL)"),
-        QStringLiteral(
-            "CREATE TABLE invoices ("
-            "id TEXT PRIMARY KEY, "
-            "number TEXT NOT NULL, "
-            "customer_id TEXT NOT NULL REFERENCES customers(id), "
-            "source TEXT NOT NULL DEFAULT 'manual', "
-            "source_id TEXT, "
-            "status TEXT NOT NULL DEFAULT 'draft', "
-            "issue_date TEXT NOT NULL, "
-            "due_date TEXT NOT NULL, "
-            "subtotal_cents INTEGER NOT NULL DEFAULT 0, "
-            "discount_cents INTEGER NOT NULL DEFAULT 0, "
-            "tax_cents INTEGER NOT NULL DEFAULT 0, "
-            "fees_cents INTEGER NOT NULL DEFAULT 0, "
-            "total_cents INTEGER NOT NULL DEFAULT 0, "
-            "paid_cents INTEGER NOT NULL DEFAULT 0, "
-            "notes TEXT NOT NULL DEFAULT '', "
-            "created_at TEXT NOT NULL)"),
-        QStringLiteral(
-            "CREATE TABLE invoice_lines ("
-            "id TEXT PRIMARY KEY, "
-            "invoice_id TEXT NOT NULL REFERENCES invoices(id) ON DELETE CASCADE, "
-            "description TEXT NOT NULL, "
-            "quantity INTEGER NOT NULL DEFAULT 1, "
-            "unit_price_cents INTEGER NOT NULL DEFAULT 0, "
-            "kind TEXT NOT NULL DEFAULT 'rental')"),
-        QStringLiteral(
-            "CREATE TABLE payments ("
-            "id TEXT PRIMARY KEY, "
-            "invoice_id TEXT NOT NULL REFERENCES invoices(id) ON DELETE CASCADE, "
-            "amount_cents INTEGER NOT NULL, "
-            "method TEXT NOT NULL DEFAULT 'cash', "
-            "reference TEXT NOT NULL DEFAULT '', "
-            "note TEXT NOT NULL DEFAULT '', "
-            "paid_at TEXT NOT NULL, "
-            "is_refund INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral(
-            "CREATE TABLE rentals ("
-            "id TEXT PRIMARY KEY, "
-            "customer_id TEXT NOT NULL REFERENCES customers(id), "
-            "invoice_id TEXT REFERENCES invoices(id), "
-            "status TEXT NOT NULL DEFAULT 'active', "
-            "start_date TEXT NOT NULL, "
-            "due_date TEXT NOT NULL, "
-            "returned_at TEXT, "
-            "deposit_cents INTEGER NOT NULL DEFAULT 0, "
-            "deposit_refunded_cents INTEGER NOT NULL DEFAULT 0, "
-            "condition_out TEXT NOT NULL DEFAULT '', "
-            "condition_in TEXT NOT NULL DEFAULT '', "
-            "notes TEXT NOT NULL DEFAULT '', "
-            "created_at TEXT NOT NULL)"),
-        QStringLiteral(
-            "CREATE TABLE rental_items ("
-            "id TEXT PRIMARY KEY, "
-            "rental_id TEXT NOT NULL REFERENCES rentals(id) ON DELETE CASCADE, "
-            "item_id TEXT NOT NULL REFERENCES inventory_items(id), "
-            "item_name TEXT NOT NULL, "
-            "quantity INTEGER NOT NULL DEFAULT 1, "
-            "rate_cents INTEGER NOT NULL DEFAULT 0, "
-            "rate_unit TEXT NOT NULL DEFAULT 'day', "
-            "units INTEGER NOT NULL DEFAULT 1)"),
-        QStringLiteral(
-            "CREATE TABLE sales ("
-            "id TEXT PRIMARY KEY, "
-            "customer_id TEXT NOT NULL REFERENCES customers(id), "
-            "invoice_id TEXT REFERENCES invoices(id), "
-            "status TEXT NOT NULL DEFAULT 'completed', "
-            "sale_date TEXT NOT NULL, "
-            "notes TEXT NOT NULL DEFAULT '', "
-            "created_at TEXT NOT NULL)"),
-        QStringLiteral(
-            "CREATE TABLE sale_items ("
-            "id TEXT PRIMARY KEY, "
-            "sale_id TEXT NOT NULL REFERENCES sales(id) ON DELETE CASCADE, "
-            "item_id TEXT NOT NULL REFERENCES inventory_items(id), "
-            "item_name TEXT NOT NULL, "
-            "quantity INTEGER NOT NULL DEFAULT 1, "
-            "price_cents INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral(
-            "CREATE TABLE agreement_templates ("
-            "id TEXT PRIMARY KEY, "
-            "name TEXT NOT NULL, "
-            "body TEXT NOT NULL, "
-            "version INTEGER NOT NULL DEFAULT 1, "
-            "is_default INTEGER NOT NULL DEFAULT 0, "
-            "updated_at TEXT NOT NULL)"),
-        QStringLiteral(
-            "CREATE TABLE signed_agreements ("
-            "id TEXT PRIMARY KEY, "
-            "rental_id TEXT NOT NULL REFERENCES rentals(id) ON DELETE CASCADE, "
-            "customer_id TEXT NOT NULL REFERENCES customers(id), "
-            "template_id TEXT NOT NULL DEFAULT '', "
-            "template_name TEXT NOT NULL DEFAULT '', "
-            "template_version INTEGER NOT NULL DEFAULT 1, "
-            "filled_body TEXT NOT NULL DEFAULT '', "
-            "signer_name TEXT NOT NULL DEFAULT '', "
-            "signature_png_path TEXT NOT NULL DEFAULT '', "
-            "signed_at TEXT, "
-            "created_at TEXT NOT NULL)"),
-        QStringLiteral("CREATE INDEX idx_rental_items_rental ON rental_items(rental_id)"),
-        QStringLiteral("CREATE INDEX idx_invoice_lines_invoice ON invoice_lines(invoice_id)"),
-        QStringLiteral("CREATE INDEX idx_payments_invoice ON payments(invoice_id)"),
-        QStringLiteral("CREATE INDEX idx_rentals_status ON rentals(status)"),
-        QStringLiteral("CREATE INDEX idx_invoices_status ON invoices(status)"),
-    };
+    static const QStringList statements = [] {
+        QStringList list;
+        for (const TableSpec& table : tables())
+            list << sqliteCreateTable(table);
+        list << QStringLiteral("CREATE INDEX idx_rental_items_rental ON rental_items(rental_id)")
+             << QStringLiteral("CREATE INDEX idx_invoice_lines_invoice ON invoice_lines(invoice_id)")
+             << QStringLiteral("CREATE INDEX idx_payments_invoice ON payments(invoice_id)")
+             << QStringLiteral("CREATE INDEX idx_rentals_status ON rentals(status)")
+             << QStringLiteral("CREATE INDEX idx_invoices_status ON invoices(status)");
+        return list;
+    }();
     return statements;
 }
 
@@ -286,22 +155,41 @@ void ensureListingIndexes(Executor& executor)
         executor.execute(statement);
 }
 
-void ensureAddedColumns(Executor& executor)
+const QList<AddedColumn>& addedColumns()
 {
     // Nullable and added at the end: an earlier program reads and writes the table by
     // column name and leaves the rate empty, which reads as "not stored".
-    const Rows columns = executor.rawQuery(QStringLiteral("PRAGMA table_info(invoices)"));
-    const bool hasRate = std::any_of(columns.begin(), columns.end(), [](const Row& column) {
-        return column.value(QStringLiteral("name")).toString() == QLatin1String("tax_rate_bps");
-    });
-    if (!hasRate)
-        executor.execute(QStringLiteral("ALTER TABLE invoices ADD COLUMN tax_rate_bps INTEGER"));
+    static const QList<AddedColumn> added = [] {
+        ColumnSpec taxRate = columnOf(QStringLiteral("tax_rate_bps"), ColumnKind::Integer);
+        taxRate.nullable = true;
+        QList<AddedColumn> list{{QStringLiteral("invoices"), taxRate}};
+        for (const TableSpec& table : tables()) {
+            for (const ColumnSpec& column : table.columns) {
+                if (column.added)
+                    list.append({table.name, column});
+            }
+        }
+        return list;
+    }();
+    return added;
+}
+
+void ensureAddedColumns(Executor& executor)
+{
+    for (const AddedColumn& added : addedColumns()) {
+        const Rows columns = executor.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(added.table));
+        const bool present = std::any_of(columns.begin(), columns.end(), [&added](const Row& column) {
+            return column.value(QStringLiteral("name")).toString() == added.column.name;
+        });
+        if (!present)
+            executor.execute(sqliteAddColumn(added.table, added.column));
+    }
 }
 
 void migrate(Executor& executor, int oldVersion, int /*newVersion*/)
 {
     if (oldVersion < 2)
-        executor.execute(kAuthSession);
+        executor.execute(sqliteCreateTable(authSession()));
 }
 
 } // namespace tallimor::schema

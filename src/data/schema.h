@@ -1,4 +1,6 @@
 #pragma once
+#include "data/schema_columns.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +10,11 @@ class Executor;
 
 namespace schema {
 
+// The 14 tables in creation order, as a new file declares them.
+const QList<TableSpec>& tables();
+// The tables of the records, in creation order, described with the records themselves
+// (data/models/record_schema.cpp): every table but auth_session.
+QList<TableSpec> recordTables();
 // The 14 CREATE TABLE statements in creation order, then the 5 CREATE INDEX statements.
 const QStringList& createStatements();
 // The body of the seeded default agreement template (517 characters).
@@ -23,8 +30,14 @@ void migrate(Executor& executor, int oldVersion, int newVersion);
 // on, so the stored version stays as it is.
 const QStringList& listingIndexStatements();
 void ensureListingIndexes(Executor& executor);
-// Columns added since version 2 without changing it, added when missing at every open:
-// the tax rate an invoice was issued at.
+// A column added since version 2 without changing it, added when missing at every open.
+struct AddedColumn {
+    QString table;
+    ColumnSpec column;
+};
+// Those columns: the tax rate an invoice was issued at (which a new file too gains only
+// at open), then every column of tables() marked as added.
+const QList<AddedColumn>& addedColumns();
 void ensureAddedColumns(Executor& executor);
 
 } // namespace schema

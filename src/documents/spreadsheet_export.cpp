@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "data/models/enums.h"
+#include "data/models/record_table.h"
 
 #include <QStringList>
 
@@ -23,40 +24,63 @@ QByteArray table(const QStringList& header, const QList<Record>& records, Cells 
     return out.toUtf8();
 }
 
+// The columns a record's table exports, under their labels, each cell in its kind's form.
+template <typename Record>
+QByteArray recordsCsv(const RecordTable<Record>& recordTable, const QList<Record>& records)
+{
+    struct Exported {
+        const Field<Record>* field;
+        QHash<QString, QString> labels; // an enum column's labels by stored name
+    };
+    QList<Exported> exported;
+    QStringList header;
+    for (const Field<Record>& field : recordTable.fields()) {
+        if (!field.csv.label || !field.csv.exported)
+            continue;
+        Exported column{&field, {}};
+        if (field.choices) {
+            for (const ColumnChoice& choice : field.choices())
+                column.labels.insert(choice.name, choice.label);
+        }
+        exported.append(column);
+        header << QString::fromUtf8(field.csv.label);
+    }
+    return table(header, records, [&exported](const Record& record) {
+        QStringList cells;
+        cells.reserve(exported.size());
+        for (const Exported& column : exported) {
+            const QVariant value = column.field->write(record);
+            switch (column.field->kind) {
+            case schema::ColumnKind::Money:
+                cells << Money::plain(value.toLongLong());
+                break;
+            case schema::ColumnKind::Name:
+                cells << column.labels.value(value.toString());
+                break;
+            case schema::ColumnKind::Text:
+                cells << text(value.toString());
+                break;
+            case schema::ColumnKind::Integer:
+            case schema::ColumnKind::Flag:
+            case schema::ColumnKind::Date: // already ISO text
+                cells << value.toString();
+                break;
+            }
+        }
+        return cells;
+    });
+}
+
 } // namespace
 
 QByteArray inventoryCsv(const QList<InventoryItem>& items)
 {
-    static const QStringList header = {
-        QStringLiteral("Name"),      QStringLiteral("SKU"),        QStringLiteral("Category"),
-        QStringLiteral("Quantity"),  QStringLiteral("Rental rate"), QStringLiteral("Rate unit"),
-        QStringLiteral("Sale price"), QStringLiteral("Deposit"),    QStringLiteral("Condition"),
-        QStringLiteral("Status"),    QStringLiteral("Location"),   QStringLiteral("Notes"),
-        QStringLiteral("Created"),   QStringLiteral("Updated"),
-    };
-    return table(header, items, [](const InventoryItem& item) {
-        return QStringList{
-            text(item.name),      text(item.sku),   text(item.category),    QString::number(item.quantity),
-            Money::plain(item.rentalRateCents),     label(item.rateUnit),   Money::plain(item.salePriceCents),
-            Money::plain(item.depositCents),        text(item.condition),   label(item.status),
-            text(item.location),  text(item.notes), dates::toIso(item.createdAt), dates::toIso(item.updatedAt),
-        };
-    });
+    return recordsCsv(InventoryItem::table(), items);
 }
 
 QByteArray customersCsv(const QList<Customer>& customers)
 {
-    static const QStringList header = {
-        QStringLiteral("Name"),    QStringLiteral("Business name"), QStringLiteral("Phone"), QStringLiteral("Email"),
-        QStringLiteral("Address"), QStringLiteral("Notes"),         QStringLiteral("Created"),
-    };
-    return table(header, customers, [](const Customer& customer) {
-        return QStringList{
-            text(customer.name),    text(customer.businessName), text(customer.phone),
-            text(customer.email),   text(customer.address),      text(customer.notes),
-            dates::toIso(customer.createdAt),
-        };
-    });
+    return recordsCsv(Customer::table(), customers);
 }
 
 QByteArray invoicesCsv(const QList<Invoice>& invoices, const QHash<QString, QString>& customerNames)

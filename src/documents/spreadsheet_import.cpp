@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "core/money_bounds.h"
 #include "data/models/enums.h"
+#include "data/models/record_table.h"
 #include "data/models/text_bounds.h"
 
 #include <QLocale>
@@ -10,11 +11,6 @@
 
 namespace tallimor::spreadsheet {
 namespace {
-
-ImportField field(const char* label, QStringList otherNames = {}, bool required = false)
-{
-    return {QString::fromUtf8(label), std::move(otherNames), required};
-}
 
 // The trimmed value of the field at `index`; quoted text keeps inner blanks.
 QString valueAt(const FieldValues& values, int index) { return values.value(index).trimmed(); }
@@ -36,14 +32,21 @@ QString boundedText(const QString& fieldLabel, const QString& text, int bound, Q
     return QString();
 }
 
-QString requiredName(const QString& text, QStringList& problems)
+// How a reason names a field: "The SKU", "The business name".
+QString phraseOf(const QString& label)
+{
+    const bool acronym = label.size() > 1 && label.at(1).isUpper();
+    return QStringLiteral("The ") + (acronym ? label : label.at(0).toLower() + label.mid(1));
+}
+
+QString requiredText(const QString& phrase, const QString& text, int bound, QStringList& problems)
 {
     if (!TextBounds::hasVisibleText(text)) {
-        problems.append(text.isEmpty() ? QStringLiteral("The name is missing.")
-                                       : QStringLiteral("The name has nothing but blanks or control characters."));
+        problems.append(text.isEmpty() ? QStringLiteral("%1 is missing.").arg(phrase)
+                                       : QStringLiteral("%1 has nothing but blanks or control characters.").arg(phrase));
         return QString();
     }
-    return boundedText(QStringLiteral("The name"), text, TextBounds::kName, problems);
+    return boundedText(phrase, text, bound, problems);
 }
 
 // An amount of 0 or more, read exactly as the editors' amount fields read one; empty
@@ -74,35 +77,83 @@ qint64 amountOf(const QString& fieldLabel, const QString& text, QStringList& pro
     return cents;
 }
 
-qint64 quantityOf(const QString& text, QStringList& problems)
+qint64 wholeNumberOf(const QString& fieldLabel, const QString& text, QStringList& problems)
 {
-    if (text.isEmpty())
-        return 1;
     bool isNumber = false;
-    const qint64 quantity = text.toLongLong(&isNumber);
+    const qint64 number = text.toLongLong(&isNumber);
     if (!isNumber) {
-        problems.append(QStringLiteral("Quantity %1 is not a whole number.").arg(quoted(text)));
-        return 1;
+        problems.append(QStringLiteral("%1 %2 is not a whole number.").arg(fieldLabel, quoted(text)));
+        return 0;
     }
-    if (quantity < 0 || quantity > Money::kMaxQuantity)
-        problems.append(QStringLiteral("Quantity %1 is not between 0 and %2.")
-                            .arg(quoted(text), QLocale(QLocale::English, QLocale::UnitedStates).toString(Money::kMaxQuantity)));
-    return quantity;
+    if (number < 0 || number > Money::kMaxQuantity)
+        problems.append(QStringLiteral("%1 %2 is not between 0 and %3.")
+                            .arg(fieldLabel, quoted(text),
+                                 QLocale(QLocale::English, QLocale::UnitedStates).toString(Money::kMaxQuantity)));
+    return number;
 }
 
-// By stored name ("day") or label ("per day"), in any letter case; empty is per day.
-RateUnit rateUnitOf(const QString& text, QStringList& problems)
+// By stored name ("day") or label ("per day"), in any letter case.
+QString choiceOf(const QString& fieldLabel, const QString& text, const QList<ColumnChoice>& choices,
+                 QStringList& problems)
 {
-    if (text.isEmpty())
-        return RateUnit::day;
     QStringList labels;
-    for (const RateUnit unit : enumValues<RateUnit>()) {
-        if (text.compare(name(unit), Qt::CaseInsensitive) == 0 || text.compare(label(unit), Qt::CaseInsensitive) == 0)
-            return unit;
-        labels.append(label(unit));
+    for (const ColumnChoice& choice : choices) {
+        if (text.compare(choice.name, Qt::CaseInsensitive) == 0 || text.compare(choice.label, Qt::CaseInsensitive) == 0)
+            return choice.name;
+        labels.append(choice.label);
     }
-    problems.append(QStringLiteral("Rate unit %1 is not one of %2.").arg(quoted(text), labels.join(QStringLiteral(", "))));
-    return RateUnit::day;
+    problems.append(QStringLiteral("%1 %2 is not one of %3.").arg(fieldLabel, quoted(text), labels.join(QStringLiteral(", "))));
+    return QString();
+}
+
+// A cell read into the field's member; an empty one leaves the record's default.
+template <typename Record>
+void take(const Field<Record>& field, const QString& label, const QString& text, Record& record, QStringList& problems)
+{
+    if (field.kind == schema::ColumnKind::Money) {
+        field.assign(record, amountOf(label, text, problems));
+        return;
+    }
+    if (field.csv.required) {
+        field.assign(record, requiredText(phraseOf(label), text, field.csv.bound, problems));
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    switch (field.kind) {
+    case schema::ColumnKind::Integer:
+        field.assign(record, wholeNumberOf(label, text, problems));
+        break;
+    case schema::ColumnKind::Name:
+        field.assign(record, choiceOf(label, text, field.choices(), problems));
+        break;
+    default:
+        field.assign(record, boundedText(phraseOf(label), text, field.csv.bound, problems));
+        break;
+    }
+}
+
+// New records from the columns their table imports, in the table's order.
+template <typename Record>
+RecordImport<Record> importOf(const RecordTable<Record>& table)
+{
+    RecordImport<Record> import;
+    QList<std::pair<const Field<Record>*, QString>> imported; // with its label
+    for (const Field<Record>& field : table.fields()) {
+        if (!field.csv.label || !field.csv.imported)
+            continue;
+        const QString otherNames = QString::fromUtf8(field.csv.otherNames);
+        import.fields.append({QString::fromUtf8(field.csv.label),
+                              otherNames.isEmpty() ? QStringList() : otherNames.split(u'|'), field.csv.required});
+        imported.append({&field, import.fields.last().label});
+    }
+    import.read = [imported](const FieldValues& values, QStringList& problems) {
+        Record record;
+        for (qsizetype i = 0; i < imported.size(); ++i)
+            take(*imported[i].first, imported[i].second, valueAt(values, int(i)), record, problems);
+        return record;
+    };
+    return import;
 }
 
 } // namespace
@@ -155,74 +206,13 @@ FieldValues fieldValues(const csv::Record& record, const QList<int>& match)
 
 const RecordImport<InventoryItem>& itemImport()
 {
-    enum { Name, Sku, Category, Quantity, RentalRate, RateUnitField, SalePrice, Deposit, Condition, Location, Notes };
-    static const RecordImport<InventoryItem> import{
-        {
-            field("Name", {QStringLiteral("Item"), QStringLiteral("Item name")}, true),
-            field("SKU", {QStringLiteral("Code"), QStringLiteral("Item code")}),
-            field("Category"),
-            field("Quantity", {QStringLiteral("Qty")}),
-            field("Rental rate", {QStringLiteral("Rate")}),
-            field("Rate unit", {QStringLiteral("Unit")}),
-            field("Sale price", {QStringLiteral("Price")}),
-            field("Deposit", {QStringLiteral("Default deposit")}),
-            field("Condition"),
-            field("Location"),
-            field("Notes"),
-        },
-        [](const FieldValues& values, QStringList& problems) {
-            InventoryItem item;
-            item.name = requiredName(valueAt(values, Name), problems);
-            item.sku = boundedText(QStringLiteral("The SKU"), valueAt(values, Sku), TextBounds::kSku, problems);
-            item.category =
-                boundedText(QStringLiteral("The category"), valueAt(values, Category), TextBounds::kCategory, problems);
-            item.quantity = quantityOf(valueAt(values, Quantity), problems);
-            item.rentalRateCents = amountOf(QStringLiteral("Rental rate"), valueAt(values, RentalRate), problems);
-            item.rateUnit = rateUnitOf(valueAt(values, RateUnitField), problems);
-            item.salePriceCents = amountOf(QStringLiteral("Sale price"), valueAt(values, SalePrice), problems);
-            item.depositCents = amountOf(QStringLiteral("Deposit"), valueAt(values, Deposit), problems);
-            const QString condition =
-                boundedText(QStringLiteral("The condition"), valueAt(values, Condition), TextBounds::kCondition, problems);
-            item.condition = condition.isEmpty() ? QStringLiteral("Good") : condition;
-            item.status = ItemStatus::available;
-            item.location =
-                boundedText(QStringLiteral("The location"), valueAt(values, Location), TextBounds::kLocation, problems);
-            item.notes = boundedText(QStringLiteral("The notes"), valueAt(values, Notes), TextBounds::kNotes, problems);
-            return item;
-        },
-    };
+    static const RecordImport<InventoryItem> import = importOf(InventoryItem::table());
     return import;
 }
 
 const RecordImport<Customer>& customerImport()
 {
-    enum { Name, BusinessName, Phone, Email, Address, Notes };
-    static const RecordImport<Customer> import{
-        {
-            field("Name", {QStringLiteral("Customer"), QStringLiteral("Customer name"), QStringLiteral("Full name")},
-                  true),
-            field("Business name", {QStringLiteral("Business"), QStringLiteral("Company")}),
-            field("Phone", {QStringLiteral("Telephone"), QStringLiteral("Phone number"), QStringLiteral("Mobile")}),
-            field("Email", {QStringLiteral("Email address")}),
-            field("Address"),
-            field("Notes"),
-        },
-        [](const FieldValues& values, QStringList& problems) {
-            Customer customer;
-            customer.name = requiredName(valueAt(values, Name), problems);
-            customer.businessName = boundedText(QStringLiteral("The business name"), valueAt(values, BusinessName),
-                                                TextBounds::kName, problems);
-            customer.phone =
-                boundedText(QStringLiteral("The phone"), valueAt(values, Phone), TextBounds::kPhone, problems);
-            customer.email =
-                boundedText(QStringLiteral("The email"), valueAt(values, Email), TextBounds::kEmail, problems);
-            customer.address =
-                boundedText(QStringLiteral("The address"), valueAt(values, Address), TextBounds::kAddress, problems);
-            customer.notes =
-                boundedText(QStringLiteral("The notes"), valueAt(values, Notes), TextBounds::kNotes, problems);
-            return customer;
-        },
-    };
+    static const RecordImport<Customer> import = importOf(Customer::table());
     return import;
 }
 

@@ -1,6 +1,6 @@
 #include "data/models/agreement_template.h"
 
-#include "data/models/row_reader.h"
+#include "data/models/record_table.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,17 +11,14 @@ namespace tallimor {
 
 namespace {
 
-// The columns read, in the order of the enum that names their places.
-namespace col {
-enum Column { Id, Name, Body, Version, IsDefault, UpdatedAt, ColumnCount };
-}
-constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
-    QLatin1String("id"),
-    QLatin1String("name"),
-    QLatin1String("body"),
-    QLatin1String("version"),
-    QLatin1String("is_default"),
-    QLatin1String("updated_at"),
+using T = AgreementTemplate;
+constexpr std::array kFields{
+    column<&T::id>("id", Key),
+    column<&T::name>("name", NoDefault),
+    column<&T::body>("body", NoDefault),
+    column<&T::version>("version"),
+    column<&T::isDefault>("is_default"),
+    column<&T::updatedAt>("updated_at"),
 };
 
 constexpr std::array<AgreementPlaceholder, 8> kPlaceholders{{
@@ -36,6 +33,8 @@ constexpr std::array<AgreementPlaceholder, 8> kPlaceholders{{
 }};
 
 } // namespace
+
+TALLIMOR_STORED_RECORD(AgreementTemplate, "agreement_templates", kFields)
 
 std::span<const AgreementPlaceholder> agreementPlaceholders()
 {
@@ -54,40 +53,6 @@ QStringList unknownPlaceholders(const QString& body)
             unknown << text;
     }
     return unknown;
-}
-
-AgreementTemplate AgreementTemplate::fromMap(const Row& row)
-{
-    return readRecord<AgreementTemplate>(row);
-}
-
-std::span<const QLatin1String> AgreementTemplate::columns()
-{
-    return kColumns;
-}
-
-AgreementTemplate AgreementTemplate::fromRow(const ResultRow& row, const ColumnPositions& at)
-{
-    AgreementTemplate t;
-    t.id = read::requiredText(row, at[col::Id]);
-    t.name = read::text(row, at[col::Name]);
-    t.body = read::text(row, at[col::Body]);
-    t.version = read::integer(row, at[col::Version], 1);
-    t.isDefault = read::flag(row, at[col::IsDefault]);
-    t.updatedAt = read::timestamp(row, at[col::UpdatedAt]);
-    return t;
-}
-
-Row AgreementTemplate::toMap() const
-{
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("body"), body},
-        {QStringLiteral("version"), version},
-        {QStringLiteral("is_default"), write::flag(isDefault)},
-        {QStringLiteral("updated_at"), write::date(updatedAt)},
-    };
 }
 
 } // namespace tallimor

@@ -7,6 +7,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of agreement_templates: a named text with {{placeholders}}.
 struct AgreementTemplate {
@@ -17,6 +18,8 @@ struct AgreementTemplate {
     bool isDefault = false;
     LocalDateTime updatedAt;
 
+    // Its columns, each described once (agreement_template.cpp).
+    static const RecordTable<AgreementTemplate>& table();
     static AgreementTemplate fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -7,6 +7,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // The one row of business_profile (id 1). The default values are what a missing row
 // reads as; note the default terms differ from the column's empty default.
@@ -36,6 +37,8 @@ struct BusinessProfile {
         std::optional<bool> onboardingComplete;
     };
 
+    // Its columns, each described once (business_profile.cpp).
+    static const RecordTable<BusinessProfile>& table();
     static BusinessProfile fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -1,6 +1,7 @@
 #include "data/models/customer.h"
 
-#include "data/models/row_reader.h"
+#include "data/models/record_table.h"
+#include "data/models/text_bounds.h"
 
 #include <array>
 
@@ -8,59 +9,24 @@ namespace tallimor {
 
 namespace {
 
-// The columns read, in the order of the enum that names their places.
-namespace col {
-enum Column { Id, Name, BusinessName, Phone, Email, Address, Notes, CreatedAt, ColumnCount };
-}
-constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
-    QLatin1String("id"),
-    QLatin1String("name"),
-    QLatin1String("business_name"),
-    QLatin1String("phone"),
-    QLatin1String("email"),
-    QLatin1String("address"),
-    QLatin1String("notes"),
-    QLatin1String("created_at"),
+using C = Customer;
+constexpr std::array kFields{
+    column<&C::id>("id", Key),
+    column<&C::name>("name", NoDefault)
+        .inCsv({.label = "Name", .otherNames = "Customer|Customer name|Full name", .required = true,
+                .bound = TextBounds::kName}),
+    column<&C::businessName>("business_name")
+        .inCsv({.label = "Business name", .otherNames = "Business|Company", .bound = TextBounds::kName}),
+    column<&C::phone>("phone")
+        .inCsv({.label = "Phone", .otherNames = "Telephone|Phone number|Mobile", .bound = TextBounds::kPhone}),
+    column<&C::email>("email").inCsv({.label = "Email", .otherNames = "Email address", .bound = TextBounds::kEmail}),
+    column<&C::address>("address").inCsv({.label = "Address", .bound = TextBounds::kAddress}),
+    column<&C::notes>("notes").inCsv({.label = "Notes", .bound = TextBounds::kNotes}),
+    column<&C::createdAt>("created_at").inCsv({.label = "Created", .imported = false}),
 };
 
 } // namespace
 
-Customer Customer::fromMap(const Row& row)
-{
-    return readRecord<Customer>(row);
-}
-
-std::span<const QLatin1String> Customer::columns()
-{
-    return kColumns;
-}
-
-Customer Customer::fromRow(const ResultRow& row, const ColumnPositions& at)
-{
-    Customer c;
-    c.id = read::requiredText(row, at[col::Id]);
-    c.name = read::text(row, at[col::Name]);
-    c.businessName = read::text(row, at[col::BusinessName]);
-    c.phone = read::text(row, at[col::Phone]);
-    c.email = read::text(row, at[col::Email]);
-    c.address = read::text(row, at[col::Address]);
-    c.notes = read::text(row, at[col::Notes]);
-    c.createdAt = read::timestamp(row, at[col::CreatedAt]);
-    return c;
-}
-
-Row Customer::toMap() const
-{
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("business_name"), businessName},
-        {QStringLiteral("phone"), phone},
-        {QStringLiteral("email"), email},
-        {QStringLiteral("address"), address},
-        {QStringLiteral("notes"), notes},
-        {QStringLiteral("created_at"), write::date(createdAt)},
-    };
-}
+TALLIMOR_STORED_RECORD(Customer, "customers", kFields)
 
 } // namespace tallimor

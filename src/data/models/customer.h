@@ -7,6 +7,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of customers.
 struct Customer {
@@ -19,6 +20,8 @@ struct Customer {
     QString notes;
     LocalDateTime createdAt;
 
+    // Its columns, each described once (customer.cpp).
+    static const RecordTable<Customer>& table();
     static Customer fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -8,6 +8,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of inventory_items.
 struct InventoryItem {
@@ -28,6 +29,8 @@ struct InventoryItem {
     LocalDateTime createdAt;
     LocalDateTime updatedAt;
 
+    // Its columns, each described once (inventory_item.cpp).
+    static const RecordTable<InventoryItem>& table();
     static InventoryItem fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

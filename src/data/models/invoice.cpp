@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
-#include "data/models/row_reader.h"
+#include "data/models/record_table.h"
 
 #include <algorithm>
 #include <array>
@@ -11,85 +11,29 @@ namespace tallimor {
 
 namespace {
 
-// The columns read, in the order of the enum that names their places.
-namespace col {
-enum Column { Id, Number, CustomerId, Source, SourceId, Status, IssueDate, DueDate, SubtotalCents,
-    DiscountCents, TaxCents, FeesCents, TotalCents, PaidCents, Notes, CreatedAt, ColumnCount };
-}
-constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
-    QLatin1String("id"),
-    QLatin1String("number"),
-    QLatin1String("customer_id"),
-    QLatin1String("source"),
-    QLatin1String("source_id"),
-    QLatin1String("status"),
-    QLatin1String("issue_date"),
-    QLatin1String("due_date"),
-    QLatin1String("subtotal_cents"),
-    QLatin1String("discount_cents"),
-    QLatin1String("tax_cents"),
-    QLatin1String("fees_cents"),
-    QLatin1String("total_cents"),
-    QLatin1String("paid_cents"),
-    QLatin1String("notes"),
-    QLatin1String("created_at"),
+using I = Invoice;
+constexpr std::array kFields{
+    column<&I::id>("id", Key),
+    column<&I::number>("number", NoDefault),
+    column<&I::customerId>("customer_id").refersTo("customers"),
+    column<&I::source>("source"),
+    column<&I::sourceId>("source_id"),
+    column<&I::status>("status"),
+    column<&I::issueDate>("issue_date", Needed),
+    column<&I::dueDate>("due_date", Needed),
+    money<&I::subtotalCents>("subtotal_cents"),
+    money<&I::discountCents>("discount_cents"),
+    money<&I::taxCents>("tax_cents"),
+    money<&I::feesCents>("fees_cents"),
+    money<&I::totalCents>("total_cents"),
+    money<&I::paidCents>("paid_cents"),
+    column<&I::notes>("notes"),
+    column<&I::createdAt>("created_at"),
 };
 
 } // namespace
 
-Invoice Invoice::fromMap(const Row& row)
-{
-    return readRecord<Invoice>(row);
-}
-
-std::span<const QLatin1String> Invoice::columns()
-{
-    return kColumns;
-}
-
-Invoice Invoice::fromRow(const ResultRow& row, const ColumnPositions& at)
-{
-    Invoice i;
-    i.id = read::requiredText(row, at[col::Id]);
-    i.number = read::text(row, at[col::Number]);
-    i.customerId = read::requiredText(row, at[col::CustomerId]);
-    i.source = read::member<InvoiceSource>(row, at[col::Source]);
-    i.sourceId = read::optionalText(row, at[col::SourceId]);
-    i.status = read::member<InvoiceStatus>(row, at[col::Status]);
-    i.issueDate = read::requiredDate(row, at[col::IssueDate]);
-    i.dueDate = read::requiredDate(row, at[col::DueDate]);
-    i.subtotalCents = read::integer(row, at[col::SubtotalCents], 0);
-    i.discountCents = read::integer(row, at[col::DiscountCents], 0);
-    i.taxCents = read::integer(row, at[col::TaxCents], 0);
-    i.feesCents = read::integer(row, at[col::FeesCents], 0);
-    i.totalCents = read::integer(row, at[col::TotalCents], 0);
-    i.paidCents = read::integer(row, at[col::PaidCents], 0);
-    i.notes = read::text(row, at[col::Notes]);
-    i.createdAt = read::timestamp(row, at[col::CreatedAt]);
-    return i;
-}
-
-Row Invoice::toMap() const
-{
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("number"), number},
-        {QStringLiteral("customer_id"), customerId},
-        {QStringLiteral("source"), tallimor::name(source)},
-        {QStringLiteral("source_id"), write::text(sourceId)},
-        {QStringLiteral("status"), tallimor::name(status)},
-        {QStringLiteral("issue_date"), write::date(issueDate)},
-        {QStringLiteral("due_date"), write::date(dueDate)},
-        {QStringLiteral("subtotal_cents"), subtotalCents},
-        {QStringLiteral("discount_cents"), discountCents},
-        {QStringLiteral("tax_cents"), taxCents},
-        {QStringLiteral("fees_cents"), feesCents},
-        {QStringLiteral("total_cents"), totalCents},
-        {QStringLiteral("paid_cents"), paidCents},
-        {QStringLiteral("notes"), notes},
-        {QStringLiteral("created_at"), write::date(createdAt)},
-    };
-}
+TALLIMOR_STORED_RECORD(Invoice, "invoices", kFields)
 
 Invoice Invoice::copyWith(const Changes& changes) const
 {

@@ -9,6 +9,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of invoices. Screens and documents show `deriveStatus()`, never the stored status:
 // nothing recomputes an invoice as time passes.
@@ -39,6 +40,8 @@ struct Invoice {
         std::optional<qint64> paidCents;
     };
 
+    // Its columns, each described once (invoice.cpp).
+    static const RecordTable<Invoice>& table();
     static Invoice fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -8,6 +8,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of payments. The amount is positive for refunds too; `isRefund` tells the direction.
 struct Payment {
@@ -20,6 +21,8 @@ struct Payment {
     LocalDateTime paidAt;
     bool isRefund = false;
 
+    // Its columns, each described once (payment.cpp).
+    static const RecordTable<Payment>& table();
     static Payment fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

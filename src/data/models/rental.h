@@ -9,6 +9,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of rentals. Overdue and due-soon are not stored: they follow from the due date
 // of an active rental and the clock.
@@ -27,6 +28,8 @@ struct Rental {
     QString notes;
     LocalDateTime createdAt;
 
+    // Its columns, each described once (rental.cpp).
+    static const RecordTable<Rental>& table();
     static Rental fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -6,6 +6,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of rental_items: one rented item with the rate and unit copied at check-out;
 // `units` is the number of rate units charged.
@@ -19,6 +20,8 @@ struct RentalItem {
     RateUnit rateUnit = RateUnit::day;
     qint64 units = 1;
 
+    // Its columns, each described once (rental_item.cpp).
+    static const RecordTable<RentalItem>& table();
     static RentalItem fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -9,6 +9,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of sales.
 struct Sale {
@@ -20,6 +21,8 @@ struct Sale {
     QString notes;
     LocalDateTime createdAt;
 
+    // Its columns, each described once (sale.cpp).
+    static const RecordTable<Sale>& table();
     static Sale fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -5,6 +5,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of sale_items; `priceCents` is the unit price.
 struct SaleItem {
@@ -15,6 +16,8 @@ struct SaleItem {
     qint64 quantity = 1;
     qint64 priceCents = 0;
 
+    // Its columns, each described once (sale_item.cpp).
+    static const RecordTable<SaleItem>& table();
     static SaleItem fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

@@ -8,6 +8,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // A row of signed_agreements: an agreement filled for a rental, with its own copy of the
 // text and of the template's name and version, and later its signature.
@@ -24,6 +25,8 @@ struct SignedAgreement {
     std::optional<LocalDateTime> signedAt;
     LocalDateTime createdAt;
 
+    // Its columns, each described once (signed_agreement.cpp).
+    static const RecordTable<SignedAgreement>& table();
     static SignedAgreement fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

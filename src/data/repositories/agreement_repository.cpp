@@ -137,14 +137,7 @@ std::optional<SignedAgreement> AgreementRepository::forRental(const QString& ren
 std::optional<SignedAgreement> AgreementRepository::agreementById(const QString& agreementId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QueryOptions options;
-    options.where = QStringLiteral("id = ?");
-    options.whereArgs = {agreementId};
-    options.limit = 1;
-    const Rows rows = m_db.query(kAgreements, options);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return SignedAgreement::fromMap(rows.first());
+    return repo::byId<SignedAgreement>(m_db, kAgreements, agreementId);
 }
 
 void AgreementRepository::attachSignature(const QString& agreementId, const QString& signaturePath,

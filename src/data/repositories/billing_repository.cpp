@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/money.h"
 #include "core/money_bounds.h"
+#include "core/money_saturated.h"
 #include "data/app_database.h"
 #include "data/ids.h"
 #include "data/repositories/owed_rule.h"
@@ -51,10 +52,7 @@ bool isTaxed(const QString& kind)
 
 qint64 taxOn(qint64 base, qint64 taxRateBps)
 {
-    // Both are non-negative here, so adding half the divisor rounds halves away from
-    // zero; 128 bits hold the product even at the guarded upper base.
-    const auto product = static_cast<__int128>(Money::checkedTaxRate(taxRateBps)) * base;
-    return Money::checkedAmount(static_cast<qint64>((product + 5000) / 10000));
+    return Money::checkedAmount(Money::basisPointsOf(base, Money::checkedTaxRate(taxRateBps)));
 }
 
 qint64 currentTaxRateBps(Executor& executor)
@@ -163,24 +161,28 @@ Invoice BillingRepository::createInvoice(const NewInvoice& request, Executor& tx
     row.insert(QStringLiteral("tax_rate_bps"), request.taxRateBps);
     txn.insert(kInvoices, row);
 
-    for (const DraftLine& draft : request.lines) {
-        InvoiceLine line;
-        line.id = newId();
-        line.invoiceId = invoice.id;
-        line.description = draft.description;
-        line.quantity = draft.quantity;
-        line.unitPriceCents = draft.unitPriceCents;
-        line.kind = draft.kind;
-        txn.insert(kLines, line.toMap());
-    }
+    for (const DraftLine& draft : request.lines)
+        addLine(txn, invoice.id, draft);
     return invoice;
+}
+
+void BillingRepository::addLine(Executor& txn, const QString& invoiceId, const DraftLine& draft)
+{
+    InvoiceLine line;
+    line.id = newId();
+    line.invoiceId = invoiceId;
+    line.description = draft.description;
+    line.quantity = draft.quantity;
+    line.unitPriceCents = draft.unitPriceCents;
+    line.kind = draft.kind;
+    txn.insert(kLines, line.toMap());
 }
 
 void BillingRepository::recompute(const QString& invoiceId, Executor* txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     Executor& executor = repo::executorFor(m_db, txn);
-    const auto row = repo::firstRow(executor.query(kInvoices, repo::matching(kById, {invoiceId})));
+    const std::optional<Row> row = repo::rowById(executor, kInvoices, invoiceId);
     if (!row)
         return;
     const Invoice invoice = Invoice::fromMap(*row);
@@ -363,10 +365,7 @@ QList<InvoiceListEntry> BillingRepository::page(const std::optional<InvoiceStatu
 std::optional<Invoice> BillingRepository::byId(const QString& invoiceId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const auto row = repo::firstRow(m_db.query(kInvoices, repo::matching(kById, {invoiceId})));
-    if (!row)
-        return std::nullopt;
-    return Invoice::fromMap(*row);
+    return repo::byId<Invoice>(m_db, kInvoices, invoiceId);
 }
 
 QList<InvoiceLine> BillingRepository::linesFor(const QString& invoiceId) const

@@ -45,6 +45,9 @@ public:
     // Inside the caller's open transaction (given the database itself, in one of its own);
     // stored as sent with nothing paid.
     Invoice createInvoice(const NewInvoice& request, Executor& txn) const;
+    // The one place an invoice gets a line, inside the caller's open transaction; the caller
+    // recomputes the invoice once its lines are in.
+    static void addLine(Executor& txn, const QString& invoiceId, const DraftLine& draft);
     // Totals from the lines, paid from the payments, status derived; at the tax rate the
     // invoice was issued at (the profile's current rate when none is stored). A missing
     // invoice is no error.

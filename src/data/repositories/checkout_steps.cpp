@@ -7,6 +7,7 @@
 #include "data/models/payment.h"
 #include "data/models/row_reader.h"
 #include "data/repositories/billing_repository.h"
+#include "data/repositories/repository_support.h"
 
 namespace tallimor::steps {
 
@@ -58,13 +59,8 @@ QString noLongerAvailable(const QString& itemName, std::optional<ItemStatus> sta
 
 QString customerName(Executor& db, const QString& customerId)
 {
-    QueryOptions options;
-    options.columns = {QStringLiteral("name")};
-    options.where = QStringLiteral("id = ?");
-    options.whereArgs = {customerId};
-    options.limit = 1;
-    const Rows rows = db.query(QStringLiteral("customers"), options);
-    const QVariant name = rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("name"));
+    const std::optional<Row> row = repo::rowById(db, QStringLiteral("customers"), customerId, {QStringLiteral("name")});
+    const QVariant name = row ? row->value(QStringLiteral("name")) : QVariant();
     return name.isNull() ? QStringLiteral("Unknown") : name.toString();
 }
 

@@ -65,10 +65,7 @@ QList<CustomerWithBalance> CustomerRepository::page(const std::optional<QString>
 std::optional<Customer> CustomerRepository::byId(const QString& id) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const auto row = repo::firstRow(m_db.query(kCustomers, repo::matching(kById, {id})));
-    if (!row)
-        return std::nullopt;
-    return Customer::fromMap(*row);
+    return repo::byId<Customer>(m_db, kCustomers, id);
 }
 
 Customer CustomerRepository::create(const Customer& customer, Executor* txn) const

@@ -85,10 +85,7 @@ QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStri
 std::optional<InventoryItem> InventoryRepository::byId(const QString& id, Executor* txn) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const auto row = repo::firstRow(repo::executorFor(m_db, txn).query(kItems, repo::matching(kById, {id})));
-    if (!row)
-        return std::nullopt;
-    return InventoryItem::fromMap(*row);
+    return repo::byId<InventoryItem>(repo::executorFor(m_db, txn), kItems, id);
 }
 
 bool InventoryRepository::isOutOnRental(const QString& id, Executor* txn) const
@@ -143,10 +140,10 @@ void InventoryRepository::setStatus(const QString& itemId, ItemStatus status, co
     Q_ASSERT(m_db.isOnDatabaseThread());
     // The item's new status and its history row stick together or not at all.
     repo::inTransaction(m_db, txn, [&](Executor& executor) {
-        const auto row = repo::firstRow(executor.query(kItems, repo::matching(kById, {itemId})));
-        if (!row)
+        const std::optional<InventoryItem> item = repo::byId<InventoryItem>(executor, kItems, itemId);
+        if (!item)
             return;
-        const ItemStatus from = InventoryItem::fromMap(*row).status;
+        const ItemStatus from = item->status;
         if (from == status)
             return;
 

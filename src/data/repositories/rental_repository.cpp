@@ -7,7 +7,6 @@
 #include "data/app_database.h"
 #include "data/ids.h"
 #include "data/models/business_profile.h"
-#include "data/models/invoice_line.h"
 #include "data/models/row_reader.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/checkout_steps.h"
@@ -55,14 +54,7 @@ QList<DraftLine> checkoutInvoiceLines(const CheckoutRequest& request, qint64 uni
 
 std::optional<Rental> findRental(Executor& db, const QString& rentalId)
 {
-    QueryOptions options;
-    options.where = QStringLiteral("id = ?");
-    options.whereArgs = {rentalId};
-    options.limit = 1;
-    const Rows rows = db.query(kRentals, options);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return Rental::fromMap(rows.first());
+    return repo::byId<Rental>(db, kRentals, rentalId);
 }
 
 QList<RentalItem> linesOf(Executor& db, const QString& rentalId)
@@ -78,14 +70,7 @@ void addFeeLine(Executor& txn, const QString& invoiceId, const QString& descript
 {
     if (amountCents <= 0)
         return;
-    InvoiceLine line;
-    line.id = newId();
-    line.invoiceId = invoiceId;
-    line.description = description;
-    line.quantity = 1;
-    line.unitPriceCents = amountCents;
-    line.kind = lineKind::fee();
-    txn.insert(QStringLiteral("invoice_lines"), line.toMap());
+    BillingRepository::addLine(txn, invoiceId, {description, 1, amountCents, lineKind::fee()});
 }
 
 // Returning or cancelling twice would bill fees and refund the deposit again and free
@@ -135,14 +120,7 @@ void refundDeposit(Executor& txn, const QString& invoiceId, qint64 refundCents)
     if (refundCents <= 0)
         return;
     steps::insertPayment(txn, invoiceId, refundCents, PaymentMethod::cash, QStringLiteral("Deposit refund"), true);
-    InvoiceLine line;
-    line.id = newId();
-    line.invoiceId = invoiceId;
-    line.description = QStringLiteral("Deposit refund");
-    line.quantity = 1;
-    line.unitPriceCents = -refundCents;
-    line.kind = lineKind::deposit();
-    txn.insert(QStringLiteral("invoice_lines"), line.toMap());
+    BillingRepository::addLine(txn, invoiceId, {QStringLiteral("Deposit refund"), 1, -refundCents, lineKind::deposit()});
 }
 
 void setItemsStatus(Executor& txn, const InventoryRepository& inventory, const QList<RentalItem>& items,

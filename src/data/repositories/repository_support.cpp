@@ -133,4 +133,11 @@ std::optional<Row> firstRow(const Rows& rows)
     return rows.first();
 }
 
+std::optional<Row> rowById(Executor& executor, const QString& table, const QString& id, const QStringList& columns)
+{
+    QueryOptions options = matching(QStringLiteral("id = ?"), {id}, {}, 1);
+    options.columns = columns;
+    return firstRow(executor.query(table, options));
+}
+
 } // namespace tallimor::repo

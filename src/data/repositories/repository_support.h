@@ -122,5 +122,17 @@ int updateById(Executor& executor, const QString& table, Row columns, const QStr
 // The first row of a result, or absent when there is none.
 std::optional<Row> firstRow(const Rows& rows);
 
+// The row of `table` with this id (only `columns` when given), or absent when there is none.
+std::optional<Row> rowById(Executor& executor, const QString& table, const QString& id, const QStringList& columns = {});
+// That row read into its record.
+template <typename Record>
+std::optional<Record> byId(Executor& executor, const QString& table, const QString& id)
+{
+    const std::optional<Row> row = rowById(executor, table, id);
+    if (!row)
+        return std::nullopt;
+    return Record::fromMap(*row);
+}
+
 } // namespace repo
 } // namespace tallimor

@@ -116,16 +116,12 @@ QList<SaleListEntry> SaleRepository::page(const std::optional<PageCursor>& after
 std::optional<SaleWithDetails> SaleRepository::details(const QString& saleId) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    QueryOptions byId;
-    byId.where = QStringLiteral("id = ?");
-    byId.whereArgs = {saleId};
-    byId.limit = 1;
-    const Rows rows = m_db.query(kSales, byId);
-    if (rows.isEmpty())
+    const std::optional<Sale> sale = repo::byId<Sale>(m_db, kSales, saleId);
+    if (!sale)
         return std::nullopt;
 
     SaleWithDetails result;
-    result.sale = Sale::fromMap(rows.first());
+    result.sale = *sale;
     QueryOptions lines;
     lines.where = QStringLiteral("sale_id = ?");
     lines.whereArgs = {saleId};

@@ -145,19 +145,19 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
 void InventoryEditScreen::_load(const std::optional<InventoryItem>& item)
 {
     m_loaded = item;
+    // A new item shows the record's own defaults.
     const InventoryItem shown = item.value_or(InventoryItem{});
     m_name->setText(shown.name);
     m_sku->setText(shown.sku);
-    m_quantity->setValue(item ? shown.quantity : 1);
+    m_quantity->setValue(shown.quantity);
     m_category->setText(shown.category);
     // A money field shows nothing for 0, so the owner types over an empty box.
     m_rentalRate->setCentsOrEmpty(shown.rentalRateCents);
     m_deposit->setCentsOrEmpty(shown.depositCents);
     m_salePrice->setCentsOrEmpty(shown.salePriceCents);
-    m_rateUnit->comboBox()->setCurrentIndex(int(enumValues<RateUnit>().indexOf(item ? shown.rateUnit : RateUnit::day)));
-    m_status->comboBox()->setCurrentIndex(
-        int(enumValues<ItemStatus>().indexOf(item ? shown.status : ItemStatus::available)));
-    m_condition->setText(item ? shown.condition : QStringLiteral("Good"));
+    m_rateUnit->comboBox()->setCurrentIndex(int(enumValues<RateUnit>().indexOf(shown.rateUnit)));
+    m_status->comboBox()->setCurrentIndex(int(enumValues<ItemStatus>().indexOf(shown.status)));
+    m_condition->setText(shown.condition);
     m_location->setText(shown.location);
     m_notes->setText(shown.notes);
 }

@@ -1,6 +1,6 @@
 #include "features/rentals/checkout_form.h"
 
-#include <algorithm>
+#include "core/money_saturated.h"
 
 namespace tallimor {
 namespace {
@@ -69,8 +69,7 @@ qint64 CheckoutForm::rentalSubtotalCents() const
 
 qint64 CheckoutForm::estimatedTotalCents(qint64 depositCents, qint64 discountCents) const
 {
-    const __int128 total = static_cast<__int128>(rentalSubtotalCents()) + depositCents - discountCents;
-    return static_cast<qint64>(std::clamp<__int128>(total, 0, FormLines::kMaxEstimate));
+    return Money::saturatedSum({rentalSubtotalCents(), depositCents}, {discountCents}, 0, FormLines::kMaxEstimate);
 }
 
 } // namespace tallimor

@@ -3,10 +3,9 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/money_bounds.h"
+#include "core/money_saturated.h"
 #include "data/models/rental.h"
 #include "data/models/rental_item.h"
-
-#include <algorithm>
 
 namespace tallimor {
 
@@ -21,8 +20,8 @@ QString rentalLineText(const RentalItem& item)
 
 qint64 rentalLineAmountCents(const RentalItem& item)
 {
-    const __int128 amount = static_cast<__int128>(item.rateCents) * item.units * item.quantity;
-    return static_cast<qint64>(std::clamp<__int128>(amount, -Money::kMaxAmountCents, Money::kMaxAmountCents));
+    return Money::saturatedProduct({item.rateCents, item.units, item.quantity}, -Money::kMaxAmountCents,
+                                   Money::kMaxAmountCents);
 }
 
 QString rentalCardSubtitle(const Rental& rental, int lineCount)

@@ -1,10 +1,11 @@
 #include "features/rentals/return_proposal.h"
 
 #include "core/money_bounds.h"
+#include "core/money_saturated.h"
 #include "data/models/composites.h"
 #include "data/repositories/rental_repository.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace tallimor {
 
@@ -19,9 +20,10 @@ ReturnProposal proposeReturn(const RentalWithDetails& details)
         details.invoice ? std::optional(details.invoice->paidCents) : std::nullopt);
     if (rental.daysUntilDue() < 0) {
         for (const RentalItem& line : details.items) {
-            const __int128 charge = static_cast<__int128>(line.rateCents) * line.quantity;
-            proposal.lateFeeCents = static_cast<qint64>(std::clamp<__int128>(
-                proposal.lateFeeCents + charge, -Money::kMaxAmountCents, Money::kMaxAmountCents));
+            const qint64 charge = Money::saturatedProduct({line.rateCents, line.quantity}, std::numeric_limits<qint64>::min(),
+                                                          std::numeric_limits<qint64>::max());
+            proposal.lateFeeCents =
+                Money::saturatedSum({proposal.lateFeeCents, charge}, -Money::kMaxAmountCents, Money::kMaxAmountCents);
         }
     }
     return proposal;

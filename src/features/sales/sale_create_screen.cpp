@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/money.h"
+#include "core/money_saturated.h"
 #include "data/repositories/sale_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace tallimor {
 
@@ -103,8 +103,7 @@ std::optional<Customer> SaleCreateScreen::customer() const { return m_customer->
 
 qint64 SaleCreateScreen::estimatedTotalCents() const
 {
-    const __int128 total = static_cast<__int128>(m_lines.totalCents()) - Money::parse(m_discount->text());
-    return static_cast<qint64>(std::clamp<__int128>(total, 0, FormLines::kMaxEstimate));
+    return Money::saturatedSum({m_lines.totalCents()}, {Money::parse(m_discount->text())}, 0, FormLines::kMaxEstimate);
 }
 
 void SaleCreateScreen::_refreshFigures()

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/money_bounds.h"
+#include "core/money_saturated.h"
 #include "features/common/detail_parts.h"
 #include "features/common/kept_parts.h"
 #include "features/shared/billed_items_card.h"
@@ -15,7 +16,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace tallimor {
 namespace {
@@ -23,8 +23,7 @@ namespace {
 // Price × quantity as stored; a row another program wrote beyond the bounds shows clamped.
 qint64 lineAmountCents(const SaleItem& item)
 {
-    const __int128 amount = static_cast<__int128>(item.priceCents) * item.quantity;
-    return static_cast<qint64>(std::clamp<__int128>(amount, -Money::kMaxAmountCents, Money::kMaxAmountCents));
+    return Money::saturatedProduct({item.priceCents, item.quantity}, -Money::kMaxAmountCents, Money::kMaxAmountCents);
 }
 
 } // namespace

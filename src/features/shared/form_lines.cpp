@@ -1,22 +1,19 @@
 #include "features/shared/form_lines.h"
 
 #include "core/money_bounds.h"
-
-#include <algorithm>
+#include "core/money_saturated.h"
 
 namespace tallimor {
 namespace {
 
-qint64 clamped(__int128 value)
-{
-    return static_cast<qint64>(std::clamp<__int128>(value, -FormLines::kMaxEstimate, FormLines::kMaxEstimate));
-}
+constexpr qint64 kLow = -FormLines::kMaxEstimate;
+constexpr qint64 kHigh = FormLines::kMaxEstimate;
 
 } // namespace
 
 qint64 FormLines::Line::amountCents(qint64 unitsPerLine) const
 {
-    return clamped(__int128(unitCents) * quantity * unitsPerLine);
+    return Money::saturatedProduct({unitCents, quantity, unitsPerLine}, kLow, kHigh);
 }
 
 QStringList FormLines::itemIds() const
@@ -59,7 +56,7 @@ qint64 FormLines::totalCents(qint64 unitsPerLine) const
 {
     qint64 sum = 0;
     for (const Line& line : m_lines)
-        sum = clamped(__int128(sum) + line.amountCents(unitsPerLine));
+        sum = Money::saturatedSum({sum, line.amountCents(unitsPerLine)}, kLow, kHigh);
     return sum;
 }
 
@@ -67,7 +64,7 @@ qint64 FormLines::sumPerItem(qint64 (*amountOf)(const InventoryItem&)) const
 {
     qint64 sum = 0;
     for (const Line& line : m_lines)
-        sum = clamped(__int128(sum) + clamped(__int128(amountOf(line.item)) * line.quantity));
+        sum = Money::saturatedSum({sum, Money::saturatedProduct({amountOf(line.item), line.quantity}, kLow, kHigh)}, kLow, kHigh);
     return sum;
 }
 
