@@ -9,6 +9,7 @@
 #include "widgets/enter_key.h"
 #include "widgets/form_footer.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -58,6 +59,28 @@ void FormPage::requestLeave(std::function<void()> leave)
         m_changes->requestLeave(std::move(leave));
     else
         leave();
+}
+
+QWidget* formColumn(const QList<QWidget*>& widgets, int spacing)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    return holder;
+}
+
+QWidget* formRow(QWidget* left, QWidget* right, int leftStretch, int rightStretch, Qt::Alignment align)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, leftStretch, align);
+    layout->addWidget(right, rightStretch, align);
+    return holder;
 }
 
 } // namespace tallimor

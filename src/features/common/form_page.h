@@ -70,4 +70,10 @@ private:
     UnsavedChanges* m_changes = nullptr;
 };
 
+// The parts a form is laid out from, without margins of their own: a column of `widgets`
+// `spacing` apart (a card's fields), and two widgets side by side 12 apart, sharing the
+// width by their stretches.
+QWidget* formColumn(const QList<QWidget*>& widgets, int spacing = 4);
+QWidget* formRow(QWidget* left, QWidget* right, int leftStretch = 1, int rightStretch = 1, Qt::Alignment align = {});
+
 } // namespace tallimor

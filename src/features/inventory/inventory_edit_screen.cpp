@@ -13,7 +13,6 @@
 #include "widgets/whole_number_field.h"
 #include "widgets/typography.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -46,17 +45,6 @@ QLabel* heading(const QString& text)
 MoneyField* amountField(const QString& label)
 {
     return new MoneyField(label, MoneyField::Rule::ZeroOrMore);
-}
-
-QWidget* halves(QWidget* left, QWidget* right, int leftStretch = 1, int rightStretch = 1)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(left, leftStretch, Qt::AlignTop);
-    layout->addWidget(right, rightStretch, Qt::AlignTop);
-    return row;
 }
 
 } // namespace
@@ -108,11 +96,11 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
 
     QVBoxLayout* layout = form();
     layout->addWidget(m_name);
-    layout->addWidget(halves(sku, m_quantity));
+    layout->addWidget(formRow(sku, m_quantity, 1, 1, Qt::AlignTop));
     layout->addWidget(m_category);
     layout->addWidget(m_categoryShortcuts);
     layout->addWidget(heading(QStringLiteral("Rental")));
-    layout->addWidget(halves(rentalRate, rateUnit, 3, 2));
+    layout->addWidget(formRow(rentalRate, rateUnit, 3, 2, Qt::AlignTop));
     layout->addWidget(deposit);
     layout->addWidget(heading(QStringLiteral("Sale")));
     layout->addWidget(salePrice);

@@ -5,21 +5,17 @@
 #include "core/money.h"
 #include "core/money_bounds.h"
 #include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
-#include "features/common/unsaved_changes.h"
 #include "features/rentals/checkout_submission.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
 #include "widgets/date_field.h"
-#include "widgets/enter_key.h"
 #include "widgets/form_field.h"
 #include "widgets/form_footer.h"
 #include "widgets/icons.h"
@@ -33,29 +29,12 @@
 #include "widgets/unhandled_error.h"
 #include "widgets/whole_number_field.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tallimor {
-namespace {
-
-QWidget* stacked(const QList<QWidget*>& widgets, int spacing = 4)
-{
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    return holder;
-}
-
-} // namespace
-
 RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget* parent)
     : FormPage(container, QStringLiteral("New rental"), Body::Shown, parent)
     , m_form(Clock::now())
@@ -93,19 +72,13 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     content->addWidget(m_customer);
     content->addWidget(m_lines);
 
-    auto* dates = new QWidget;
-    auto* dateRow = new QHBoxLayout(dates);
-    dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->setSpacing(12);
-    dateRow->addWidget(m_start, 1);
-    dateRow->addWidget(m_due, 1);
     m_start->setValue(m_form.start());
     m_due->setValue(m_form.due());
     m_units->setText(m_form.unitsText());
     m_deposit->setText(QStringLiteral("0"));
     m_discount->setText(QStringLiteral("0"));
     auto* period = new SectionCard(QStringLiteral("Period & pricing"),
-                                   stacked({dates, m_units, m_deposit, m_discount, m_condition}));
+                                   formColumn({formRow(m_start, m_due), m_units, m_deposit, m_discount, m_condition}));
     period->setObjectName(QStringLiteral("periodSection"));
     content->addWidget(period);
 

@@ -6,15 +6,12 @@
 #include "data/repositories/rental_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
-#include "features/common/detail_parts.h"
 #include "features/common/unsaved_changes.h"
 #include "features/rentals/return_proposal.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/empty_state.h"
-#include "widgets/enter_key.h"
 #include "widgets/form_field.h"
 #include "widgets/money_field.h"
 #include "widgets/plain_label.h"
@@ -24,7 +21,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tallimor {

@@ -4,19 +4,15 @@
 #include "core/money.h"
 #include "data/repositories/sale_repository.h"
 #include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
-#include "features/common/unsaved_changes.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
 #include "navigation/router.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
-#include "widgets/enter_key.h"
 #include "widgets/form_footer.h"
 #include "widgets/money_field.h"
 #include "widgets/payment_method_field.h"
@@ -25,7 +21,6 @@
 #include "widgets/switch_row.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -58,12 +53,8 @@ SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent
     content->addWidget(m_customer);
     content->addWidget(m_items);
 
-    auto* payment = new QWidget;
-    auto* paymentColumn = new QVBoxLayout(payment);
-    paymentColumn->setContentsMargins(0, 0, 0, 0);
-    paymentColumn->setSpacing(4);
-    for (QWidget* each : std::initializer_list<QWidget*>{m_discount, m_paidNow, m_method})
-        paymentColumn->addWidget(each);
+    QWidget* payment = formColumn({m_discount, m_paidNow, m_method});
+    auto* paymentColumn = static_cast<QVBoxLayout*>(payment->layout());
     paymentColumn->addSpacing(8);
     paymentColumn->addWidget(m_summary);
     auto* paymentCard = new SectionCard(QStringLiteral("Payment"), payment);
