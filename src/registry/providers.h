@@ -97,21 +97,28 @@ public:
     RepositoryProvider<AgreementRepository> agreementRepoProvider;
     RepositoryProvider<DashboardRepository> dashboardRepoProvider;
 
-    // Data: every one watches the tick.
+    // Data: every one watches the tick. The five whole lists (inventoryListProvider, …,
+    // saleListProvider) are watched by no screen: the list screens read keyset pages of
+    // their own (PagedListModel). They are kept for callers that want a whole list at once.
     AsyncProvider<BusinessProfile> businessProfileProvider;
+    // No screen watches it (see above).
     AsyncFamily<InventoryFilter, QList<InventoryItem>> inventoryListProvider;
     AsyncFamily<QString, std::optional<InventoryItem>> inventoryItemProvider;
+    // No screen watches it (see above).
     AsyncFamily<std::optional<QString>, QList<Customer>> customerListProvider;
     AsyncFamily<QString, std::optional<Customer>> customerProvider;
     AsyncFamily<QString, qint64> customerBalanceProvider;
+    // No screen watches it (see above).
     AsyncFamily<std::optional<RentalStatus>, QList<Rental>> rentalListProvider;
     AsyncFamily<QString, std::optional<RentalWithDetails>> rentalDetailsProvider;
     // One customer's rentals and invoices (by customer id), in the orders of the lists.
     AsyncFamily<QString, QList<Rental>> customerRentalsProvider;
     AsyncFamily<QString, QList<Invoice>> customerInvoicesProvider;
+    // No screen watches it (see above).
     AsyncFamily<std::optional<InvoiceStatus>, QList<Invoice>> invoiceListProvider;
     AsyncFamily<QString, std::optional<Invoice>> invoiceProvider;
     AsyncFamily<QString, InvoiceBundle> invoiceBundleProvider;
+    // No screen watches it (see above).
     AsyncProvider<QList<Sale>> saleListProvider;
     AsyncFamily<QString, std::optional<SaleWithDetails>> saleDetailsProvider;
     AsyncProvider<QList<AgreementTemplate>> agreementTemplatesProvider;

@@ -1,9 +1,10 @@
 #include "widgets/print_job.h"
 
+#include "providers/pool_task.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QtConcurrent/QtConcurrentRun>
 #include <stdexcept>
 
 namespace tallimor {
@@ -28,7 +29,7 @@ void chooseWithPrintDialog(QWidget* parent, PrinterAnswer answer)
 QFuture<void> printOnPool(std::shared_ptr<QPrinter> printer, PagePainter paint)
 {
     // QPainter may paint on a printer from any one thread at a time.
-    return QtConcurrent::run([printer = std::move(printer), paint = std::move(paint)] {
+    return runOnPool([printer = std::move(printer), paint = std::move(paint)] {
         paint(*printer);
         if (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted)
             throw std::runtime_error("The printer refused the job.");

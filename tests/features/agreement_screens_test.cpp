@@ -127,7 +127,6 @@ protected:
     }
 
     static QString titleOf(QWidget* screen) { return screen->findChild<AppBar*>()->title(); }
-    static FormField* field(QWidget* screen, const char* name) { return screen->findChild<FormField*>(QLatin1String(name)); }
     static SwitchRow* defaultSwitch(TemplateEditor* editor)
     {
         return editor->findChild<SwitchRow*>(QStringLiteral("templateIsDefault"));
@@ -714,6 +713,27 @@ TEST_F(AgreementScreens, WithoutARentalOrAnyTemplateNoAgreementIsMade)
         EXPECT_EQ(screen->findChild<QToolButton*>(QStringLiteral("shareAgreementPdf")), nullptr);
         EXPECT_EQ(agreementCount(), 0);
     }
+}
+
+// Opening the page reads or makes the agreement as a write of its own: when that fails the
+// page says why where the agreement would be, in the owner's words, and offers no signing.
+TEST_F(AgreementScreens, AnAgreementThatCannotBePreparedSaysWhyOnItsPage)
+{
+    const Rental rental = rentTent();
+    onDatabase([](AppDatabase& db) { db.execute(QStringLiteral("ALTER TABLE signed_agreements RENAME TO agreements_gone")); });
+    router->go(QStringLiteral("/rentals/") + rental.id);
+    settle();
+    ASSERT_TRUE(router->push(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/agreement")));
+    settle();
+    auto* screen = shownScreen<AgreementSignScreen>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return screen->body()->face() == AsyncView::Face::Error; }));
+    const QString said = screen->body()->errorText();
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_FALSE(said.contains(QStringLiteral("signed_agreements"))) << said.toStdString();
+    EXPECT_TRUE(snackText().isEmpty()) << snackText().toStdString();
+    EXPECT_FALSE(screen->isPrepared());
+    EXPECT_EQ(screen->findChild<SignaturePad*>(), nullptr);
 }
 
 // Pages of terms: the whole text is there to read (scrolling in its card), and it signs

@@ -191,21 +191,6 @@ protected:
         settle();
     }
 
-    static FormField* field(QWidget* screen, const char* name)
-    {
-        return screen->findChild<FormField*>(QString::fromLatin1(name));
-    }
-
-    // Replaces what the field holds as the user would: select all, type.
-    static void retype(FormField* field, const QString& text)
-    {
-        QWidget* input = field->input();
-        input->setFocus();
-        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(input, Qt::Key_Delete);
-        QTest::keyClicks(input, text);
-    }
-
     // Waits until the editor shows its form (an existing customer has loaded).
     static bool formShown(CustomerEditScreen* screen)
     {

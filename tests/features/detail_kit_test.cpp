@@ -4,7 +4,6 @@
 #include "navigation/page_stack.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
-#include "data/repositories/refused_change.h"
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/customers/customer_detail_screen.h"
@@ -90,51 +89,6 @@ TEST_F(DetailKit, APageWaitsForEveryEntryAndShowsTheErrorOfOneThatFails)
     EXPECT_FALSE(detail->body()->errorText().contains(QStringLiteral("invoices"))) << detail->body()->errorText().toStdString();
     // Never a page that offers Delete on half the facts.
     EXPECT_EQ(detail->findChild<QPushButton*>(QStringLiteral("deleteCustomer")), nullptr);
-}
-
-// A screen with a runner, for actions without a page of their own.
-class RunnerScreen : public QWidget {
-public:
-    explicit RunnerScreen(ProviderContainer& container) : runner(new ActionRunner(this, container)) {}
-    ActionRunner* runner;
-};
-
-TEST_F(DetailKit, AnActionThatCommittedAndThenFailedRefreshesShowsTheErrorAndGoesOn)
-{
-    auto* screen = new RunnerScreen(*container);
-    router->pushPage(screen);
-    settle();
-    AsyncProvider<QList<Customer>>* customers = providers().customerListProvider(std::nullopt);
-    customers->watch(screen, [] {});
-    ASSERT_TRUE(spinUntil([&] { return customers->state().hasData() && !customers->state().isLoading(); }));
-    ASSERT_TRUE(customers->state().data()->isEmpty());
-
-    Providers& p = providers();
-    std::optional<QString> doneWith;
-    screen->runner->runThen<Customer>(
-        [&p] {
-            return p.onDatabase(p.customerRepoProvider, [](CustomerRepository& repository) {
-                Customer customer;
-                customer.name = QStringLiteral("Committed first");
-                return repository.create(customer);
-            });
-        },
-        [&p](const Customer&) {
-            return p.onDatabase(p.customerRepoProvider, [](CustomerRepository&) {
-                throw RefusedChange(QStringLiteral("The agreement could not be prepared."));
-            });
-        },
-        [&doneWith](const Customer& created) { doneWith = created.name; });
-
-    ASSERT_TRUE(spinUntil([&] { return doneWith.has_value(); }));
-    EXPECT_EQ(*doneWith, QStringLiteral("Committed first"));
-    EXPECT_EQ(snackText(), QStringLiteral("The agreement could not be prepared."));
-    EXPECT_FALSE(screen->runner->isBusy());
-    // Every provider reloaded after the commit: the list holds the new customer.
-    ASSERT_TRUE(spinUntil([&] {
-        const QList<Customer>* now = customers->state().data();
-        return !customers->state().isLoading() && now && now->size() == 1;
-    }));
 }
 
 // The refresh after an action belongs to the providers: once they are gone (the program

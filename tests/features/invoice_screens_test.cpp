@@ -4,10 +4,12 @@
 #include "core/money.h"
 #include "data/repositories/billing_repository.h"
 #include "data/transaction.h"
+#include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/paged_list_model.h"
 #include "features/invoices/invoice_detail_screen.h"
 #include "features/invoices/invoice_list_screen.h"
+#include "support/database_thread_hold.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 #include "widgets/chip.h"
@@ -94,15 +96,6 @@ protected:
         });
     }
 
-    static void click(QWidget* in, const char* name)
-    {
-        auto* button = in->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_TRUE(button) << name;
-        ASSERT_TRUE(button->isEnabled()) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
     AppDialog* openDialog()
     {
         AppDialog* found = nullptr;
@@ -114,6 +107,28 @@ protected:
             return found != nullptr;
         }));
         return found;
+    }
+
+    // Opens the payment dialog from `detail` and fills in a refund of `amount`; null, with
+    // a failure, when that cannot be done.
+    AppDialog* startRefund(InvoiceDetailScreen* detail, const QString& amount)
+    {
+        clickInWindow(detail->findChild<QPushButton*>(QStringLiteral("recordPayment")));
+        AppDialog* dialog = openDialog();
+        if (!dialog)
+            return nullptr;
+        typeInto(dialog->findChild<FormField*>(QStringLiteral("paymentAmount")), amount);
+        auto* refund = dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"));
+        if (!refund) {
+            ADD_FAILURE() << "no refund switch";
+            return nullptr;
+        }
+        clickInWindow(refund->toggle());
+        if (!refund->isChecked()) {
+            ADD_FAILURE() << "the refund switch did not turn on";
+            return nullptr;
+        }
+        return dialog;
     }
 
     static QString amountText(AppDialog* dialog)
@@ -353,14 +368,8 @@ TEST_F(InvoiceScreens, ARefundThroughTheDialogLowersWhatWasPaid)
     ASSERT_TRUE(waitFor<QPushButton>(detail, "recordPayment", [](QPushButton* button) {
         return button->text() == QStringLiteral("Add payment / refund");
     }));
-    clickInWindow(detail->findChild<QPushButton*>(QStringLiteral("recordPayment")));
-    AppDialog* dialog = openDialog();
+    AppDialog* dialog = startRefund(detail, QStringLiteral("20.00"));
     ASSERT_TRUE(dialog);
-    typeInto(dialog->findChild<FormField*>(QStringLiteral("paymentAmount")), QStringLiteral("20.00"));
-    auto* refund = dialog->findChild<SwitchRow*>(QStringLiteral("paymentRefund"));
-    ASSERT_TRUE(refund);
-    clickInWindow(refund->toggle());
-    ASSERT_TRUE(refund->isChecked());
     EXPECT_EQ(dialog->title(), QStringLiteral("Record refund"));
     clickInWindow(dialog->findChild<QPushButton*>(QStringLiteral("paymentSave")));
 
@@ -372,6 +381,33 @@ TEST_F(InvoiceScreens, ARefundThroughTheDialogLowersWhatWasPaid)
     const auto isRefund = [](const Payment& payment) { return payment.isRefund; };
     ASSERT_EQ(std::count_if(payments.cbegin(), payments.cend(), isRefund), 1);
     EXPECT_EQ(std::find_if(payments.cbegin(), payments.cend(), isRefund)->amountCents, 2000);
+}
+
+// The dialog closes before the payment is written: a refusal is told in the owner's words
+// even once the page it was recorded from has gone, and the write leaves nothing behind.
+TEST_F(InvoiceScreens, ARefusedPaymentSaysWhyEvenOnceItsPageHasGone)
+{
+    const Invoice made = invoice(QStringLiteral("INV-3201"), {{QStringLiteral("Tent"), 1, 12345, QStringLiteral("fee")}});
+    pay(made.id, 1000);
+    auto* detail = openDetail(made.id);
+    ASSERT_TRUE(detail);
+    // A refund above the 10.00 paid, which the repository refuses.
+    AppDialog* dialog = startRefund(detail, QStringLiteral("20.00"));
+    ASSERT_TRUE(dialog);
+    {
+        const DatabaseThreadHold held(database()); // the refund waits behind it
+        clickInWindow(dialog->findChild<QPushButton*>(QStringLiteral("paymentSave")));
+        const QPointer<InvoiceDetailScreen> page = detail;
+        router->go(QStringLiteral("/invoices"));
+        ASSERT_TRUE(spinUntil([&] { return page.isNull(); }));
+        EXPECT_TRUE(snackText().isEmpty());
+    }
+    ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), QStringLiteral("A refund cannot be more than what was paid on this invoice (")
+                               + Money::format(1000) + QStringLiteral(")."));
+    EXPECT_EQ(stored(made.id).paidCents, 1000);
+    EXPECT_TRUE(spinUntil([&] { return window->findChildren<ActionRunner*>(Qt::FindDirectChildrenOnly).isEmpty(); }))
+        << "the payment's runner outlived it";
 }
 
 TEST_F(InvoiceScreens, MarkRefundedOverridesThePaymentsAndMarkSentHandsThemBack)

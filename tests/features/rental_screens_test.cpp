@@ -110,30 +110,6 @@ protected:
         settle();
     }
 
-    static void click(QWidget* screen, const char* name)
-    {
-        auto* button = screen->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_TRUE(button) << name;
-        ASSERT_TRUE(button->isEnabled()) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
-    static void retype(FormField* field, const QString& text)
-    {
-        QWidget* input = field->input();
-        input->setFocus();
-        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(input, Qt::Key_Delete);
-        QTest::keyClicks(input, text);
-    }
-
-    template <typename F>
-    static F* field(QWidget* screen, const char* name)
-    {
-        return screen->findChild<F*>(QString::fromLatin1(name));
-    }
-
     QList<Rental> rentals()
     {
         return onDatabase([](AppDatabase& db) {

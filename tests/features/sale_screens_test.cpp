@@ -139,25 +139,6 @@ protected:
         settle();
     }
 
-    static void click(QWidget* within, const char* name, int index = 0)
-    {
-        const auto buttons = within->findChildren<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_GT(buttons.size(), index) << name;
-        QAbstractButton* button = buttons.at(index);
-        ASSERT_TRUE(button->isEnabled()) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
-    static void retype(FormField* field, const QString& text)
-    {
-        QWidget* input = field->input();
-        input->setFocus();
-        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(input, Qt::Key_Delete);
-        QTest::keyClicks(input, text);
-    }
-
     template <typename W>
     static W* part(QWidget* screen, const char* name)
     {

@@ -19,6 +19,7 @@
 #include "widgets/form_field.h"
 #include "widgets/snack_bar.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -177,6 +178,34 @@ protected:
         QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(focused, Qt::Key_Delete);
         QTest::keyClicks(focused, text);
+    }
+
+    // The form field of `in` named `name` (null when there is none).
+    template <typename F = FormField>
+    static F* field(QWidget* in, const char* name)
+    {
+        return in->findChild<F*>(QString::fromLatin1(name));
+    }
+
+    // Clicks the `index`th button of `in` named `name`, which must be there and enabled.
+    static void click(QWidget* in, const char* name, int index = 0)
+    {
+        const auto buttons = in->findChildren<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_GT(buttons.size(), index) << name;
+        QAbstractButton* button = buttons.at(index);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    // Replaces what the field holds as the user would: select all, type.
+    static void retype(FormField* field, const QString& text)
+    {
+        QWidget* input = field->input();
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        QTest::keyClicks(input, text);
     }
 
     // Clicks into `field` and pastes `text` over what it holds, as a person pastes a cell.

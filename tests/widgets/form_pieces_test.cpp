@@ -5,7 +5,6 @@
 #include "widgets/app_dialog.h"
 #include "widgets/busy_button.h"
 #include "widgets/date_field.h"
-#include "widgets/derived_text.h"
 #include "widgets/form_footer.h"
 #include "widgets/item_lines_editor.h"
 #include "widgets/money_field.h"
@@ -381,30 +380,6 @@ TEST(SummaryRows, ShowsAmountsAsMoneyAndTheTotalInBold)
     const auto amounts = summary.findChildren<MoneyText*>();
     for (const MoneyText* each : amounts)
         EXPECT_EQ(each->font().bold(), each->objectName() == QStringLiteral("summaryTotal")) << each->text().toStdString();
-}
-
-TEST(DerivedText, FollowsUntilTheOwnerTypesThenKeepsWhatWasTyped)
-{
-    const auto window = test::themedWindow();
-    auto* deposit = new MoneyField(QStringLiteral("Deposit"));
-    deposit->setParent(window.get());
-    deposit->show();
-    DerivedText follows(deposit);
-    follows.setDerived(QStringLiteral("50.00"));
-    EXPECT_EQ(deposit->text(), QStringLiteral("50.00"));
-    follows.setDerived(QStringLiteral("100.00"));
-    EXPECT_EQ(deposit->text(), QStringLiteral("100.00"));
-
-    deposit->lineEdit()->selectAll();
-    QTest::keyClicks(deposit->lineEdit(), QStringLiteral("10.00"));
-    EXPECT_FALSE(follows.isFollowing());
-    follows.setDerived(QStringLiteral("150.00"));
-    EXPECT_EQ(deposit->text(), QStringLiteral("10.00")) << "what was typed stays";
-
-    follows.follow();
-    EXPECT_EQ(deposit->text(), QStringLiteral("150.00"));
-    follows.setDerived(QStringLiteral("0.00"));
-    EXPECT_EQ(deposit->text(), QStringLiteral("0.00"));
 }
 
 } // namespace

@@ -21,9 +21,7 @@
 #include "widgets/status_colors.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
-#include "widgets/unhandled_error.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -139,31 +137,18 @@ AgreementSignScreen::AgreementSignScreen(ProviderContainer& container, const QSt
 
 void AgreementSignScreen::_prepare()
 {
-    ProviderContainer* container = &this->container();
-    // Continued on the application object: an agreement made after the page has gone must
-    // still reach the rental's page.
-    prepareAgreement(container->providers(), m_rentalId)
-        .then(qApp, [self = QPointer<AgreementSignScreen>(this), container](QFuture<PreparedAgreement> done) {
-            std::optional<PreparedAgreement> prepared;
-            std::exception_ptr failure;
-            try {
-                prepared = done.result();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (prepared && prepared->created)
-                refreshAll(*container);
-            if (!self)
-                return;
-            if (failure) {
-                self->body()->showError(errorText(failure));
-                return;
-            }
-            self->m_prepared = std::move(prepared);
-            if (!self->m_prepared->agreement)
-                self->appBar()->setTitle(QStringLiteral("Agreement"));
-            self->showWhenLoaded([s = self.data()] { s->render(); }, [s = self.data()] { return !s->m_prepared->agreement; });
-        });
+    // A write like any other: an agreement made after the page has gone still reaches the
+    // rental's page, for every provider refreshes.
+    Providers& providers = container().providers();
+    runner()->run<PreparedAgreement>(
+        [&providers, rentalId = m_rentalId] { return prepareAgreement(providers, rentalId); },
+        [this](const PreparedAgreement& prepared) {
+            m_prepared = prepared;
+            if (!m_prepared->agreement)
+                appBar()->setTitle(QStringLiteral("Agreement"));
+            showWhenLoaded([this] { render(); }, [this] { return !m_prepared->agreement; });
+        },
+        [this](const QString& failure) { body()->showError(failure); });
 }
 
 void AgreementSignScreen::render()

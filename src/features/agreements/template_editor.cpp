@@ -38,21 +38,22 @@ TemplateEditor::TemplateEditor(ProviderContainer& container, const std::optional
                                QWidget* parent)
     : EditorScreen(container, tmpl ? QStringLiteral("Edit template") : QStringLiteral("New template"),
                    QStringLiteral("Save template"), parent)
-    , m_template(tmpl)
-    , m_name(new FormField(QStringLiteral("Template name")))
-    , m_isDefault(new SwitchRow(QStringLiteral("Use as default for new rentals")))
-    , m_body(FormField::multiLine(QStringLiteral("Agreement body"), 18))
     , m_placeholders(new ChipGroup(ChipGroup::Arrangement::Wrap))
 {
     setObjectName(QStringLiteral("templateEditor"));
-    m_name->setObjectName(QStringLiteral("templateName"));
-    m_isDefault->setObjectName(QStringLiteral("templateIsDefault"));
-    m_body->setObjectName(QStringLiteral("templateBody"));
+    using Template = AgreementTemplate;
+    using Trim = FieldBinding<Template>::Trim;
+    m_name = m_fields.text(QStringLiteral("templateName"), new FormField(QStringLiteral("Template name")),
+                           &Template::name);
+    SwitchRow* isDefault = m_fields.toggle(QStringLiteral("templateIsDefault"),
+                                           new SwitchRow(QStringLiteral("Use as default for new rentals")),
+                                           &Template::isDefault);
+    m_body = m_fields.text(QStringLiteral("templateBody"), FormField::multiLine(QStringLiteral("Agreement body"), 18),
+                           &Template::body, 0, Trim::No); // saved as typed
     m_placeholders->setObjectName(QStringLiteral("placeholderChips"));
-
-    m_name->setText(tmpl ? tmpl->name : QString());
-    m_isDefault->setChecked(tmpl && tmpl->isDefault);
-    m_body->setText(tmpl ? tmpl->body : schema::defaultTemplateBody());
+    Template fresh;
+    fresh.body = schema::defaultTemplateBody();
+    m_fields.setRecord(tmpl, fresh);
 
     auto* heading = makeLabel(QStringLiteral("Available placeholders"));
     heading->setFont(textFont(TextRole::TitleSmall));
@@ -64,7 +65,7 @@ TemplateEditor::TemplateEditor(ProviderContainer& container, const std::optional
 
     QVBoxLayout* layout = form();
     layout->addWidget(m_name);
-    layout->addWidget(m_isDefault);
+    layout->addWidget(isDefault);
     layout->addSpacing(8);
     layout->addWidget(m_body);
     layout->addWidget(heading);
@@ -87,7 +88,7 @@ TemplateEditor::TemplateEditor(ProviderContainer& container, const std::optional
 
 bool TemplateEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_body->plainTextEdit() && event->type() == QEvent::FocusIn)
+    if (m_body && watched == m_body->plainTextEdit() && event->type() == QEvent::FocusIn)
         m_bodyHadCursor = true;
     return EditorScreen::eventFilter(watched, event);
 }
@@ -135,12 +136,7 @@ void TemplateEditor::_save()
         m_name->setError(QStringLiteral("Keep the name to %1 characters or fewer.").arg(kMaxNameLength));
     if (!passesChecks())
         return;
-    AgreementTemplate tmpl;
-    tmpl.id = m_template ? m_template->id : QString();
-    tmpl.name = name;
-    tmpl.body = m_body->text();
-    tmpl.version = m_template ? m_template->version : 1;
-    tmpl.isDefault = m_isDefault->isChecked();
+    AgreementTemplate tmpl = m_fields.fromForm();
     tmpl.updatedAt = Clock::now();
     Providers& providers = container().providers();
     saveWith([&providers, tmpl] {
@@ -151,11 +147,11 @@ void TemplateEditor::_save()
 
 void TemplateEditor::_delete()
 {
-    if (!m_template || runner()->isBusy())
+    if (!m_fields.record() || runner()->isBusy())
         return;
     confirmDialog(this, QStringLiteral("Delete template?"), QStringLiteral("Signed agreements already created are kept."),
                   QStringLiteral("Delete"), true,
-                  [self = QPointer<TemplateEditor>(this), id = m_template->id](bool confirmed) {
+                  [self = QPointer<TemplateEditor>(this), id = m_fields.record()->id](bool confirmed) {
                       if (!self || !confirmed)
                           return;
                       Providers& providers = self->container().providers();

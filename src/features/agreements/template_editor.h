@@ -1,6 +1,7 @@
 #pragma once
 #include "data/models/agreement_template.h"
 #include "features/common/editor_screen.h"
+#include "features/common/field_binding.h"
 
 #include <optional>
 
@@ -8,7 +9,6 @@ namespace tallimor {
 
 class ChipGroup;
 class FormField;
-class SwitchRow;
 
 // The page that writes one agreement template, opened from the templates list (no route of
 // its own): its name, whether new rentals use it, the body, and a chip per placeholder
@@ -37,10 +37,9 @@ private:
     void _delete();
     void _notePlaceholders();
 
-    std::optional<AgreementTemplate> m_template;
-    FormField* m_name;
-    SwitchRow* m_isDefault;
-    FormField* m_body;
+    FieldBinding<AgreementTemplate> m_fields;
+    FormField* m_name = nullptr;
+    FormField* m_body = nullptr;
     ChipGroup* m_placeholders;
     bool m_bodyHadCursor = false;
 };

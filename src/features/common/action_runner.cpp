@@ -31,11 +31,17 @@ void ActionRunner::setBusy(bool busy)
     }
 }
 
-void ActionRunner::finishWithError(std::exception_ptr error)
+void ActionRunner::finishWithError(std::exception_ptr error, const std::function<void(const QString&)>& onFailed)
 {
     setBusy(false);
-    if (m_screen)
-        reportUnhandledError(m_screen, errorSentence(error, m_subject));
+    if (!m_screen)
+        return;
+    const QString sentence = errorSentence(error, m_subject);
+    if (onFailed)
+        onFailed(sentence);
+    else
+        reportUnhandledError(m_screen, sentence);
+    Q_EMIT ended();
 }
 
 } // namespace tallimor

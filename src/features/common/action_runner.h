@@ -2,8 +2,8 @@
 #include "data/error_sentence.h"
 #include "providers/async_provider_base.h"
 #include "providers/finished_future.h"
-#include "registry/provider_container.h"
 #include "providers/when_finished.h"
+#include "registry/provider_container.h"
 
 #include <QFuture>
 #include <QObject>
@@ -37,11 +37,14 @@ public:
     void setErrorSubject(HeldRecord subject) { m_subject = subject; }
 
     // `start` makes the operation's future (typically AppDatabase::run of a repository
-    // call); it is not called while another action runs.
+    // call); it is not called while another action runs. `onFailed`, when given, takes the
+    // failure's sentence instead of the snack-bar message: for a page whose content is the
+    // operation's answer.
     template <typename T>
-    void run(const std::function<QFuture<T>()>& start, std::function<void(const T&)> onDone = {})
+    void run(const std::function<QFuture<T>()>& start, std::function<void(const T&)> onDone = {},
+             std::function<void(const QString&)> onFailed = {})
     {
-        launch<T>(start, [onDone = std::move(onDone)](QFuture<T>& done) {
+        launch<T>(start, std::move(onFailed), [onDone = std::move(onDone)](QFuture<T>& done) {
             const T value = takeValue(done);
             return std::function<void()>([onDone, value] {
                 if (onDone)
@@ -53,36 +56,22 @@ public:
     // Same for an operation without a result.
     void runVoid(const std::function<QFuture<void>()>& start, std::function<void()> onDone = {})
     {
-        launch<void>(start, [onDone = std::move(onDone)](QFuture<void>& done) {
+        launch<void>(start, {}, [onDone = std::move(onDone)](QFuture<void>& done) {
             takeValue(done);
             return onDone;
         });
     }
 
-    // Two writes in a row where the first commits on its own (a check-out, then its
-    // agreement): `then` starts with the first's result once it has committed. When the
-    // first fails, nothing more happens than for run(). When `then` fails, its error shows
-    // and `onDone` still runs with the first's result, for what was committed stays (the
-    // new rental's page opens). Every provider refreshes either way.
-    template <typename T>
-    void runThen(const std::function<QFuture<T>()>& start, std::function<QFuture<void>(const T&)> then,
-                 std::function<void(const T&)> onDone = {})
-    {
-        launch<T>(start, [self = QPointer<ActionRunner>(this), then = std::move(then),
-                          onDone = std::move(onDone)](QFuture<T>& done) {
-            const T value = takeValue(done);
-            return std::function<void()>([self, then, onDone, value] {
-                if (self)
-                    self->continueWith(then, onDone, value);
-            });
-        });
-    }
+Q_SIGNALS:
+    // An action has ended, done or failed, and the screen is still there.
+    void ended();
 
 private:
     // `outcome` reads the finished future (throwing its failure) and answers what to do
     // with it once the screen is known to be still there.
     template <typename T, typename Outcome>
-    void launch(const std::function<QFuture<T>()>& start, Outcome outcome)
+    void launch(const std::function<QFuture<T>()>& start, std::function<void(const QString&)> onFailed,
+                Outcome outcome)
     {
         if (m_busy)
             return;
@@ -91,11 +80,11 @@ private:
         try {
             future = start();
         } catch (...) {
-            finishWithError(std::current_exception());
+            finishWithError(std::current_exception(), onFailed);
             return;
         }
         whenFinished(future, &m_container.refreshTick(),
-                     [self = QPointer<ActionRunner>(this), container = &m_container,
+                     [self = QPointer<ActionRunner>(this), container = &m_container, onFailed = std::move(onFailed),
                       outcome = std::move(outcome)](QFuture<T> done) mutable {
                          // The page onDone opens reads before what stays on screen reloads.
                          const ReloadHold hold;
@@ -110,55 +99,19 @@ private:
                          if (!self)
                              return;
                          if (failure) {
-                             self->finishWithError(failure);
+                             self->finishWithError(failure, onFailed);
                              return;
                          }
                          self->setBusy(false);
                          if (onDone)
                              onDone();
-                     });
-    }
-
-    // The second step of runThen: the controls stay busy until it ends.
-    template <typename T>
-    void continueWith(const std::function<QFuture<void>(const T&)>& then, const std::function<void(const T&)>& onDone,
-                      const T& value)
-    {
-        const std::function<void()> finish = [onDone, value] {
-            if (onDone)
-                onDone(value);
-        };
-        setBusy(true);
-        QFuture<void> future;
-        try {
-            future = then(value);
-        } catch (...) {
-            finishWithError(std::current_exception());
-            finish();
-            return;
-        }
-        whenFinished(future, &m_container.refreshTick(),
-                     [self = QPointer<ActionRunner>(this), container = &m_container, finish](QFuture<void> done) {
-                         const ReloadHold hold;
-                         std::exception_ptr failure;
-                         try {
-                             takeValue(done);
-                         } catch (...) {
-                             failure = std::current_exception();
-                         }
-                         refreshAll(*container);
-                         if (!self)
-                             return;
-                         if (failure)
-                             self->finishWithError(failure);
-                         else
-                             self->setBusy(false);
-                         finish();
+                         if (self)
+                             Q_EMIT self->ended();
                      });
     }
 
     void setBusy(bool busy);
-    void finishWithError(std::exception_ptr error);
+    void finishWithError(std::exception_ptr error, const std::function<void(const QString&)>& onFailed);
 
     QPointer<QWidget> m_screen;
     ProviderContainer& m_container;

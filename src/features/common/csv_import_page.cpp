@@ -2,6 +2,7 @@
 
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
+#include "providers/pool_task.h"
 #include "providers/when_finished.h"
 #include "registry/provider_container.h"
 #include "widgets/app_bar.h"
@@ -21,7 +22,6 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tallimor {
 namespace {
@@ -210,7 +210,7 @@ void CsvImportPage::startImport()
     // Checking 100,000 rows takes a moment, and so does taking the header off them: on a
     // worker, which shares the records rather than copying them here.
     QFuture<CsvImportCheck> checked =
-        QtConcurrent::run([check = m_importer.check, records = m_file.table.records, header = m_hasHeader, chosen] {
+        runOnPool([check = m_importer.check, records = m_file.table.records, header = m_hasHeader, chosen] {
             return check(header ? records.mid(1) : records, chosen);
         });
     whenFinished(checked, this, [this](QFuture<CsvImportCheck> done) {

@@ -5,6 +5,7 @@
 #include "data/error_sentence.h"
 #include "features/common/csv_import_page.h"
 #include "navigation/router.h"
+#include "providers/pool_task.h"
 #include "providers/when_finished.h"
 #include "registry/provider_container.h"
 #include "widgets/app_bar.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 namespace tallimor {
@@ -110,7 +110,7 @@ void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& c
             return;
         }
         // The sentence is made where the write failed: whether the disk is full is asked at once.
-        QFuture<QString> written = QtConcurrent::run([make = std::move(make), path] {
+        QFuture<QString> written = runOnPool([make = std::move(make), path] {
             const QByteArray bytes = make();
             return writeWholeFile(path, bytes) ? QStringLiteral("Saved to %1.").arg(shown(path))
                                                : unsavedFileSentence(path, bytes.size(), QStringLiteral("file"));
@@ -122,7 +122,7 @@ void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& c
 void importCsvFrom(QWidget* from, ProviderContainer& container, const CsvImporter& importer, const QString& path)
 {
     auto progress = std::make_shared<SlowProgress>(from, QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
-    QFuture<ReadOutcome> read = QtConcurrent::run([path] { return readCsvFile(path); });
+    QFuture<ReadOutcome> read = runOnPool([path] { return readCsvFile(path); });
     whenFinished(read, from, [from, &container, importer, progress](QFuture<ReadOutcome> done) {
         ReadOutcome outcome = done.result();
         if (!outcome.problem.isEmpty()) {

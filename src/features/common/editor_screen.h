@@ -1,27 +1,21 @@
 #pragma once
-#include "navigation/leave_guard.h"
+#include "data/app_database.h"
+#include "features/common/form_page.h"
+#include "providers/plain_provider.h"
 #include "providers/when_finished.h"
+#include "registry/provider_container.h"
 
 #include <QFuture>
-#include <QPointer>
-#include <QWidget>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace tallimor {
 
-class ActionRunner;
-class AppBar;
-class AppDialog;
-class AsyncView;
 class BusyButton;
-class FormFooter;
-class ProviderContainer;
-class UnsavedChanges;
 
 // The frame of an editor page: the app bar with its "Save" text action, a scrolling form,
 // and the filled save button in a footer fixed below it. Both save controls ask for
@@ -33,17 +27,13 @@ class UnsavedChanges;
 // field, Tab follows its order and reaches the save button last, and drop-downs and spin
 // boxes take the wheel only with the focus; Ctrl+Enter saves. Leaving with changes asks
 // first (LeaveGuard).
-class EditorScreen : public QWidget, public LeaveGuard {
+class EditorScreen : public FormPage {
     Q_OBJECT
 public:
     EditorScreen(ProviderContainer& container, const QString& title, const QString& saveLabel,
                  QWidget* parent = nullptr);
 
-    AppBar* appBar() const { return m_appBar; }
     BusyButton* saveButton() const;
-    FormFooter* footer() const { return m_footer; }
-    ActionRunner* runner() const { return m_runner; }
-    AsyncView* body() const { return m_body; }
     // Whether the form shows (loaded, or new) and may be saved.
     bool isFormReady() const { return m_ready; }
     // Whether the form differs from what it showed when ready or last saved: its fields'
@@ -59,7 +49,6 @@ Q_SIGNALS:
     void saveRequested();
 
 protected:
-    ProviderContainer& container() const { return m_container; }
     // Where the fields go, top to bottom; their layout order is the Tab order.
     QVBoxLayout* form() const { return m_form; }
 
@@ -91,12 +80,44 @@ protected:
         m_reload();
     }
 
+    // An editor's "new, or load by id": without an id the form shows as it is; with one,
+    // `repository`'s byId reads the record first and `show` gets it (none when it is gone
+    // by now), as load() does.
+    template <typename Record, typename Repository>
+    void newOrLoad(const std::optional<QString>& id, const RepositoryProvider<Repository>& repository,
+                   std::function<void(const std::optional<Record>&)> show)
+    {
+        if (!id) {
+            showForm();
+            return;
+        }
+        load<std::optional<Record>>(
+            [database = &container().appDatabase(), &repository, id = *id] {
+                return database->run([held = repository.get(), id](AppDatabase&) { return held->byId(id); });
+            },
+            std::move(show));
+    }
+
     // After the screen's own checks have set their errors: focuses the first field of the
     // form showing one and scrolls to it. True when no field shows an error.
     bool passesChecks();
     // Writes with `write` on the runner, then the form counts as saved and the page goes
     // back.
     void saveWith(const std::function<QFuture<void>()>& write);
+    // Saves `record` with `repository`: an editor opened on an existing record updates it
+    // (`editing`), a new one creates it.
+    template <typename Record, typename Repository>
+    void saveRecord(const RepositoryProvider<Repository>& repository, const Record& record, bool editing)
+    {
+        saveWith([database = &container().appDatabase(), held = repository.get(), record, editing] {
+            return database->run([held, record, editing](AppDatabase&) {
+                if (editing)
+                    held->update(record);
+                else
+                    held->create(record);
+            });
+        });
+    }
 
     void showLoading();
     // Shows the form as it is now: the state later changes are measured from. A new
@@ -112,16 +133,9 @@ private:
     void setSaveOffered(bool offered);
     void focusFirstField();
 
-    ProviderContainer& m_container;
-    AppBar* m_appBar;
-    QScrollArea* m_scroll;
-    AsyncView* m_body;
     QVBoxLayout* m_form;
-    FormFooter* m_footer;
     QPushButton* m_saveAction;
-    ActionRunner* m_runner;
     std::function<void()> m_reload;
-    UnsavedChanges* m_changes;
     bool m_ready = false;
     bool m_focusPending = false;
 };

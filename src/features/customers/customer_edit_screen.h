@@ -1,7 +1,7 @@
 #pragma once
 #include "data/models/customer.h"
-#include "features/common/bounded_fields.h"
 #include "features/common/editor_screen.h"
+#include "features/common/field_binding.h"
 
 #include <optional>
 
@@ -21,18 +21,11 @@ public:
     Customer _customerFromForm() const;
 
 private:
-    void _load(const std::optional<Customer>& customer);
     void _save();
 
     std::optional<QString> m_customerId;
-    std::optional<Customer> m_loaded;
+    FieldBinding<Customer> m_fields;
     FormField* m_name;
-    FormField* m_businessName;
-    FormField* m_phone;
-    FormField* m_email;
-    FormField* m_address;
-    FormField* m_notes;
-    QList<BoundedField> m_bounded;
 };
 
 } // namespace tallimor

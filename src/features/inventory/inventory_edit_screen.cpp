@@ -4,7 +4,6 @@
 #include "core/money_bounds.h"
 #include "data/models/text_bounds.h"
 #include "data/repositories/inventory_repository.h"
-#include "features/common/bounded_fields.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/chip_group.h"
@@ -14,8 +13,6 @@
 #include "widgets/whole_number_field.h"
 #include "widgets/typography.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -44,30 +41,10 @@ QLabel* heading(const QString& text)
     return label;
 }
 
-FormField* field(const QString& label, const QString& objectName)
+// 0 or more, as the spreadsheet import checks an item's amounts.
+MoneyField* amountField(const QString& label)
 {
-    auto* made = new FormField(label);
-    made->setObjectName(objectName);
-    return made;
-}
-
-MoneyField* moneyField(const QString& label, const QString& objectName)
-{
-    // 0 or more, as the spreadsheet import checks an item's amounts.
-    auto* made = new MoneyField(label, MoneyField::Rule::ZeroOrMore);
-    made->setObjectName(objectName);
-    return made;
-}
-
-QWidget* halves(QWidget* left, QWidget* right, int leftStretch = 1, int rightStretch = 1)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(left, leftStretch, Qt::AlignTop);
-    layout->addWidget(right, rightStretch, Qt::AlignTop);
-    return row;
+    return new MoneyField(label, MoneyField::Rule::ZeroOrMore);
 }
 
 } // namespace
@@ -77,25 +54,37 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
     : EditorScreen(container, itemId ? QStringLiteral("Edit item") : QStringLiteral("New item"),
                    QStringLiteral("Save item"), parent)
     , m_itemId(itemId)
-    , m_name(field(QStringLiteral("Item name *"), QStringLiteral("nameField")))
-    , m_sku(field(QStringLiteral("SKU / ID"), QStringLiteral("skuField")))
-    , m_quantity(new WholeNumberField(QStringLiteral("Quantity"), 1))
-    , m_category(field(QStringLiteral("Category"), QStringLiteral("categoryField")))
     , m_categoryShortcuts(new ChipGroup(ChipGroup::Arrangement::Wrap))
-    , m_rentalRate(moneyField(QStringLiteral("Rental rate"), QStringLiteral("rentalRateField")))
-    , m_rateUnit(FormField::dropDown(QStringLiteral("Per"), labelsOf<RateUnit>()))
-    , m_deposit(moneyField(QStringLiteral("Default deposit"), QStringLiteral("depositField")))
-    , m_salePrice(moneyField(QStringLiteral("Sale price (optional)"), QStringLiteral("salePriceField")))
-    , m_status(FormField::dropDown(QStringLiteral("Status"), labelsOf<ItemStatus>()))
-    , m_condition(field(QStringLiteral("Condition"), QStringLiteral("conditionField")))
-    , m_location(field(QStringLiteral("Location (optional)"), QStringLiteral("locationField")))
-    , m_notes(FormField::multiLine(QStringLiteral("Notes"), 3))
 {
     setObjectName(QStringLiteral("inventoryEditScreen"));
-    m_rateUnit->setObjectName(QStringLiteral("rateUnitField"));
-    m_status->setObjectName(QStringLiteral("statusField"));
-    m_notes->setObjectName(QStringLiteral("notesField"));
-    m_quantity->setObjectName(QStringLiteral("quantityField"));
+    using Item = InventoryItem;
+    m_name = m_fields.text(QStringLiteral("nameField"), new FormField(QStringLiteral("Item name *")), &Item::name,
+                           TextBounds::kName);
+    FormField* sku = m_fields.text(QStringLiteral("skuField"), new FormField(QStringLiteral("SKU / ID")), &Item::sku,
+                                   TextBounds::kSku);
+    m_quantity = m_fields.number(QStringLiteral("quantityField"), new WholeNumberField(QStringLiteral("Quantity"), 1),
+                                 &Item::quantity);
+    m_category = m_fields.text(QStringLiteral("categoryField"), new FormField(QStringLiteral("Category")),
+                               &Item::category, TextBounds::kCategory);
+    MoneyField* rentalRate =
+        m_fields.money(QStringLiteral("rentalRateField"), amountField(QStringLiteral("Rental rate")), &Item::rentalRateCents);
+    FormField* rateUnit = m_fields.choice(
+        QStringLiteral("rateUnitField"), FormField::dropDown(QStringLiteral("Per"), labelsOf<RateUnit>()), &Item::rateUnit);
+    MoneyField* deposit =
+        m_fields.money(QStringLiteral("depositField"), amountField(QStringLiteral("Default deposit")), &Item::depositCents);
+    MoneyField* salePrice = m_fields.money(QStringLiteral("salePriceField"),
+                                           amountField(QStringLiteral("Sale price (optional)")), &Item::salePriceCents);
+    FormField* status = m_fields.choice(
+        QStringLiteral("statusField"), FormField::dropDown(QStringLiteral("Status"), labelsOf<ItemStatus>()), &Item::status);
+    FormField* condition = m_fields.text(QStringLiteral("conditionField"), new FormField(QStringLiteral("Condition")),
+                                         &Item::condition, TextBounds::kCondition);
+    FormField* location = m_fields.text(QStringLiteral("locationField"),
+                                        new FormField(QStringLiteral("Location (optional)")), &Item::location,
+                                        TextBounds::kLocation);
+    FormField* notes = m_fields.text(QStringLiteral("notesField"), FormField::multiLine(QStringLiteral("Notes"), 3),
+                                     &Item::notes, TextBounds::kNotes);
+    m_amounts = {rentalRate, deposit, salePrice};
+
     m_quantity->requireBetween(QStringLiteral("Quantity"), 0, Money::kMaxQuantity);
     m_category->setHelperText(QStringLiteral("e.g. Tools, Trailers, Cameras / AV"));
     m_categoryShortcuts->setObjectName(QStringLiteral("categoryShortcuts"));
@@ -103,84 +92,36 @@ InventoryEditScreen::InventoryEditScreen(ProviderContainer& container, const std
         m_categoryShortcuts->addChip(shortcut);
     connect(m_categoryShortcuts, &ChipGroup::chipClicked, this,
             [this](int index) { m_category->setText(kCategoryShortcuts.at(index)); });
-
-    m_bounded = {
-        {m_name, TextBounds::kName},           {m_sku, TextBounds::kSku},
-        {m_category, TextBounds::kCategory},   {m_condition, TextBounds::kCondition},
-        {m_location, TextBounds::kLocation},   {m_notes, TextBounds::kNotes},
-    };
-    capLengths(m_bounded);
+    capLengths(m_fields.bounded());
 
     QVBoxLayout* layout = form();
     layout->addWidget(m_name);
-    layout->addWidget(halves(m_sku, m_quantity));
+    layout->addWidget(formRow(sku, m_quantity, 1, 1, Qt::AlignTop));
     layout->addWidget(m_category);
     layout->addWidget(m_categoryShortcuts);
     layout->addWidget(heading(QStringLiteral("Rental")));
-    layout->addWidget(halves(m_rentalRate, m_rateUnit, 3, 2));
-    layout->addWidget(m_deposit);
+    layout->addWidget(formRow(rentalRate, rateUnit, 3, 2, Qt::AlignTop));
+    layout->addWidget(deposit);
     layout->addWidget(heading(QStringLiteral("Sale")));
-    layout->addWidget(m_salePrice);
-    layout->addWidget(m_status);
-    layout->addWidget(m_condition);
-    layout->addWidget(m_location);
-    layout->addWidget(m_notes);
+    layout->addWidget(salePrice);
+    layout->addWidget(status);
+    layout->addWidget(condition);
+    layout->addWidget(location);
+    layout->addWidget(notes);
 
     // The initial values of a new item; an existing one overwrites them once loaded.
-    _load(std::nullopt);
+    m_fields.setRecord(std::nullopt);
     connect(this, &EditorScreen::saveRequested, this, &InventoryEditScreen::_save);
-    if (!m_itemId) {
-        showForm();
-        return;
-    }
-    Providers& providers = container.providers();
-    load<std::optional<InventoryItem>>(
-        [&providers, id = *m_itemId] {
-            return providers.onDatabase(providers.inventoryRepoProvider,
-                                        [id](InventoryRepository& repository) { return repository.byId(id); });
-        },
-        [this](const std::optional<InventoryItem>& item) { _load(item); });
-}
-
-void InventoryEditScreen::_load(const std::optional<InventoryItem>& item)
-{
-    m_loaded = item;
-    // A new item shows the record's own defaults.
-    const InventoryItem shown = item.value_or(InventoryItem{});
-    m_name->setText(shown.name);
-    m_sku->setText(shown.sku);
-    m_quantity->setValue(shown.quantity);
-    m_category->setText(shown.category);
-    // A money field shows nothing for 0, so the owner types over an empty box.
-    m_rentalRate->setCentsOrEmpty(shown.rentalRateCents);
-    m_deposit->setCentsOrEmpty(shown.depositCents);
-    m_salePrice->setCentsOrEmpty(shown.salePriceCents);
-    m_rateUnit->comboBox()->setCurrentIndex(int(enumValues<RateUnit>().indexOf(shown.rateUnit)));
-    m_status->comboBox()->setCurrentIndex(int(enumValues<ItemStatus>().indexOf(shown.status)));
-    m_condition->setText(shown.condition);
-    m_location->setText(shown.location);
-    m_notes->setText(shown.notes);
+    newOrLoad<InventoryItem>(m_itemId, container.providers().inventoryRepoProvider,
+                             [this](const std::optional<InventoryItem>& item) { m_fields.setRecord(item); });
 }
 
 InventoryItem InventoryEditScreen::_itemFromForm() const
 {
     const QDateTime now = Clock::now();
-    InventoryItem item;
-    item.id = m_loaded ? m_loaded->id : QString();
-    item.name = m_name->text().trimmed();
-    item.sku = m_sku->text().trimmed();
-    item.category = m_category->text().trimmed();
-    item.photoPath = m_loaded ? m_loaded->photoPath : QString();
-    item.quantity = m_quantity->value();
-    item.rentalRateCents = m_rentalRate->cents();
-    item.rateUnit = enumValues<RateUnit>().value(m_rateUnit->comboBox()->currentIndex(), RateUnit::day);
-    item.depositCents = m_deposit->cents();
-    item.salePriceCents = m_salePrice->cents();
-    item.status = enumValues<ItemStatus>().value(m_status->comboBox()->currentIndex(), ItemStatus::available);
-    item.condition = m_condition->text().trimmed();
-    item.location = m_location->text().trimmed();
-    item.notes = m_notes->text().trimmed();
-    item.createdAt = m_loaded ? m_loaded->createdAt : LocalDateTime(now);
+    InventoryItem item = m_fields.fromForm();
+    if (!m_fields.record())
+        item.createdAt = LocalDateTime(now);
     item.updatedAt = now;
     return item;
 }
@@ -188,28 +129,19 @@ InventoryItem InventoryEditScreen::_itemFromForm() const
 void InventoryEditScreen::_save()
 {
     checkRequiredText(m_name);
-    checkLengths(m_bounded);
+    checkLengths(m_fields.bounded());
     m_quantity->check();
-    for (MoneyField* amount : {m_rentalRate, m_deposit, m_salePrice})
+    for (MoneyField* amount : std::as_const(m_amounts))
         amount->check();
     if (!passesChecks())
         return;
-    const InventoryItem item = _itemFromForm();
     // An id given to the editor updates that item, even one that is gone by now (which
     // writes nothing); only a new item is created.
+    InventoryItem item = _itemFromForm();
     const bool editing = m_itemId.has_value();
-    InventoryItem target = item;
     if (editing)
-        target.id = *m_itemId;
-    Providers& providers = container().providers();
-    saveWith([&providers, target, editing] {
-        return providers.onDatabase(providers.inventoryRepoProvider, [target, editing](InventoryRepository& repository) {
-            if (editing)
-                repository.update(target);
-            else
-                repository.create(target);
-        });
-    });
+        item.id = *m_itemId;
+    saveRecord(container().providers().inventoryRepoProvider, item, editing);
 }
 
 } // namespace tallimor

@@ -1,11 +1,9 @@
 #pragma once
 #include "data/models/inventory_item.h"
-#include "features/common/bounded_fields.h"
 #include "features/common/editor_screen.h"
+#include "features/common/field_binding.h"
 
 #include <optional>
-
-class QComboBox;
 
 namespace tallimor {
 
@@ -24,25 +22,15 @@ public:
     InventoryItem _itemFromForm() const;
 
 private:
-    void _load(const std::optional<InventoryItem>& item);
     void _save();
 
     std::optional<QString> m_itemId;
-    std::optional<InventoryItem> m_loaded;
+    FieldBinding<InventoryItem> m_fields;
     FormField* m_name;
-    FormField* m_sku;
     WholeNumberField* m_quantity;
     FormField* m_category;
     ChipGroup* m_categoryShortcuts;
-    MoneyField* m_rentalRate;
-    FormField* m_rateUnit;
-    MoneyField* m_deposit;
-    MoneyField* m_salePrice;
-    FormField* m_status;
-    FormField* m_condition;
-    FormField* m_location;
-    FormField* m_notes;
-    QList<BoundedField> m_bounded;
+    QList<MoneyField*> m_amounts;
 };
 
 } // namespace tallimor

@@ -5,21 +5,17 @@
 #include "core/money.h"
 #include "core/money_bounds.h"
 #include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
-#include "features/common/unsaved_changes.h"
 #include "features/rentals/checkout_submission.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
 #include "widgets/date_field.h"
-#include "widgets/enter_key.h"
 #include "widgets/form_field.h"
 #include "widgets/form_footer.h"
 #include "widgets/icons.h"
@@ -33,32 +29,14 @@
 #include "widgets/unhandled_error.h"
 #include "widgets/whole_number_field.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tallimor {
-namespace {
-
-QWidget* column(const QList<QWidget*>& widgets, int spacing = 4)
-{
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    return holder;
-}
-
-} // namespace
-
 RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent)
-    , m_container(container)
+    : FormPage(container, QStringLiteral("New rental"), Body::Shown, parent)
     , m_form(Clock::now())
     , m_customer(new CustomerChoiceCard(container, CustomerChoiceCard::Shows::NameAndContact))
     , m_lines(new ItemLinesCard(container, ItemSheet::RentalCheckout, m_form.formLines(),
@@ -77,8 +55,6 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     , m_summary(new SummaryRows)
     , m_attachAgreement(new SwitchRow(QStringLiteral("Attach rental agreement for signature")))
     , m_recordPayment(new SwitchRow(QStringLiteral("Record full payment now (cash)")))
-    , m_footer(new FormFooter(QString()))
-    , m_runner(new ActionRunner(this, container))
 {
     setObjectName(QStringLiteral("rentalCheckoutScreen"));
     m_start->setObjectName(QStringLiteral("startDate"));
@@ -91,29 +67,18 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     m_attachAgreement->setObjectName(QStringLiteral("attachAgreement"));
     m_attachAgreement->setChecked(true);
     m_recordPayment->setObjectName(QStringLiteral("recordPayment"));
-    m_footer->setBusyText(QStringLiteral("Creating\u2026"));
-    styleButton(m_footer->button(), ButtonKind::Filled, QStringLiteral("check"));
 
-    auto* appBar = new AppBar(QStringLiteral("New rental"));
-    QVBoxLayout* content = nullptr;
-    QScrollArea* scroll = makeScrollingColumn(&content);
-
+    QVBoxLayout* content = column();
     content->addWidget(m_customer);
     content->addWidget(m_lines);
 
-    auto* dates = new QWidget;
-    auto* dateRow = new QHBoxLayout(dates);
-    dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->setSpacing(12);
-    dateRow->addWidget(m_start, 1);
-    dateRow->addWidget(m_due, 1);
     m_start->setValue(m_form.start());
     m_due->setValue(m_form.due());
     m_units->setText(m_form.unitsText());
     m_deposit->setText(QStringLiteral("0"));
     m_discount->setText(QStringLiteral("0"));
     auto* period = new SectionCard(QStringLiteral("Period & pricing"),
-                                   column({dates, m_units, m_deposit, m_discount, m_condition}));
+                                   formColumn({formRow(m_start, m_due), m_units, m_deposit, m_discount, m_condition}));
     period->setObjectName(QStringLiteral("periodSection"));
     content->addWidget(period);
 
@@ -130,15 +95,9 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     content->addWidget(m_attachAgreement);
     content->addWidget(m_recordPayment);
     content->addStretch();
+    addFooter(QString())->setBusyText(QStringLiteral("Creating\u2026"));
+    styleButton(footer()->button(), ButtonKind::Filled, QStringLiteral("check"));
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(appBar);
-    page->addWidget(scroll, 1);
-    page->addWidget(m_footer);
-
-    m_runner->setControls({m_footer->button()});
     connect(m_lines, &ItemLinesCard::linesChanged, this, &RentalCheckoutScreen::_linesChanged);
     connect(m_start, &DateField::picked, this, [this](const QDateTime& day) {
         m_form.pickStart(day);
@@ -151,20 +110,14 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     for (FormField* field : {static_cast<FormField*>(m_units), static_cast<FormField*>(m_deposit),
                              static_cast<FormField*>(m_discount)})
         connect(field, &FormField::edited, this, &RentalCheckoutScreen::_refreshFigures);
-    connect(m_footer, &FormFooter::submitted, this, &RentalCheckoutScreen::_submit);
+    connect(footer(), &FormFooter::submitted, this, &RentalCheckoutScreen::_submit);
 
     // An empty form keeps the deposit's "0"; items it opens with set it as any change would.
     if (m_form.lines().isEmpty())
         _refreshFigures();
     else
         _linesChanged();
-    setDefaultButton(this, m_footer->button());
-    m_changes = new UnsavedChanges(scroll->widget(), [this] { return choiceState(*m_customer, m_form.formLines()); });
-}
-
-void RentalCheckoutScreen::requestLeave(std::function<void()> leave)
-{
-    m_changes->requestLeave(std::move(leave));
+    watchChanges([this] { return choiceState(*m_customer, m_form.formLines()); });
 }
 
 std::optional<Customer> RentalCheckoutScreen::customer() const { return m_customer->customer(); }
@@ -196,12 +149,12 @@ void RentalCheckoutScreen::_refreshFigures()
     m_summary->setAmount(m_discountRow, -discount);
     m_summary->setAmount(m_depositRow, deposit);
     m_summary->setAmount(m_totalRow, total);
-    m_footer->setLabel(QStringLiteral("Create rental \u2022 ") + Money::format(total));
+    footer()->setLabel(QStringLiteral("Create rental \u2022 ") + Money::format(total));
 }
 
 void RentalCheckoutScreen::_submit()
 {
-    if (m_runner->isBusy() || !hasCustomerAndLines(this, *m_customer, m_form.formLines()))
+    if (runner()->isBusy() || !hasCustomerAndLines(this, *m_customer, m_form.formLines()))
         return;
     const QList<FormField*> checked{m_units, m_deposit, m_discount, m_due};
     bool passes = m_units->check();
@@ -228,8 +181,8 @@ void RentalCheckoutScreen::_submit()
     request.conditionOut = m_condition->text().trimmed();
     request.paidNow = m_recordPayment->isChecked();
 
-    Providers& providers = m_container.providers();
-    m_runner->run<CheckoutOutcome>(
+    Providers& providers = container().providers();
+    runner()->run<CheckoutOutcome>(
         [&providers, request, customer = *m_customer->customer(), agreement = m_attachAgreement->isChecked()] {
             return submitCheckout(providers, request, customer, agreement);
         },

@@ -1,9 +1,8 @@
 #pragma once
 #include "data/models/customer.h"
+#include "features/common/form_page.h"
 #include "features/rentals/checkout_form.h"
-#include "navigation/leave_guard.h"
 
-#include <QWidget>
 #include <optional>
 
 class QLabel;
@@ -11,32 +10,27 @@ class QPushButton;
 
 namespace tallimor {
 
-class ActionRunner;
 class CustomerChoiceCard;
 class DateField;
 class FormField;
-class FormFooter;
 class ItemLinesCard;
 class MoneyField;
-class ProviderContainer;
 class SectionCard;
 class SummaryRows;
 class SwitchRow;
-class UnsavedChanges;
 class WholeNumberField;
 
 // The form on which a rental is made: customer, items, period, billed units, deposit,
 // discount and notes, a live estimate, and "Create rental", which checks out, prepares the
 // agreement when asked and lands on the new rental. Ctrl+Enter creates it; leaving with
 // changes asks first.
-class RentalCheckoutScreen : public QWidget, public LeaveGuard {
+class RentalCheckoutScreen : public FormPage {
     Q_OBJECT
 public:
     explicit RentalCheckoutScreen(ProviderContainer& container, QWidget* parent = nullptr);
 
     const CheckoutForm& form() const { return m_form; }
     std::optional<Customer> customer() const;
-    void requestLeave(std::function<void()> leave) override;
 
 private:
     void _linesChanged();
@@ -44,7 +38,6 @@ private:
     void _refreshFigures();
     void _submit();
 
-    ProviderContainer& m_container;
     CheckoutForm m_form;
 
     CustomerChoiceCard* m_customer;
@@ -62,9 +55,6 @@ private:
     int m_totalRow;
     SwitchRow* m_attachAgreement;
     SwitchRow* m_recordPayment;
-    FormFooter* m_footer;
-    ActionRunner* m_runner;
-    UnsavedChanges* m_changes = nullptr;
 };
 
 } // namespace tallimor

@@ -6,15 +6,12 @@
 #include "data/repositories/rental_repository.h"
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
-#include "features/common/detail_parts.h"
 #include "features/common/unsaved_changes.h"
 #include "features/rentals/return_proposal.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/empty_state.h"
-#include "widgets/enter_key.h"
 #include "widgets/form_field.h"
 #include "widgets/money_field.h"
 #include "widgets/plain_label.h"
@@ -24,14 +21,12 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tallimor {
 
 RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QString& rentalId, QWidget* parent)
-    : QWidget(parent)
-    , m_container(container)
+    : FormPage(container, QStringLiteral("Process return"), Body::Loaded, parent)
     , m_rentalId(rentalId)
     , m_customerName(makeLabel())
     , m_itemCount(makeLabel())
@@ -42,7 +37,6 @@ RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QStri
     , m_toRepair(new SwitchRow(QStringLiteral("Send items to Unavailable / repair"),
                                QStringLiteral("Otherwise they return to Available.")))
     , m_complete(new BusyButton(QStringLiteral("Complete return")))
-    , m_runner(new ActionRunner(this, container))
 {
     setObjectName(QStringLiteral("rentalReturnScreen"));
     m_customerName->setObjectName(QStringLiteral("customerName"));
@@ -61,28 +55,20 @@ RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QStri
     m_damageFee->setText(QStringLiteral("0"));
     m_refund->setText(QStringLiteral("0"));
 
-    QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = makeScrollingColumn(&column);
-    column->addWidget(m_customerName);
-    column->addWidget(m_itemCount);
+    QVBoxLayout* fields = column();
+    fields->addWidget(m_customerName);
+    fields->addWidget(m_itemCount);
     for (QWidget* field : {static_cast<QWidget*>(m_condition), static_cast<QWidget*>(m_lateFee),
                            static_cast<QWidget*>(m_damageFee), static_cast<QWidget*>(m_refund),
                            static_cast<QWidget*>(m_toRepair), static_cast<QWidget*>(m_complete)})
-        column->addWidget(field);
-    column->addStretch();
-    m_body = new AsyncView(scroll, new EmptyState(QStringLiteral("help"), QStringLiteral("Rental not found")));
-    m_changes = new UnsavedChanges(scroll->widget());
+        fields->addWidget(field);
+    fields->addStretch();
+    body()->setEmptyState(new EmptyState(QStringLiteral("help"), QStringLiteral("Rental not found")));
+    watchChanges();
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(new AppBar(QStringLiteral("Process return")));
-    page->addWidget(m_body, 1);
-
-    m_runner->setControls({m_complete});
+    setSubmitButton(m_complete);
     connect(m_complete, &QPushButton::clicked, this, &RentalReturnScreen::_submit);
-    setDefaultButton(this, m_complete);
-    m_body->follow<std::optional<RentalWithDetails>>(
+    body()->follow<std::optional<RentalWithDetails>>(
         container.providers().rentalDetailsProvider(rentalId),
         [this](const std::optional<RentalWithDetails>& details) { show(*details); },
         [](const std::optional<RentalWithDetails>& details) { return !details.has_value(); });
@@ -106,17 +92,12 @@ void RentalReturnScreen::show(const RentalWithDetails& details)
     m_refund->setCents(proposal.depositRefundCents);
     if (proposal.lateFeeCents > 0)
         m_lateFee->setCents(proposal.lateFeeCents);
-    m_changes->markSaved(); // the proposals are the form as it opens
-}
-
-void RentalReturnScreen::requestLeave(std::function<void()> leave)
-{
-    m_changes->requestLeave(std::move(leave));
+    changes()->markSaved(); // the proposals are the form as it opens
 }
 
 void RentalReturnScreen::_submit()
 {
-    if (m_runner->isBusy())
+    if (runner()->isBusy())
         return;
     bool passes = m_lateFee->check();
     passes = m_damageFee->check() && passes;
@@ -133,8 +114,8 @@ void RentalReturnScreen::_submit()
     }
     const ReturnRequest request{m_rentalId, m_condition->text().trimmed(), m_lateFee->cents(), m_damageFee->cents(),
                                 m_refund->cents(), m_toRepair->isChecked()};
-    Providers& providers = m_container.providers();
-    m_runner->runVoid(
+    Providers& providers = container().providers();
+    runner()->runVoid(
         [&providers, request] {
             return providers.onDatabase(providers.rentalRepoProvider,
                                         [request](RentalRepository& repo) { repo.completeReturn(request); });

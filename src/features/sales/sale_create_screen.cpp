@@ -5,19 +5,15 @@
 #include "core/money_saturated.h"
 #include "data/repositories/sale_repository.h"
 #include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
-#include "features/common/unsaved_changes.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
 #include "navigation/router.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
-#include "widgets/app_bar.h"
 #include "widgets/busy_button.h"
 #include "widgets/button.h"
-#include "widgets/enter_key.h"
 #include "widgets/form_footer.h"
 #include "widgets/money_field.h"
 #include "widgets/payment_method_field.h"
@@ -26,14 +22,12 @@
 #include "widgets/switch_row.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tallimor {
 
 SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent)
-    , m_container(container)
+    : FormPage(container, QStringLiteral("Record sale"), Body::Shown, parent)
     , m_saleDate(Clock::now())
     , m_customer(new CustomerChoiceCard(container, CustomerChoiceCard::Shows::Name))
     , m_items(new ItemLinesCard(container, ItemSheet::Sale, m_lines,
@@ -44,8 +38,6 @@ SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent
     , m_paidNow(new SwitchRow(QStringLiteral("Paid now")))
     , m_method(new PaymentMethodField)
     , m_summary(new SummaryRows)
-    , m_footer(new FormFooter(QString()))
-    , m_runner(new ActionRunner(this, container))
 {
     setObjectName(QStringLiteral("saleCreateScreen"));
     m_discount->setObjectName(QStringLiteral("discount"));
@@ -56,47 +48,27 @@ SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent
     m_summary->setObjectName(QStringLiteral("summary"));
     m_totalRow = m_summary->addTotal(QStringLiteral("Estimated total"));
     m_summary->addNote(QStringLiteral("Tax added on the invoice using your Settings rate."));
-    styleButton(m_footer->button(), ButtonKind::Filled, QStringLiteral("check"));
 
-    auto* appBar = new AppBar(QStringLiteral("Record sale"));
-    QVBoxLayout* content = nullptr;
-    QScrollArea* scroll = makeScrollingColumn(&content);
+    QVBoxLayout* content = column();
     content->addWidget(m_customer);
     content->addWidget(m_items);
 
-    auto* payment = new QWidget;
-    auto* paymentColumn = new QVBoxLayout(payment);
-    paymentColumn->setContentsMargins(0, 0, 0, 0);
-    paymentColumn->setSpacing(4);
-    for (QWidget* each : std::initializer_list<QWidget*>{m_discount, m_paidNow, m_method})
-        paymentColumn->addWidget(each);
+    QWidget* payment = formColumn({m_discount, m_paidNow, m_method});
+    auto* paymentColumn = static_cast<QVBoxLayout*>(payment->layout());
     paymentColumn->addSpacing(8);
     paymentColumn->addWidget(m_summary);
     auto* paymentCard = new SectionCard(QStringLiteral("Payment"), payment);
     paymentCard->setObjectName(QStringLiteral("paymentSection"));
     content->addWidget(paymentCard);
     content->addStretch();
+    styleButton(addFooter(QString())->button(), ButtonKind::Filled, QStringLiteral("check"));
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(appBar);
-    page->addWidget(scroll, 1);
-    page->addWidget(m_footer);
-
-    m_runner->setControls({m_footer->button()});
     connect(m_items, &ItemLinesCard::linesChanged, this, &SaleCreateScreen::_refreshFigures);
     connect(m_discount, &FormField::edited, this, &SaleCreateScreen::_refreshFigures);
     connect(m_paidNow, &SwitchRow::toggled, m_method, &QWidget::setVisible);
-    connect(m_footer, &FormFooter::submitted, this, &SaleCreateScreen::_submit);
+    connect(footer(), &FormFooter::submitted, this, &SaleCreateScreen::_submit);
     _refreshFigures();
-    setDefaultButton(this, m_footer->button());
-    m_changes = new UnsavedChanges(scroll->widget(), [this] { return choiceState(*m_customer, m_lines); });
-}
-
-void SaleCreateScreen::requestLeave(std::function<void()> leave)
-{
-    m_changes->requestLeave(std::move(leave));
+    watchChanges([this] { return choiceState(*m_customer, m_lines); });
 }
 
 std::optional<Customer> SaleCreateScreen::customer() const { return m_customer->customer(); }
@@ -110,12 +82,12 @@ void SaleCreateScreen::_refreshFigures()
 {
     const qint64 total = estimatedTotalCents();
     m_summary->setAmount(m_totalRow, total);
-    m_footer->setLabel(QStringLiteral("Complete sale \u2022 ") + Money::format(total));
+    footer()->setLabel(QStringLiteral("Complete sale \u2022 ") + Money::format(total));
 }
 
 void SaleCreateScreen::_submit()
 {
-    if (m_runner->isBusy() || !hasCustomerAndLines(this, *m_customer, m_lines))
+    if (runner()->isBusy() || !hasCustomerAndLines(this, *m_customer, m_lines))
         return;
     if (!m_discount->check()) {
         focusFirstError({m_discount});
@@ -130,8 +102,8 @@ void SaleCreateScreen::_submit()
     request.paidNow = m_paidNow->isChecked();
     request.method = m_method->method();
 
-    Providers& providers = m_container.providers();
-    m_runner->run<Sale>(
+    Providers& providers = container().providers();
+    runner()->run<Sale>(
         [&providers, request] {
             return providers.onDatabase(providers.saleRepoProvider,
                                         [request](SaleRepository& repo) { return repo.create(request); });

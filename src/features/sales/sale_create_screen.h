@@ -1,30 +1,25 @@
 #pragma once
 #include "data/models/customer.h"
+#include "features/common/form_page.h"
 #include "features/shared/form_lines.h"
-#include "navigation/leave_guard.h"
 
 #include <QDateTime>
-#include <QWidget>
 #include <optional>
 
 namespace tallimor {
 
-class ActionRunner;
 class CustomerChoiceCard;
-class FormFooter;
 class ItemLinesCard;
 class MoneyField;
 class PaymentMethodField;
-class ProviderContainer;
 class SummaryRows;
 class SwitchRow;
-class UnsavedChanges;
 
 // The form on which a sale is recorded: the customer, the items with their quantities, a
 // discount and whether it is paid now and how, and "Complete sale", which stores the sale
 // with its invoice and lands on it. Ctrl+Enter completes it; leaving with changes asks
 // first.
-class SaleCreateScreen : public QWidget, public LeaveGuard {
+class SaleCreateScreen : public FormPage {
     Q_OBJECT
 public:
     explicit SaleCreateScreen(ProviderContainer& container, QWidget* parent = nullptr);
@@ -35,13 +30,11 @@ public:
     QDateTime saleDate() const { return m_saleDate; }
     // The lines less the discount, never below 0; the invoice adds the tax.
     qint64 estimatedTotalCents() const;
-    void requestLeave(std::function<void()> leave) override;
 
 private:
     void _refreshFigures();
     void _submit();
 
-    ProviderContainer& m_container;
     const QDateTime m_saleDate;
     FormLines m_lines;
 
@@ -52,9 +45,6 @@ private:
     PaymentMethodField* m_method;
     SummaryRows* m_summary;
     int m_totalRow;
-    FormFooter* m_footer;
-    ActionRunner* m_runner;
-    UnsavedChanges* m_changes = nullptr;
 };
 
 } // namespace tallimor

@@ -1,9 +1,10 @@
 #include "features/scan/qr_frame_decoder.h"
 
+#include "providers/pool_task.h"
+
 #include <QFutureWatcher>
 #include <QImage>
 #include <QVideoFrame>
-#include <QtConcurrent/QtConcurrentRun>
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
@@ -106,7 +107,7 @@ bool QrFrameDecoder::submit(const QVideoFrame& frame)
 {
     if (m_busy)
         return false;
-    track(QtConcurrent::run([frame] { return decodeCodes(frame); }));
+    track(runOnPool([frame] { return decodeCodes(frame); }));
     return true;
 }
 
@@ -114,7 +115,7 @@ bool QrFrameDecoder::submit(const QImage& frame)
 {
     if (m_busy)
         return false;
-    track(QtConcurrent::run([frame] { return decodeCodes(frame); }));
+    track(runOnPool([frame] { return decodeCodes(frame); }));
     return true;
 }
 

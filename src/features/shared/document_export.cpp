@@ -1,16 +1,16 @@
 #include "features/shared/document_export.h"
 
+#include "providers/pool_task.h"
 #include "widgets/document_sheet.h"
 #include "widgets/unhandled_error.h"
 
 #include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tallimor {
 
 QFuture<MadeDocument> makeDocument(DocumentMaker make, int progressRange)
 {
-    return QtConcurrent::run([make = std::move(make), progressRange](QPromise<MadeDocument>& promise) {
+    const auto run = [make = std::move(make), progressRange](QPromise<MadeDocument>& promise) {
         promise.setProgressRange(0, progressRange);
         MadeDocument made;
         try {
@@ -24,7 +24,8 @@ QFuture<MadeDocument> makeDocument(DocumentMaker make, int progressRange)
             made.failure = std::current_exception();
         }
         promise.addResult(std::move(made));
-    });
+    };
+    return runOnPoolWithPromise<MadeDocument>(*QThreadPool::globalInstance(), run);
 }
 
 void showMadeDocument(QWidget* from, const MadeDocument& made)

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "data/repositories/billing_repository.h"
-#include "providers/when_finished.h"
+#include "features/common/action_runner.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_dialog.h"
@@ -10,7 +10,6 @@
 #include "widgets/money_field.h"
 #include "widgets/payment_method_field.h"
 #include "widgets/switch_row.h"
-#include "widgets/unhandled_error.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -59,7 +58,7 @@ PaymentForm makeForm(qint64 suggestedCents)
 } // namespace
 
 AppDialog* showRecordPaymentDialog(QWidget* from, ProviderContainer& container, qint64 suggestedCents,
-                                   const QString& invoiceId, std::function<void(bool)> onDone)
+                                   const QString& invoiceId)
 {
     const PaymentForm form = makeForm(suggestedCents);
     auto* dialog = new AppDialog(from, titleFor(false), form.content);
@@ -77,16 +76,10 @@ AppDialog* showRecordPaymentDialog(QWidget* from, ProviderContainer& container, 
             focusFirstError({amount});
     });
 
-    const auto finish = [onDone = std::move(onDone)](bool stored) {
-        if (onDone)
-            onDone(stored);
-    };
-    dialog->setOnClosed([form, from = QPointer<QWidget>(from), container = &container, invoiceId,
-                         finish](const QVariant& answer) {
-        if (!answer.toBool()) {
-            finish(false);
+    dialog->setOnClosed([form, window = QPointer<QWidget>(from->window()), container = &container,
+                         invoiceId](const QVariant& answer) {
+        if (!answer.toBool() || !window)
             return;
-        }
         Payment payment;
         payment.invoiceId = invoiceId;
         payment.amountCents = form.amount->cents();
@@ -95,20 +88,13 @@ AppDialog* showRecordPaymentDialog(QWidget* from, ProviderContainer& container, 
         payment.note = form.note->text().trimmed();
         payment.paidAt = Clock::now();
         payment.isRefund = form.refund->isChecked();
+        // The dialog has gone by now: the write is the window's, one runner for each.
+        auto* runner = new ActionRunner(window, *container);
+        QObject::connect(runner, &ActionRunner::ended, runner, &QObject::deleteLater);
         Providers& providers = container->providers();
-        const QFuture<void> stored = providers.onDatabase(
-            providers.billingRepoProvider, [payment](BillingRepository& repo) { repo.addPayment(payment); });
-        whenFinished(stored, QCoreApplication::instance(), [from, container, finish](QFuture<void> done) {
-            try {
-                done.waitForFinished();
-            } catch (...) {
-                refreshAll(*container);
-                reportUnhandledError(from, std::current_exception());
-                finish(false);
-                return;
-            }
-            refreshAll(*container);
-            finish(true);
+        runner->runVoid([&providers, payment] {
+            return providers.onDatabase(providers.billingRepoProvider,
+                                        [payment](BillingRepository& repo) { repo.addPayment(payment); });
         });
     });
     dialog->open();
