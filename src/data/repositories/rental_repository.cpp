@@ -154,7 +154,7 @@ void setItemsStatus(Executor& txn, const InventoryRepository& inventory, const Q
 
 } // namespace
 
-Rental RentalRepository::checkout(const CheckoutRequest& request) const
+Rental RentalRepository::checkout(const CheckoutRequest& request, bool allowShortage) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     const qint64 units = request.units > 0 ? request.units : 1;
@@ -260,7 +260,7 @@ void RentalRepository::cancel(const QString& rentalId) const
     txn.commit();
 }
 
-void RentalRepository::extendDueDate(const QString& rentalId, const QDateTime& newDueDate) const
+void RentalRepository::extendDueDate(const QString& rentalId, const QDateTime& newDueDate, bool allowShortage) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
     m_db.update(kRentals, {{QStringLiteral("due_date"), dates::toIso(newDueDate)}}, QStringLiteral("id = ?"), {rentalId});

@@ -1,0 +1,31 @@
+#pragma once
+// The one availability rule. Every write that adds or lengthens a hold calls check inside
+// its own transaction, after its rows are locked, so two counters cannot both take the last
+// unit; screens call it outside a transaction for display only.
+#include "data/executor.h"
+#include "data/models/availability.h"
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+namespace tallimor::booking {
+
+// Holds left out of a check: the reservation being edited or picked up, the rental being
+// extended.
+struct Excluded {
+    std::optional<QString> reservationId;
+    std::optional<QString> rentalId;
+};
+
+// Per item asked (every item on file when none are named), in the order asked (by name for
+// every item): its units, free units over `stretch`, the holds clashing with it and touching
+// it, and its warnings, as they stand on `today`. Items no longer on file are left out.
+QList<ItemAvailability> check(Executor& executor, const std::optional<QStringList>& itemIds,
+                              const DayStretch& stretch, const Excluded& excluded, const QDate& today);
+
+// `count` days of one item from `firstDay`, each as a one-day stretch.
+QList<ItemDay> days(Executor& executor, const QString& itemId, const QDate& firstDay, int count,
+                    const QDate& today);
+
+} // namespace tallimor::booking
