@@ -48,6 +48,12 @@ protected:
         ScreenTest::SetUp();
         ann = onDatabase([](AppDatabase& db) { return seedCustomer(db, QStringLiteral("Ann Lee")); });
         tent = addItem(QStringLiteral("Tent"), 2500, 5000);
+        // Units are counted: enough tents for every rental a case makes of them at once.
+        onDatabase([this](AppDatabase& db) {
+            return db.update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), 30}}, QStringLiteral("id = ?"),
+                             {tent.id});
+        });
+        tent.quantity = 30;
     }
 
     InventoryItem addItem(const QString& name, qint64 rate, qint64 deposit)
@@ -333,6 +339,10 @@ TEST_F(RentalScreens, AnItemRentedElsewhereSinceItWasChosenIsRefusedAndTheFormKe
     auto* screen = openFilledCheckout();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->form().lines().size(), 1);
+    // Three tents, and the rental made elsewhere takes all three.
+    onDatabase([this](AppDatabase& db) {
+        return db.update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), 3}}, QStringLiteral("id = ?"), {tent.id});
+    });
     rentTent(3);
     ASSERT_EQ(rentals().size(), 1);
 

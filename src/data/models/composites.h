@@ -1,11 +1,14 @@
 #pragma once
 // Records built by repositories and never stored.
+#include "data/models/availability.h"
 #include "data/models/enums.h"
 #include "data/models/invoice.h"
 #include "data/models/invoice_line.h"
 #include "data/models/payment.h"
 #include "data/models/rental.h"
 #include "data/models/rental_item.h"
+#include "data/models/reservation.h"
+#include "data/models/reservation_item.h"
 #include "data/models/sale.h"
 #include "data/models/sale_item.h"
 
@@ -19,6 +22,27 @@ struct RentalWithDetails {
     QList<RentalItem> items;
     QString customerName; // "Unknown" when the customer row or its name is missing
     std::optional<Invoice> invoice;
+};
+
+// A reservation with what its screens show. While it is reserved, `availability` has one
+// entry per item of its lines, in line order, for its days without its own hold (an item no
+// longer on file has none); once picked up or cancelled it is empty.
+struct ReservationWithDetails {
+    Reservation reservation;
+    QList<ReservationItem> items;
+    QString customerName; // "Unknown" when the customer row or its name is missing
+    QList<ItemAvailability> availability;
+    std::optional<LocalDateTime> pickedUpAt; // the start of the rental made at pickup
+
+    // The entry for one line's item, if it is still on file.
+    std::optional<ItemAvailability> availabilityOf(const QString& itemId) const
+    {
+        for (const ItemAvailability& a : availability) {
+            if (a.itemId == itemId)
+                return a;
+        }
+        return std::nullopt;
+    }
 };
 
 struct SaleWithDetails {

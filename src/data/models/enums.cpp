@@ -56,6 +56,11 @@ constexpr std::array<Entry<PaymentMethod>, 6> kPaymentMethod{{
     {PaymentMethod::digitalWallet, "digitalWallet", "Venmo / Cash App"},
     {PaymentMethod::other, "other", "Other"},
 }};
+constexpr std::array<Entry<ReservationStatus>, 3> kReservationStatus{{
+    {ReservationStatus::reserved, "reserved", "Reserved"},
+    {ReservationStatus::pickedUp, "pickedUp", "Picked up"},
+    {ReservationStatus::cancelled, "cancelled", "Cancelled"},
+}};
 
 template <typename E> constexpr const auto& table();
 template <> constexpr const auto& table<ItemStatus>() { return kItemStatus; }
@@ -65,6 +70,7 @@ template <> constexpr const auto& table<SaleStatus>() { return kSaleStatus; }
 template <> constexpr const auto& table<InvoiceStatus>() { return kInvoiceStatus; }
 template <> constexpr const auto& table<InvoiceSource>() { return kInvoiceSource; }
 template <> constexpr const auto& table<PaymentMethod>() { return kPaymentMethod; }
+template <> constexpr const auto& table<ReservationStatus>() { return kReservationStatus; }
 
 template <typename E> constexpr E fallback();
 template <> constexpr ItemStatus fallback() { return ItemStatus::available; }
@@ -74,6 +80,9 @@ template <> constexpr SaleStatus fallback() { return SaleStatus::completed; }
 template <> constexpr InvoiceStatus fallback() { return InvoiceStatus::draft; }
 template <> constexpr InvoiceSource fallback() { return InvoiceSource::manual; }
 template <> constexpr PaymentMethod fallback() { return PaymentMethod::cash; }
+// A name from a newer program keeps holding its items: a missed booking costs more than an
+// extra "Reserve anyway".
+template <> constexpr ReservationStatus fallback() { return ReservationStatus::reserved; }
 
 template <typename E>
 const Entry<E>& entry(E value)
@@ -128,6 +137,7 @@ TALLIMOR_ENUM_FUNCTIONS(SaleStatus)
 TALLIMOR_ENUM_FUNCTIONS(InvoiceStatus)
 TALLIMOR_ENUM_FUNCTIONS(InvoiceSource)
 TALLIMOR_ENUM_FUNCTIONS(PaymentMethod)
+TALLIMOR_ENUM_FUNCTIONS(ReservationStatus)
 #undef TALLIMOR_ENUM_FUNCTIONS
 
 QString label(ItemStatus value) { return QString::fromUtf8(entry(value).label); }
@@ -136,5 +146,6 @@ QString label(RentalStatus value) { return QString::fromUtf8(entry(value).label)
 QString label(SaleStatus value) { return QString::fromUtf8(entry(value).label); }
 QString label(InvoiceStatus value) { return QString::fromUtf8(entry(value).label); }
 QString label(PaymentMethod value) { return QString::fromUtf8(entry(value).label); }
+QString label(ReservationStatus value) { return QString::fromUtf8(entry(value).label); }
 
 } // namespace tallimor

@@ -14,6 +14,9 @@ enum class SaleStatus { completed, cancelled };
 enum class InvoiceStatus { draft, sent, partial, paid, overdue, refunded };
 enum class InvoiceSource { rental, sale, manual };
 enum class PaymentMethod { cash, card, check, bankTransfer, digitalWallet, other };
+// A reservation's stored status; overbooked, pickup today, late and missed follow from its
+// days and the clock.
+enum class ReservationStatus { reserved, pickedUp, cancelled };
 
 // Every member in declaration order: the order choice lists and filters offer them.
 template <typename E> const QList<E>& enumValues();
@@ -29,6 +32,7 @@ QString name(SaleStatus value);
 QString name(InvoiceStatus value);
 QString name(InvoiceSource value);
 QString name(PaymentMethod value);
+QString name(ReservationStatus value);
 
 QString label(ItemStatus value);
 QString label(RateUnit value);
@@ -36,5 +40,6 @@ QString label(RentalStatus value);
 QString label(SaleStatus value);
 QString label(InvoiceStatus value);
 QString label(PaymentMethod value);
+QString label(ReservationStatus value);
 
 } // namespace tallimor

@@ -11,6 +11,7 @@
 namespace tallimor {
 
 class AppDatabase;
+class Executor;
 class BillingRepository;
 class InventoryRepository;
 class SettingsRepository;
@@ -24,10 +25,17 @@ public:
                      const BillingRepository& billing, const SettingsRepository& settings)
         : m_db(database), m_inventory(inventory), m_billing(billing), m_settings(settings) {}
 
-    // Bills the rental, writes it, marks its items rented and, when asked, records the
-    // whole total as paid. The invoice number is reserved first and stays used even when
-    // the rest fails.
-    Rental checkout(const CheckoutRequest& request) const;
+    // Bills the rental, writes it, marks its items rented (an item of several units once
+    // every unit is out) and, when asked, records the whole total as paid. The invoice number
+    // is reserved first and stays used even when the rest fails. More units than are in the
+    // shop now are refused: "Only <n> of <item> are free now."; holding units reserved by
+    // others throws ShortageRefused unless allowShortage.
+    Rental checkout(const CheckoutRequest& request, bool allowShortage = false) const;
+    // A check-out of the reservation's pickup, as checkout, without its own hold; the
+    // reservation is then picked up and names the rental. "This reservation is no longer
+    // active." unless it is still reserved. Lines left off the request are not rented.
+    Rental checkoutReservation(const QString& reservationId, const CheckoutRequest& request,
+                               bool allowShortage = false) const;
     // Adds the fees to the invoice, pays the deposit refund out and takes it off the bill,
     // completes the rental and puts its items back. An unknown rental is no error; one
     // already returned or cancelled, a negative amount, or a refund above the deposit held
@@ -37,8 +45,9 @@ public:
     // Rental cancelled, invoice marked refunded with what was paid on it refunded in cash,
     // items available. Refused like a return when the rental is no longer active.
     void cancel(const QString& rentalId) const;
-    // Only the rental's due date; the invoice keeps what was billed.
-    void extendDueDate(const QString& rentalId, const QDateTime& newDueDate) const;
+    // Only the rental's due date; the invoice keeps what was billed. Running into units
+    // reserved by others throws ShortageRefused unless allowShortage.
+    void extendDueDate(const QString& rentalId, const QDateTime& newDueDate, bool allowShortage = false) const;
 
     // Earliest due date first; every status when none is given.
     QList<Rental> all(const std::optional<RentalStatus>& status = std::nullopt) const;
@@ -61,6 +70,14 @@ public:
     QList<RentalItem> itemsFor(const QString& rentalId) const;
 
 private:
+    struct Prepared;
+    // Refused amounts first, then the invoice number reserved in a transaction of its own.
+    Prepared prepare(const CheckoutRequest& request) const;
+    // The check-out's writes on the caller's open transaction, guard included; the holds of
+    // `reservationId` (the one being picked up) are left out of the guard.
+    Rental checkoutWithin(Executor& txn, const Prepared& prepared, const CheckoutRequest& request,
+                          const std::optional<QString>& reservationId, bool allowShortage) const;
+
     AppDatabase& m_db;
     const InventoryRepository& m_inventory;
     const BillingRepository& m_billing;
