@@ -8,6 +8,7 @@
 #include "features/inventory/inventory_routes.h"
 #include "features/invoices/invoice_routes.h"
 #include "features/rentals/rental_routes.h"
+#include "features/reservations/reservation_routes.h"
 #include "features/sales/sale_routes.h"
 
 namespace tallimor {
@@ -28,6 +29,7 @@ ScreenFactories appScreens(ProviderContainer& container)
     merge(screens, inventoryScreens(container));
     merge(screens, customerScreens(container));
     merge(screens, rentalScreens(container));
+    merge(screens, reservationScreens(container));
     merge(screens, invoiceScreens(container));
     merge(screens, saleScreens(container));
     merge(screens, accountScreens(container));

@@ -7,6 +7,7 @@
 #include "features/common/action_runner.h"
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
+#include "features/reservations/item_bookings_card.h"
 #include "features/scan/item_qr_payload.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"
@@ -93,6 +94,8 @@ void InventoryDetailScreen::render(const InventoryItem& item)
     if (!item.location.isEmpty())
         rows.append({QStringLiteral("Location"), item.location});
     column->addWidget(new SectionCard(QStringLiteral("Details"), makeDetailRows(rows)));
+    if (item.status != ItemStatus::sold)
+        column->addWidget(new ItemBookingsCard(container(), item, [this](const QString& location) { open(location); }));
 
     if (!item.notes.isEmpty()) {
         auto* notes = makeLabel(item.notes);

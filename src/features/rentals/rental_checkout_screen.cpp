@@ -8,7 +8,12 @@
 #include "features/common/detail_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/common/unsaved_changes.h"
+#include "features/rentals/checkout_holds.h"
 #include "features/rentals/checkout_submission.h"
+#include "features/reservations/reservation_prefill.h"
+#include "features/reservations/shortage_dialogs.h"
+#include "providers/when_finished.h"
+#include "widgets/snack_bar.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
@@ -56,17 +61,22 @@ QWidget* column(const QList<QWidget*>& widgets, int spacing = 4)
 
 } // namespace
 
-RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget* parent)
+RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, const std::optional<QString>& reservationId,
+                                           QWidget* parent)
     : QWidget(parent)
     , m_container(container)
+    , m_reservationId(reservationId)
     , m_form(Clock::now())
+    , m_holds(new CheckoutHolds(container, reservationId, this))
     , m_customer(new CustomerChoiceCard(container, CustomerChoiceCard::Shows::NameAndContact))
     , m_lines(new ItemLinesCard(container, ItemSheet::RentalCheckout, m_form.formLines(),
-                                [](const FormLines::Line& line) {
-                                    return ItemLineView{line.item.name,
-                                                        Money::format(line.unitCents) + QLatin1Char(' ')
-                                                            + label(line.item.rateUnit),
-                                                        line.quantity, std::nullopt};
+                                [this](const FormLines::Line& line) {
+                                    ItemLineView view{line.item.name,
+                                                      Money::format(line.unitCents) + QLatin1Char(' ')
+                                                          + label(line.item.rateUnit),
+                                                      line.quantity, std::nullopt};
+                                    view.maxQuantity = m_holds->freeNow(line.item.id);
+                                    return view;
                                 }))
     , m_start(new DateField(QString(), QStringLiteral("Start: ")))
     , m_due(new DateField(QString(), QStringLiteral("Due: ")))
@@ -94,7 +104,7 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     m_footer->setBusyText(QStringLiteral("Creating\u2026"));
     styleButton(m_footer->button(), ButtonKind::Filled, QStringLiteral("check"));
 
-    auto* appBar = new AppBar(QStringLiteral("New rental"));
+    auto* appBar = new AppBar(reservationId ? QStringLiteral("Check out reservation") : QStringLiteral("New rental"));
     QVBoxLayout* content = nullptr;
     QScrollArea* scroll = makeScrollingColumn(&content);
 
@@ -151,7 +161,8 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     for (FormField* field : {static_cast<FormField*>(m_units), static_cast<FormField*>(m_deposit),
                              static_cast<FormField*>(m_discount)})
         connect(field, &FormField::edited, this, &RentalCheckoutScreen::_refreshFigures);
-    connect(m_footer, &FormFooter::submitted, this, &RentalCheckoutScreen::_submit);
+    connect(m_footer, &FormFooter::submitted, this, [this] { _submit(); });
+    connect(m_holds, &CheckoutHolds::changed, m_lines, &ItemLinesCard::showLines);
 
     // An empty form keeps the deposit's "0"; items it opens with set it as any change would.
     if (m_form.lines().isEmpty())
@@ -160,6 +171,44 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
         _linesChanged();
     setDefaultButton(this, m_footer->button());
     m_changes = new UnsavedChanges(scroll->widget(), [this] { return choiceState(*m_customer, m_form.formLines()); });
+    if (m_reservationId)
+        _fillFromReservation();
+    _followHolds();
+}
+
+void RentalCheckoutScreen::_fillFromReservation()
+{
+    m_footer->button()->setEnabled(false);
+    const PrefillReaders readers = prefillReaders(m_container.providers());
+    auto future = m_container.providers().appDatabase().run(
+        [readers, id = m_reservationId](AppDatabase&) { return readPrefill(readers, id, std::nullopt); });
+    whenFinished(future, this, [this](QFuture<Prefill> done) {
+        m_footer->button()->setEnabled(true);
+        Prefill prefill;
+        try {
+            prefill = done.takeResult();
+        } catch (...) {
+            reportUnhandledError(window(), errorSentence(std::current_exception()));
+            return;
+        }
+        if (prefill.customer)
+            m_customer->setCustomer(*prefill.customer, true);
+        if (prefill.reservation) {
+            // Out from now, due back at midnight of the return day, billed the reservation's days.
+            m_form.pickDue(QDateTime(prefill.reservation->lastDay, QTime(0, 0)));
+            m_form.setUnitsText(QString::number(prefill.reservation->days()));
+            _datesChanged();
+        }
+        addPrefillLines(m_form.formLines(), prefill);
+        m_lines->showLines();
+        _linesChanged();
+        m_changes->markSaved();
+    });
+}
+
+void RentalCheckoutScreen::_followHolds()
+{
+    m_holds->follow(m_form.formLines().itemIds(), {m_form.start().date(), m_form.due().date()});
 }
 
 void RentalCheckoutScreen::requestLeave(std::function<void()> leave)
@@ -171,6 +220,7 @@ std::optional<Customer> RentalCheckoutScreen::customer() const { return m_custom
 
 void RentalCheckoutScreen::_linesChanged()
 {
+    _followHolds();
     // Every change of the lines sets the deposit to what the items ask, over anything typed.
     m_deposit->setCents(m_form.itemsDepositCents());
     _refreshFigures();
@@ -183,6 +233,7 @@ void RentalCheckoutScreen::_datesChanged()
     m_start->setValue(m_form.start());
     m_due->setValue(m_form.due());
     m_units->setText(m_form.unitsText());
+    _followHolds();
     _refreshFigures();
 }
 
@@ -199,7 +250,7 @@ void RentalCheckoutScreen::_refreshFigures()
     m_footer->setLabel(QStringLiteral("Create rental \u2022 ") + Money::format(total));
 }
 
-void RentalCheckoutScreen::_submit()
+void RentalCheckoutScreen::_submit(bool allowShortage)
 {
     if (m_runner->isBusy() || !hasCustomerAndLines(this, *m_customer, m_form.formLines()))
         return;
@@ -230,12 +281,24 @@ void RentalCheckoutScreen::_submit()
 
     Providers& providers = m_container.providers();
     m_runner->run<CheckoutOutcome>(
-        [&providers, request, customer = *m_customer->customer(), agreement = m_attachAgreement->isChecked()] {
-            return submitCheckout(providers, request, customer, agreement);
+        [&providers, request, customer = *m_customer->customer(), agreement = m_attachAgreement->isChecked(),
+         target = CheckoutTarget{m_reservationId, allowShortage}] {
+            return submitCheckout(providers, request, customer, agreement, target);
         },
         [self = QPointer<RentalCheckoutScreen>(this)](const CheckoutOutcome& outcome) {
             if (!self)
                 return;
+            if (!outcome.shortages.isEmpty()) {
+                askRentAnyway(self, outcome.shortages, [self] {
+                    if (self)
+                        self->_submit(true);
+                });
+                return;
+            }
+            if (self->m_reservationId) {
+                self->m_changes->markSaved();
+                showSnack(self, QStringLiteral("Reservation checked out."));
+            }
             Router* router = Router::of(self);
             QWidget* window = self->window();
             // The rental is stored: land on it whatever came after, and say what failed.

@@ -20,6 +20,7 @@ public:
 private:
     void render();
     void _extendDueDate();
+    void _extendTo(const QDateTime& due, bool allowShortage);
     void _cancel(qint64 paidCents);
 
     QString m_rentalId;

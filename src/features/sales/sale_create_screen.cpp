@@ -8,6 +8,7 @@
 #include "features/common/route_parameters.h"
 #include "features/common/unsaved_changes.h"
 #include "features/shared/customer_choice_card.h"
+#include "features/reservations/sale_reservation_check.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
 #include "navigation/router.h"
@@ -88,7 +89,7 @@ SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent
     connect(m_items, &ItemLinesCard::linesChanged, this, &SaleCreateScreen::_refreshFigures);
     connect(m_discount, &FormField::edited, this, &SaleCreateScreen::_refreshFigures);
     connect(m_paidNow, &SwitchRow::toggled, m_method, &QWidget::setVisible);
-    connect(m_footer, &FormFooter::submitted, this, &SaleCreateScreen::_submit);
+    connect(m_footer, &FormFooter::submitted, this, [this] { _submit(); });
     _refreshFigures();
     setDefaultButton(this, m_footer->button());
     m_changes = new UnsavedChanges(scroll->widget(), [this] { return choiceState(*m_customer, m_lines); });
@@ -114,12 +115,19 @@ void SaleCreateScreen::_refreshFigures()
     m_footer->setLabel(QStringLiteral("Complete sale \u2022 ") + Money::format(total));
 }
 
-void SaleCreateScreen::_submit()
+void SaleCreateScreen::_submit(bool reservedAsked)
 {
     if (m_runner->isBusy() || !hasCustomerAndLines(this, *m_customer, m_lines))
         return;
     if (!m_discount->check()) {
         focusFirstError({m_discount});
+        return;
+    }
+    if (!reservedAsked) {
+        sellUnlessReserved(this, m_container, m_lines.itemIds(), [self = QPointer<SaleCreateScreen>(this)] {
+            if (self)
+                self->_submit(true);
+        });
         return;
     }
     SaleRequest request;

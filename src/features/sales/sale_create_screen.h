@@ -39,7 +39,8 @@ public:
 
 private:
     void _refreshFigures();
-    void _submit();
+    // Asks first when an item is reserved, unless that was asked already.
+    void _submit(bool reservedAsked = false);
 
     ProviderContainer& m_container;
     const QDateTime m_saleDate;
