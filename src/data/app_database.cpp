@@ -183,6 +183,7 @@ void AppDatabase::prepareSchema()
         schema::migrate(transaction, stored, kSchemaVersion);
     schema::ensureAddedColumns(transaction);
     schema::ensureListingIndexes(transaction);
+    schema::ensureBookingTables(transaction);
     if (stored != kSchemaVersion)
         transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     transaction.commit();

@@ -73,6 +73,7 @@ void rebuildIndexes(Executor& executor)
             executor.execute(statement);
     }
     schema::ensureListingIndexes(executor);
+    schema::ensureBookingTables(executor);
     search_index::rebuild(executor);
 }
 

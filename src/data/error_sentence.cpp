@@ -19,10 +19,10 @@ QString inUseSentence(HeldRecord subject)
 {
     switch (subject) {
     case HeldRecord::Item:
-        return QStringLiteral("This item has rentals, sales or invoices on file, so it cannot be deleted. "
+        return QStringLiteral("This item has rentals, reservations, sales or invoices on file, so it cannot be deleted. "
                               "Mark it unavailable instead.");
     case HeldRecord::Customer:
-        return QStringLiteral("This customer has rentals, sales, invoices or agreements on file, so they cannot be deleted. "
+        return QStringLiteral("This customer has rentals, reservations, sales, invoices or agreements on file, so they cannot be deleted. "
                               "Keep them and edit their details instead.");
     case HeldRecord::Record:
         break;

@@ -286,6 +286,49 @@ void ensureListingIndexes(Executor& executor)
         executor.execute(statement);
 }
 
+const QStringList& bookingStatements()
+{
+    static const QStringList statements{
+        // Days as "YYYY-MM-DD": fixed width, so they compare as text, and no daylight-saving
+        // hour. The foreign keys have no cascade: an item or customer a booking names cannot
+        // be deleted, so no booking is ever lost without a word.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS reservations ("
+                       "id TEXT PRIMARY KEY, "
+                       "customer_id TEXT NOT NULL REFERENCES customers(id), "
+                       "status TEXT NOT NULL DEFAULT 'reserved', "
+                       "first_day TEXT NOT NULL, "
+                       "last_day TEXT NOT NULL, "
+                       "rental_id TEXT REFERENCES rentals(id), "
+                       "overbooked INTEGER NOT NULL DEFAULT 0, "
+                       "notes TEXT NOT NULL DEFAULT '', "
+                       "created_at TEXT NOT NULL, "
+                       "updated_at TEXT NOT NULL, "
+                       "CHECK (last_day >= first_day))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS reservation_items ("
+                       "id TEXT PRIMARY KEY, "
+                       "reservation_id TEXT NOT NULL REFERENCES reservations(id) ON DELETE CASCADE, "
+                       "item_id TEXT NOT NULL REFERENCES inventory_items(id), "
+                       "item_name TEXT NOT NULL, "
+                       "quantity INTEGER NOT NULL DEFAULT 1 CHECK (quantity >= 1))"),
+        // The holds of some days: the reservations still reserved whose days reach them.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservations_holding ON reservations(status, first_day, last_day)"),
+        // The list's tabs walk pickup days, a page at a time.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservations_days ON reservations(first_day, id)"),
+        // What a customer's delete checks, and an item's holds found from its lines.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservations_customer ON reservations(customer_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_items_item "
+                       "ON reservation_items(item_id, reservation_id, quantity)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_items_reservation ON reservation_items(reservation_id)"),
+    };
+    return statements;
+}
+
+void ensureBookingTables(Executor& executor)
+{
+    for (const QString& statement : bookingStatements())
+        executor.execute(statement);
+}
+
 void ensureAddedColumns(Executor& executor)
 {
     // Nullable and added at the end: an earlier program reads and writes the table by

@@ -23,6 +23,12 @@ void migrate(Executor& executor, int oldVersion, int newVersion);
 // on, so the stored version stays as it is.
 const QStringList& listingIndexStatements();
 void ensureListingIndexes(Executor& executor);
+// Reservations and their lines with the indexes the booking check reads through, created
+// when missing at every open of a file of this version or older, after the listing indexes.
+// An earlier program ignores them and keeps opening, backing up and restoring the file, so
+// the stored version stays as it is.
+const QStringList& bookingStatements();
+void ensureBookingTables(Executor& executor);
 // Columns added since version 2 without changing it, added when missing at every open:
 // the tax rate an invoice was issued at.
 void ensureAddedColumns(Executor& executor);

@@ -76,7 +76,9 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "index:idx_invoices_asking_nothing", "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",
         "index:idx_payments_invoice_paid", "index:idx_signed_agreements_rental", "index:idx_rentals_customer",
         "index:idx_sales_customer", "index:idx_sale_items_item", "index:idx_item_status_history_item",
-        "index:idx_signed_agreements_customer", "table:inventory_items_search", "table:inventory_items_search_data",
+        "index:idx_signed_agreements_customer", "table:reservations", "table:reservation_items",
+        "index:idx_reservations_holding", "index:idx_reservations_days", "index:idx_reservations_customer",
+        "index:idx_reservation_items_item", "index:idx_reservation_items_reservation", "table:inventory_items_search", "table:inventory_items_search_data",
         "table:inventory_items_search_idx", "table:inventory_items_search_content", "table:inventory_items_search_docsize",
         "table:inventory_items_search_config", "table:inventory_items_search_changes", "trigger:inventory_items_search_insert",
         "trigger:inventory_items_search_update", "trigger:inventory_items_search_delete", "table:customers_search",
@@ -175,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(Tables, SchemaColumns, ::testing::Values(
         "is_default INTEGER 1 0 0;updated_at TEXT 1 - 0"},
     ColumnCase{"signed_agreements", "id TEXT 0 - 1;rental_id TEXT 1 - 0;customer_id TEXT 1 - 0;template_id TEXT 1 '' 0;"
         "template_name TEXT 1 '' 0;template_version INTEGER 1 1 0;filled_body TEXT 1 '' 0;signer_name TEXT 1 '' 0;"
-        "signature_png_path TEXT 1 '' 0;signed_at TEXT 0 - 0;created_at TEXT 1 - 0"}));
+        "signature_png_path TEXT 1 '' 0;signed_at TEXT 0 - 0;created_at TEXT 1 - 0"},
+    ColumnCase{"reservations", "id TEXT 0 - 1;customer_id TEXT 1 - 0;status TEXT 1 'reserved' 0;first_day TEXT 1 - 0;"
+        "last_day TEXT 1 - 0;rental_id TEXT 0 - 0;overbooked INTEGER 1 0 0;notes TEXT 1 '' 0;created_at TEXT 1 - 0;"
+        "updated_at TEXT 1 - 0"},
+    ColumnCase{"reservation_items", "id TEXT 0 - 1;reservation_id TEXT 1 - 0;item_id TEXT 1 - 0;item_name TEXT 1 - 0;"
+        "quantity INTEGER 1 1 0"}));
 
 TEST(Schema, ForeignKeysAndIndexes)
 {
@@ -191,6 +198,8 @@ TEST(Schema, ForeignKeysAndIndexes)
         {"sales", "invoice_id>invoices.id NO ACTION,customer_id>customers.id NO ACTION"},
         {"sale_items", "item_id>inventory_items.id NO ACTION,sale_id>sales.id CASCADE"},
         {"signed_agreements", "customer_id>customers.id NO ACTION,rental_id>rentals.id CASCADE"},
+        {"reservations", "rental_id>rentals.id NO ACTION,customer_id>customers.id NO ACTION"},
+        {"reservation_items", "item_id>inventory_items.id NO ACTION,reservation_id>reservations.id CASCADE"},
     };
     for (const auto& c : cases) {
         QStringList keys;
@@ -263,6 +272,64 @@ TEST(Schema, VersionOneGainsAuthSessionAndNothingElse)
     EXPECT_EQ(db->rawQuery(QStringLiteral("SELECT business_name FROM business_profile")).value(0).value("business_name").toString(),
               QStringLiteral("Old Shop"));
     EXPECT_EQ(db->rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM agreement_templates")).value(0).value("n").toInt(), 1);
+}
+
+// A shop written before bookings existed gains their tables and indexes at its next open and
+// keeps its version, so an earlier program still opens it; the tables' own rules hold.
+TEST(Schema, AVersionTwoFileWithoutBookingsGainsThemAndStaysVersionTwo)
+{
+    QTemporaryDir dir;
+    {
+        auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+        db->execute(QStringLiteral("DROP TABLE reservation_items"));
+        db->execute(QStringLiteral("DROP TABLE reservations"));
+    }
+    QMap<QString, QString> before;
+    {
+        auto probe = AppDatabase::openAt(fileIn(dir) + QStringLiteral(".probe"), AppDatabase::Mode::Inline);
+        probe->execute(QStringLiteral("ATTACH DATABASE ? AS old"), {fileIn(dir)});
+        for (const Row& row : probe->rawQuery(QStringLiteral("SELECT name, sql FROM old.sqlite_master WHERE name NOT LIKE 'sqlite_%'")))
+            before.insert(row.value("name").toString(), row.value("sql").toString());
+        probe->execute(QStringLiteral("DETACH DATABASE old"));
+    }
+    ASSERT_FALSE(before.contains(QStringLiteral("reservations")));
+
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    EXPECT_EQ(storedVersion(*db), 2);
+    QMap<QString, QString> after = schemaOf(*db);
+    QStringList added;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()))
+            added << it.key();
+        else
+            EXPECT_EQ(it.value(), before.value(it.key())) << qPrintable(it.key());
+    }
+    added.sort();
+    EXPECT_EQ(added, QStringList({"idx_reservation_items_item", "idx_reservation_items_reservation",
+                                  "idx_reservations_customer", "idx_reservations_days", "idx_reservations_holding",
+                                  "reservation_items", "reservations"}));
+
+    db->execute(QStringLiteral("INSERT INTO customers (id, name, created_at) VALUES ('c1', 'Ada', '2025-01-01')"));
+    const QString reservation = QStringLiteral(
+        "INSERT INTO reservations (id, customer_id, first_day, last_day, created_at, updated_at) "
+        "VALUES (?, 'c1', ?, ?, '2025-01-01', '2025-01-01')");
+    EXPECT_THROW(db->execute(reservation, {QStringLiteral("r0"), QStringLiteral("2025-03-02"), QStringLiteral("2025-03-01")}),
+                 DatabaseError)
+        << "a return day before the pickup day";
+    db->execute(reservation, {QStringLiteral("r1"), QStringLiteral("2025-03-01"), QStringLiteral("2025-03-01")});
+    const Row stored = db->rawQuery(QStringLiteral("SELECT status, overbooked FROM reservations")).value(0);
+    EXPECT_EQ(stored.value("status").toString(), QStringLiteral("reserved"));
+    EXPECT_EQ(stored.value("overbooked").toInt(), 0);
+    db->execute(QStringLiteral("INSERT INTO inventory_items (id, name, created_at, updated_at) VALUES ('t1', 'Tent', 'x', 'x')"));
+    EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO reservation_items (id, reservation_id, item_id, item_name, quantity) "
+                                            "VALUES ('l0', 'r1', 't1', 'Tent', 0)")),
+                 DatabaseError)
+        << "a quantity below 1";
+    db->execute(QStringLiteral("INSERT INTO reservation_items (id, reservation_id, item_id, item_name) VALUES ('l1', 'r1', 't1', 'Tent')"));
+    EXPECT_THROW(db->execute(QStringLiteral("DELETE FROM inventory_items WHERE id = 't1'")), DatabaseError);
+    EXPECT_THROW(db->execute(QStringLiteral("DELETE FROM customers WHERE id = 'c1'")), DatabaseError);
+    db->execute(QStringLiteral("DELETE FROM reservations WHERE id = 'r1'"));
+    EXPECT_TRUE(db->rawQuery(QStringLiteral("SELECT * FROM reservation_items")).isEmpty()) << "lines go with their reservation";
 }
 
 TEST(Schema, CurrentAndNewerFilesOpenUnchanged)

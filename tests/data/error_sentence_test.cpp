@@ -39,7 +39,7 @@ TEST(ErrorSentence, EachResultCodeSaysWhatHappenedInPlainWords)
         QString says;
     } cases[] = {
         {SQLITE_CONSTRAINT_FOREIGNKEY, HeldRecord::Item, QStringLiteral("Mark it unavailable instead.")},
-        {SQLITE_CONSTRAINT_FOREIGNKEY, HeldRecord::Customer, QStringLiteral("This customer has rentals, sales, invoices or agreements")},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, HeldRecord::Customer, QStringLiteral("This customer has rentals, reservations, sales, invoices or agreements")},
         {SQLITE_CONSTRAINT_FOREIGNKEY, HeldRecord::Record, QStringLiteral("Other records still refer to this one")},
         {SQLITE_BUSY, HeldRecord::Item, QStringLiteral("busy")},
         {SQLITE_BUSY_SNAPSHOT, HeldRecord::Record, QStringLiteral("busy")},

@@ -39,10 +39,23 @@ protected:
     ScopedFixedClock clock{localTime(2025, 5, 3, 10, 0)};
     Customer customer = seedCustomer(db, QStringLiteral("Ann Lee"));
     InventoryItem alpha = seedItem(db, QStringLiteral("Alpha"));
-    InventoryItem beta = seedItem(db, QStringLiteral("Beta"));
+    // Two units: units are counted, so renting two takes both.
+    InventoryItem beta = withUnits(seedItem(db, QStringLiteral("Beta")), 2);
 
-    // Alpha and Beta back on the shelf, to be rented again by the next case.
-    void restock() { db.execute(QStringLiteral("UPDATE inventory_items SET status = 'available'")); }
+    InventoryItem withUnits(InventoryItem item, qint64 units)
+    {
+        db.update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), units}}, QStringLiteral("id = ?"), {item.id});
+        item.quantity = units;
+        return item;
+    }
+
+    // Alpha and Beta back on the shelf, to be rented again by the next case: units out are
+    // counted from the rentals still active, so those end too.
+    void restock()
+    {
+        db.execute(QStringLiteral("UPDATE rentals SET status = 'completed' WHERE status = 'active'"));
+        db.execute(QStringLiteral("UPDATE inventory_items SET status = 'available'"));
+    }
 
     // Alpha once at 1500 and Beta twice at 1000, per day, for 3 days with a 5000 deposit.
     CheckoutRequest alphaAndBeta() const

@@ -695,7 +695,7 @@ TEST_F(CustomerScreens, DeleteTheDatabaseRefusesKeepsTheCustomerAndSaysWhy)
     ASSERT_TRUE(screen);
     pressDelete(screen, QStringLiteral("Delete"));
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_EQ(snackText(), QStringLiteral("This customer has rentals, sales, invoices or agreements on file, so they "
+    EXPECT_EQ(snackText(), QStringLiteral("This customer has rentals, reservations, sales, invoices or agreements on file, so they "
                                           "cannot be deleted. Keep them and edit their details instead."));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(customerExists(customer.id));

@@ -366,7 +366,7 @@ TEST_F(InventoryScreens, DeleteAsksThenRemovesOrReportsTheRefusal)
 
     auto* screen = deleteAndConfirm(rentedOut);
     ASSERT_TRUE(spinUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_EQ(snackText(), QStringLiteral("This item has rentals, sales or invoices on file, so it cannot be deleted. "
+    EXPECT_EQ(snackText(), QStringLiteral("This item has rentals, reservations, sales or invoices on file, so it cannot be deleted. "
                                           "Mark it unavailable instead."));
     EXPECT_EQ(router->currentPage(), screen);
     EXPECT_TRUE(onDatabase([rentedOut](AppDatabase& db) { return InventoryRepository(db).byId(rentedOut.id); }).has_value());

@@ -6,6 +6,7 @@
 #include "data/models/availability.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -23,6 +24,20 @@ struct Excluded {
 // it, and its warnings, as they stand on `today`. Items no longer on file are left out.
 QList<ItemAvailability> check(Executor& executor, const std::optional<QStringList>& itemIds,
                               const DayStretch& stretch, const Excluded& excluded, const QDate& today);
+
+// One item a write asks for.
+struct Want {
+    QString itemId;
+    qint64 quantity = 1;
+};
+// The item ids of the wants, each once, in order.
+QStringList idsOf(const QList<Want>& wants);
+// Each item wanted by several lines counts their sum.
+QHash<QString, qint64> wanted(const QList<Want>& wants);
+// The items of `availability` with fewer free units than wanted.
+QList<ItemAvailability> shortages(const QList<ItemAvailability>& availability, const QList<Want>& wants);
+// Throws ShortageRefused with the short items unless allowShortage; answers whether any is short.
+bool requireEnough(const QList<ItemAvailability>& availability, const QList<Want>& wants, bool allowShortage);
 
 // `count` days of one item from `firstDay`, each as a one-day stretch.
 QList<ItemDay> days(Executor& executor, const QString& itemId, const QDate& firstDay, int count,

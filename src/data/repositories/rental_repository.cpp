@@ -10,14 +10,17 @@
 #include "data/models/invoice_line.h"
 #include "data/models/row_reader.h"
 #include "data/repositories/billing_repository.h"
+#include "data/repositories/booking.h"
 #include "data/repositories/checkout_steps.h"
 #include "data/repositories/draft_line.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/refused_change.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/reservation_steps.h"
 #include "data/repositories/settings_repository.h"
 #include "data/transaction.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace tallimor {
@@ -118,14 +121,41 @@ void requireSoundReturn(const ReturnRequest& request, const Rental& rental, std:
         throw RefusedChange(refusal);
 }
 
-// Checked inside the check-out's own transaction: no other writer, not even another copy of
-// the program, can rent, sell or retire the item between this read and the write.
-void requireAvailable(const InventoryRepository& inventory, const CheckoutLine& line, Executor& txn)
+QDate dayOf(const QDateTime& value) { return value.date(); }
+
+// Checked inside the check-out's own transaction, after it has locked the shop's file: no
+// other writer, not even another copy of the program, can rent, sell, retire or reserve the
+// item between this read and the write. Units in the shop are counted from the rentals
+// still out, never read from the status; units reserved by others may be taken when the
+// owner says so, units not in the shop never. Answers the units out before this check-out.
+QHash<QString, ItemAvailability> requireRentable(Executor& txn, const CheckoutRequest& request,
+                                                 const std::optional<QString>& reservationId, bool allowShortage)
 {
-    const std::optional<InventoryItem> item = inventory.byId(line.itemId, &txn);
-    if (item && item->status == ItemStatus::available)
-        return;
-    throw RefusedChange(steps::noLongerAvailable(line.itemName, item ? std::optional(item->status) : std::nullopt));
+    QList<booking::Want> wants;
+    for (const CheckoutLine& line : request.lines)
+        wants << booking::Want{line.itemId, line.quantity};
+    const QDate first = dayOf(request.startDate);
+    const DayStretch stretch{first, std::max(first, dayOf(request.dueDate))};
+    const QList<ItemAvailability> availability =
+        booking::check(txn, booking::idsOf(wants), stretch, {reservationId, std::nullopt}, Clock::now().date());
+    QHash<QString, ItemAvailability> byItem;
+    for (const ItemAvailability& item : availability)
+        byItem.insert(item.itemId, item);
+    const QHash<QString, qint64> total = booking::wanted(wants);
+    for (const CheckoutLine& line : request.lines) {
+        const auto found = byItem.constFind(line.itemId);
+        if (found == byItem.constEnd())
+            throw RefusedChange(steps::noLongerAvailable(line.itemName, std::nullopt));
+        const ItemAvailability& item = *found;
+        const bool rentable = item.status == ItemStatus::available
+            || (item.status == ItemStatus::rented && item.freeNow() > 0);
+        if (!rentable)
+            throw RefusedChange(steps::noLongerAvailable(line.itemName, item.status));
+        if (total.value(line.itemId) > item.freeNow())
+            throw RefusedChange(QStringLiteral("Only %1 of %2 are free now.").arg(item.freeNow()).arg(line.itemName));
+    }
+    booking::requireEnough(availability, wants, allowShortage);
+    return byItem;
 }
 
 // The refund goes out as a refund payment, and the deposit it gives back leaves the bill
@@ -154,24 +184,36 @@ void setItemsStatus(Executor& txn, const InventoryRepository& inventory, const Q
 
 } // namespace
 
-Rental RentalRepository::checkout(const CheckoutRequest& request, bool allowShortage) const
+struct RentalRepository::Prepared {
+    qint64 units = 1;
+    BusinessProfile profile;
+    QString number;
+    QString rentalId;
+};
+
+RentalRepository::Prepared RentalRepository::prepare(const CheckoutRequest& request) const
 {
-    Q_ASSERT(m_db.isOnDatabaseThread());
-    const qint64 units = request.units > 0 ? request.units : 1;
-    const BusinessProfile profile = m_settings.get();
+    Prepared prepared;
+    prepared.units = request.units > 0 ? request.units : 1;
+    prepared.profile = m_settings.get();
     // Amounts, counts and the tax rate are refused before anything is written, the
     // invoice number included.
-    BillingRepository::computeTotals(checkoutInvoiceLines(request, units), request.discountCents, profile.taxRateBps);
+    BillingRepository::computeTotals(checkoutInvoiceLines(request, prepared.units), request.discountCents,
+                                     prepared.profile.taxRateBps);
     // Reserved in a transaction of its own, so a failed check-out leaves a gap.
-    const QString number = m_settings.nextInvoiceNumber();
-    const QString rentalId = newId();
+    prepared.number = m_settings.nextInvoiceNumber();
+    prepared.rentalId = newId();
+    return prepared;
+}
 
-    Transaction txn(m_db);
-    for (const CheckoutLine& line : request.lines)
-        requireAvailable(m_inventory, line, txn);
+Rental RentalRepository::checkoutWithin(Executor& txn, const Prepared& prepared, const CheckoutRequest& request,
+                                        const std::optional<QString>& reservationId, bool allowShortage) const
+{
+    const QHash<QString, ItemAvailability> before = requireRentable(txn, request, reservationId, allowShortage);
+    const QString& rentalId = prepared.rentalId;
     const Invoice invoice = m_billing.createInvoice(
-        steps::invoiceFor(profile, number, InvoiceSource::rental, rentalId, request.customerId, request.discountCents,
-                          request.dueDate, checkoutInvoiceLines(request, units)),
+        steps::invoiceFor(prepared.profile, prepared.number, InvoiceSource::rental, rentalId, request.customerId,
+                          request.discountCents, request.dueDate, checkoutInvoiceLines(request, prepared.units)),
         txn);
 
     Rental rental;
@@ -186,15 +228,47 @@ Rental RentalRepository::checkout(const CheckoutRequest& request, bool allowShor
     rental.createdAt = Clock::now();
     txn.insert(kRentals, rental.toMap());
 
+    QHash<QString, qint64> out;
+    for (const CheckoutLine& line : request.lines) {
+        const RentalItem item{newId(), rentalId, line.itemId, line.itemName, line.quantity, line.rateCents, line.rateUnit,
+                              prepared.units};
+        txn.insert(kRentalItems, item.toMap());
+        out[line.itemId] += line.quantity;
+    }
+    // Rented once no unit is left in the shop; while one is, the item stays available.
     const QString reason = QStringLiteral("Rental ") + rentalId;
     for (const CheckoutLine& line : request.lines) {
-        const RentalItem item{newId(), rentalId, line.itemId, line.itemName, line.quantity, line.rateCents, line.rateUnit, units};
-        txn.insert(kRentalItems, item.toMap());
-        m_inventory.setStatus(line.itemId, ItemStatus::rented, reason, &txn);
+        const ItemAvailability& item = before[line.itemId];
+        if (out.contains(line.itemId) && item.outNow + out.take(line.itemId) >= item.units)
+            m_inventory.setStatus(line.itemId, ItemStatus::rented, reason, &txn);
     }
 
     if (request.paidNow)
         steps::payInFull(txn, m_billing, invoice, PaymentMethod::cash, QStringLiteral("Paid at checkout"));
+    return rental;
+}
+
+Rental RentalRepository::checkout(const CheckoutRequest& request, bool allowShortage) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    const Prepared prepared = prepare(request);
+    Transaction txn(m_db);
+    const Rental rental = checkoutWithin(txn, prepared, request, std::nullopt, allowShortage);
+    txn.commit();
+    return rental;
+}
+
+Rental RentalRepository::checkoutReservation(const QString& reservationId, const CheckoutRequest& request,
+                                             bool allowShortage) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    const Prepared prepared = prepare(request);
+    Transaction txn(m_db);
+    const std::optional<Reservation> reservation = reservation_steps::find(txn, reservationId);
+    if (!reservation || reservation->status != ReservationStatus::reserved)
+        throw RefusedChange(QStringLiteral("This reservation is no longer active."));
+    const Rental rental = checkoutWithin(txn, prepared, request, reservation->id, allowShortage);
+    reservation_steps::markPickedUp(txn, reservation->id, rental.id);
     txn.commit();
     return rental;
 }
@@ -263,7 +337,22 @@ void RentalRepository::cancel(const QString& rentalId) const
 void RentalRepository::extendDueDate(const QString& rentalId, const QDateTime& newDueDate, bool allowShortage) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    m_db.update(kRentals, {{QStringLiteral("due_date"), dates::toIso(newDueDate)}}, QStringLiteral("id = ?"), {rentalId});
+    Transaction txn(m_db);
+    const std::optional<Rental> rental = findRental(txn, rentalId);
+    if (!rental)
+        return;
+    // The same units stay out longer: only the days added can meet others' holds.
+    const QDate oldDue = rental->dueDate.date();
+    if (rental->status == RentalStatus::active && newDueDate.date() > oldDue) {
+        QList<booking::Want> wants;
+        for (const RentalItem& line : linesOf(txn, rental->id))
+            wants << booking::Want{line.itemId, line.quantity};
+        const QList<ItemAvailability> availability = booking::check(
+            txn, booking::idsOf(wants), {oldDue, newDueDate.date()}, {std::nullopt, rental->id}, Clock::now().date());
+        booking::requireEnough(availability, wants, allowShortage);
+    }
+    txn.update(kRentals, {{QStringLiteral("due_date"), dates::toIso(newDueDate)}}, QStringLiteral("id = ?"), {rentalId});
+    txn.commit();
 }
 
 QList<Rental> RentalRepository::all(const std::optional<RentalStatus>& status) const

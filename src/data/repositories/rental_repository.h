@@ -11,6 +11,7 @@
 namespace tallimor {
 
 class AppDatabase;
+class Executor;
 class BillingRepository;
 class InventoryRepository;
 class SettingsRepository;
@@ -69,6 +70,14 @@ public:
     QList<RentalItem> itemsFor(const QString& rentalId) const;
 
 private:
+    struct Prepared;
+    // Refused amounts first, then the invoice number reserved in a transaction of its own.
+    Prepared prepare(const CheckoutRequest& request) const;
+    // The check-out's writes on the caller's open transaction, guard included; the holds of
+    // `reservationId` (the one being picked up) are left out of the guard.
+    Rental checkoutWithin(Executor& txn, const Prepared& prepared, const CheckoutRequest& request,
+                          const std::optional<QString>& reservationId, bool allowShortage) const;
+
     AppDatabase& m_db;
     const InventoryRepository& m_inventory;
     const BillingRepository& m_billing;

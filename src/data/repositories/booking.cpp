@@ -1,0 +1,283 @@
+#include "data/repositories/booking.h"
+
+#include "data/repositories/day_rule.h"
+#include "data/repositories/shortage_refused.h"
+
+#include <QHash>
+#include <algorithm>
+#include <tuple>
+
+namespace tallimor::booking {
+namespace {
+
+struct ItemFacts {
+    QString id;
+    QString name;
+    qint64 units = 1;
+    ItemStatus status = ItemStatus::available;
+};
+
+// "?, ?, ?" for an IN list, with the ids appended to `args`.
+QString placeholders(const QStringList& ids, QVariantList& args)
+{
+    QStringList marks;
+    for (const QString& id : ids) {
+        marks << QStringLiteral("?");
+        args << id;
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
+QDate dayOf(const QString& text)
+{
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QList<ItemFacts> readItems(Executor& executor, const std::optional<QStringList>& itemIds)
+{
+    QVariantList args;
+    QString sql = QStringLiteral("SELECT id, name, quantity, status FROM inventory_items");
+    if (itemIds)
+        sql += QStringLiteral(" WHERE id IN (%1)").arg(placeholders(*itemIds, args));
+    else
+        sql += QStringLiteral(" ORDER BY name COLLATE NOCASE, id");
+    QList<ItemFacts> items;
+    executor.forEachResult(sql, args, [&](const ResultRow& row) {
+        ItemFacts item;
+        item.id = row.text(0);
+        item.name = row.text(1);
+        item.units = row.kind(2) == ResultRow::Kind::Integer ? std::max<qint64>(row.integer(2), 1) : 1;
+        item.status = enumFromName<ItemStatus>(row.utf8(3));
+        items << item;
+    });
+    if (!itemIds)
+        return items;
+    // In the order asked, each item once.
+    QList<ItemFacts> ordered;
+    for (const QString& id : *itemIds) {
+        const auto found = std::find_if(items.begin(), items.end(), [&id](const ItemFacts& f) { return f.id == id; });
+        if (found != items.end() && std::none_of(ordered.begin(), ordered.end(), [&id](const ItemFacts& f) { return f.id == id; }))
+            ordered << *found;
+    }
+    return ordered;
+}
+
+// Holds of reservations still reserved whose days reach the stretch (coarse by days; the
+// half-day rule decides later). A reservation whose return day has passed holds nothing.
+void readReservationHolds(Executor& executor, const std::optional<QStringList>& itemIds, const DayStretch& stretch,
+                          const Excluded& excluded, const QDate& today, QHash<QString, QList<Hold>>& holds)
+{
+    QVariantList args{stretch.last.toString(Qt::ISODate), std::max(stretch.first, today).toString(Qt::ISODate),
+                      excluded.reservationId.value_or(QString())};
+    QString items;
+    if (itemIds) {
+        // Numbered, so both branches bind the same ids.
+        QStringList marks;
+        for (const QString& id : *itemIds) {
+            args << id;
+            marks << QStringLiteral("?%1").arg(args.size());
+        }
+        items = QStringLiteral(" AND li.item_id IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    // A status name from a newer program reads as reserved and so holds too; such rows are
+    // rare, so their own branch may walk the days' index.
+    const QString branch = QStringLiteral(
+        "SELECT li.item_id, li.quantity, r.id, r.first_day, r.last_day, COALESCE(c.name, 'Unknown') AS customer_name "
+        "FROM reservations r JOIN reservation_items li ON li.reservation_id = r.id "
+        "LEFT JOIN customers c ON c.id = r.customer_id "
+        "WHERE %1 AND r.first_day <= ?1 AND r.last_day >= ?2 AND r.id <> ?3");
+    const QString sql = branch.arg(QStringLiteral("r.status = 'reserved'")) + items + QStringLiteral(" UNION ALL ")
+        + branch.arg(QStringLiteral("r.status NOT IN ('reserved', 'pickedUp', 'cancelled')")) + items;
+    executor.forEachResult(sql, args, [&](const ResultRow& row) {
+        Hold hold;
+        hold.source = HoldSource::reservation;
+        hold.itemId = row.text(0);
+        hold.quantity = row.kind(1) == ResultRow::Kind::Integer ? row.integer(1) : 1;
+        hold.holderId = row.text(2);
+        hold.firstDay = dayOf(row.text(3));
+        hold.lastDay = dayOf(row.text(4));
+        hold.dueDay = hold.lastDay;
+        hold.customerName = row.text(5);
+        if (hold.firstDay.isValid() && hold.lastDay.isValid())
+            holds[hold.itemId] << hold;
+    });
+}
+
+// Every line of an active rental: what is out now, and from the day it went out to its due
+// day, or to today while it is overdue, what it holds.
+void readRentalHolds(Executor& executor, const std::optional<QStringList>& itemIds, const QDate& today,
+                     QHash<QString, QList<Hold>>& holds)
+{
+    QVariantList args;
+    QString sql = QStringLiteral(
+        "SELECT ri.item_id, ri.quantity, r.id, substr(r.start_date, 1, 10), substr(r.due_date, 1, 10), "
+        "COALESCE(c.name, 'Unknown') AS customer_name "
+        "FROM rentals r JOIN rental_items ri ON ri.rental_id = r.id "
+        "LEFT JOIN customers c ON c.id = r.customer_id "
+        "WHERE r.status = 'active'");
+    if (itemIds)
+        sql += QStringLiteral(" AND ri.item_id IN (%1)").arg(placeholders(*itemIds, args));
+    executor.forEachResult(sql, args, [&](const ResultRow& row) {
+        Hold hold;
+        hold.source = HoldSource::rental;
+        hold.itemId = row.text(0);
+        hold.quantity = row.kind(1) == ResultRow::Kind::Integer ? row.integer(1) : 1;
+        hold.holderId = row.text(2);
+        const QDate start = dayOf(row.text(3));
+        const QDate due = dayOf(row.text(4));
+        // A rental whose dates cannot be read is still out: it holds from today.
+        hold.firstDay = start.isValid() ? start : today;
+        hold.dueDay = due.isValid() ? due : today;
+        hold.overdue = hold.dueDay < today;
+        hold.lastDay = std::max({hold.dueDay, today, hold.firstDay});
+        hold.customerName = row.text(5);
+        holds[hold.itemId] << hold;
+    });
+}
+
+bool earlier(const Hold& a, const Hold& b)
+{
+    return std::tie(a.firstDay, a.lastDay, a.holderId) < std::tie(b.firstDay, b.lastDay, b.holderId);
+}
+
+ItemAvailability assess(const ItemFacts& item, const QList<Hold>& all, const DayStretch& stretch,
+                        const Excluded& excluded)
+{
+    ItemAvailability result;
+    result.itemId = item.id;
+    result.itemName = item.name;
+    result.status = item.status;
+    result.units = item.units;
+    QList<Hold> counted;
+    for (const Hold& hold : all) {
+        if (hold.source == HoldSource::rental) {
+            result.outNow += hold.quantity;
+            if (hold.overdue && (!result.overdueSince || hold.dueDay < *result.overdueSince))
+                result.overdueSince = hold.dueDay;
+            if (excluded.rentalId && hold.holderId == *excluded.rentalId)
+                continue;
+        }
+        switch (meet({hold.firstDay, hold.lastDay}, stretch)) {
+        case Meeting::clash:
+            result.clashes << hold;
+            counted << hold;
+            break;
+        case Meeting::touch:
+            result.touches << hold;
+            break;
+        case Meeting::apart:
+            break;
+        }
+    }
+    std::sort(result.clashes.begin(), result.clashes.end(), earlier);
+    std::sort(result.touches.begin(), result.touches.end(), earlier);
+    const Peak most = peak(counted, stretch);
+    result.free = std::max<qint64>(item.units - most.held, 0);
+    result.tightestDay = most.day;
+
+    switch (item.status) {
+    case ItemStatus::sold:
+        result.warnings << AvailabilityWarning::sold;
+        break;
+    case ItemStatus::unavailable:
+        result.warnings << AvailabilityWarning::inRepair;
+        break;
+    case ItemStatus::forSale:
+        result.warnings << AvailabilityWarning::forSale;
+        break;
+    case ItemStatus::available:
+    case ItemStatus::rented:
+        break;
+    }
+    if (result.overdueSince)
+        result.warnings << AvailabilityWarning::stillOutOverdue;
+    return result;
+}
+
+} // namespace
+
+QList<ItemAvailability> check(Executor& executor, const std::optional<QStringList>& itemIds,
+                              const DayStretch& stretch, const Excluded& excluded, const QDate& today)
+{
+    if (itemIds && itemIds->isEmpty())
+        return {};
+    const QList<ItemFacts> items = readItems(executor, itemIds);
+    QHash<QString, QList<Hold>> holds;
+    readReservationHolds(executor, itemIds, stretch, excluded, today, holds);
+    readRentalHolds(executor, itemIds, today, holds);
+    QList<ItemAvailability> result;
+    result.reserve(items.size());
+    for (const ItemFacts& item : items)
+        result << assess(item, holds.value(item.id), stretch, excluded);
+    return result;
+}
+
+QHash<QString, qint64> wanted(const QList<Want>& wants)
+{
+    QHash<QString, qint64> total;
+    for (const Want& want : wants)
+        total[want.itemId] += want.quantity;
+    return total;
+}
+
+QList<ItemAvailability> shortages(const QList<ItemAvailability>& availability, const QList<Want>& wants)
+{
+    const QHash<QString, qint64> total = wanted(wants);
+    QList<ItemAvailability> result;
+    for (const ItemAvailability& item : availability) {
+        if (!item.enoughFor(total.value(item.itemId)))
+            result << item;
+    }
+    return result;
+}
+
+bool requireEnough(const QList<ItemAvailability>& availability, const QList<Want>& wants, bool allowShortage)
+{
+    const QList<ItemAvailability> short_ = shortages(availability, wants);
+    if (!short_.isEmpty() && !allowShortage)
+        throw ShortageRefused(short_);
+    return !short_.isEmpty();
+}
+
+QStringList idsOf(const QList<Want>& wants)
+{
+    QStringList ids;
+    for (const Want& want : wants) {
+        if (!ids.contains(want.itemId))
+            ids << want.itemId;
+    }
+    return ids;
+}
+
+QList<ItemDay> days(Executor& executor, const QString& itemId, const QDate& firstDay, int count, const QDate& today)
+{
+    const QStringList ids{itemId};
+    const QList<ItemFacts> items = readItems(executor, ids);
+    if (items.isEmpty() || count <= 0)
+        return {};
+    const DayStretch whole{firstDay, firstDay.addDays(count - 1)};
+    QHash<QString, QList<Hold>> holds;
+    readReservationHolds(executor, ids, whole, {}, today, holds);
+    readRentalHolds(executor, ids, today, holds);
+    QList<Hold> rentals;
+    QList<Hold> reservations;
+    for (const Hold& hold : holds.value(itemId))
+        (hold.source == HoldSource::rental ? rentals : reservations) << hold;
+    const qint64 units = items.first().units;
+    QList<ItemDay> result;
+    result.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QDate day = firstDay.addDays(i);
+        const DayStretch one{day, day};
+        ItemDay cell;
+        cell.day = day;
+        cell.units = units;
+        cell.heldByRentals = peak(rentals, one).held;
+        cell.heldByReservations = peak(reservations, one).held;
+        cell.free = std::max<qint64>(units - peak(holds.value(itemId), one).held, 0);
+        result << cell;
+    }
+    return result;
+}
+
+} // namespace tallimor::booking
