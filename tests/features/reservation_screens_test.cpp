@@ -22,7 +22,9 @@
 #include "widgets/app_dialog.h"
 #include "widgets/card_tile.h"
 #include "widgets/day_strip.h"
+#include "widgets/busy_button.h"
 #include "widgets/form_footer.h"
+#include "widgets/history_row.h"
 #include "widgets/item_lines_editor.h"
 #include "widgets/modal_overlay.h"
 #include "widgets/status_chip.h"
@@ -101,21 +103,6 @@ protected:
     std::optional<ReservationWithDetails> details(const QString& id)
     {
         return onDatabase([id](AppDatabase& db) { return ReservationRepository(db).details(id); });
-    }
-
-    template <typename P>
-    P* waitForSheet()
-    {
-        P* found = nullptr;
-        EXPECT_TRUE(spinUntil([&] {
-            for (P* sheet : window->findChildren<P*>()) {
-                const ModalOverlay* overlay = ModalOverlay::enclosing(sheet);
-                if (overlay && !overlay->isFinished() && sheet->isVisible() && sheet->source()->isAtEnd())
-                    found = sheet;
-            }
-            return found != nullptr;
-        }));
-        return found;
     }
 
     // Clicks the row of the open sheet whose title is `title`.
@@ -201,7 +188,7 @@ TEST_F(ReservationScreens, AShortSaveAsksNotEnoughFreeAndReserveAnywaySavesItOve
             "the kayak's line names Bo's booking");
 
     clickInWindow(button(editor, "chooseCustomer"));
-    chooseNamed(waitForSheet<CustomerPicker>(), QStringLiteral("Ann Lee"));
+    chooseNamed(waitForOpenSheet<CustomerPicker>(), QStringLiteral("Ann Lee"));
     clickInWindow(editor->findChild<FormFooter*>()->button());
     waitFor([&] { return openDialog() != nullptr; }, "the shortage dialog");
     EXPECT_EQ(openDialog()->title(), QStringLiteral("Not enough free"));
@@ -256,8 +243,7 @@ TEST_F(ReservationScreens, TabsAndChipsFollowThePinnedClock)
             if (other == c.tab)
                 continue;
             clickTab(list, other);
-            waitFor([&] { return list->model()->status() == PagedListModelBase::Status::Ready; }, "the other tab");
-            EXPECT_TRUE(tiles(list).isEmpty()) << c.chip << " on tab " << other;
+            waitFor([&] { return tiles(list).isEmpty(); }, c.chip);
         }
     }
 }
@@ -328,9 +314,9 @@ TEST_F(ReservationScreens, AWalkInCheckOutOfAReservedItemAsksAndRentAnywayRentsI
     auto* form = open<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"));
     ASSERT_TRUE(form);
     clickInWindow(button(form, "chooseCustomer"));
-    chooseNamed(waitForSheet<CustomerPicker>(), QStringLiteral("Ann Lee"));
+    chooseNamed(waitForOpenSheet<CustomerPicker>(), QStringLiteral("Ann Lee"));
     clickInWindow(button(form, "addItem"));
-    chooseNamed(waitForSheet<ItemPicker>(), QStringLiteral("Kayak"));
+    chooseNamed(waitForOpenSheet<ItemPicker>(), QStringLiteral("Kayak"));
     clickInWindow(form->findChild<FormFooter*>()->button());
     waitFor([&] { return openDialog() != nullptr; }, "the dialog");
     EXPECT_EQ(openDialog()->title(), QStringLiteral("Reserved for someone else"));
@@ -351,9 +337,9 @@ TEST_F(ReservationScreens, SellingAReservedItemAsksFirst)
     auto* sale = open<QWidget>(QStringLiteral("/sales/new"));
     ASSERT_TRUE(sale);
     clickInWindow(button(sale, "chooseCustomer"));
-    chooseNamed(waitForSheet<CustomerPicker>(), QStringLiteral("Ann Lee"));
+    chooseNamed(waitForOpenSheet<CustomerPicker>(), QStringLiteral("Ann Lee"));
     clickInWindow(button(sale, "addItem"));
-    chooseNamed(waitForSheet<ItemPicker>(), QStringLiteral("Kayak"));
+    chooseNamed(waitForOpenSheet<ItemPicker>(), QStringLiteral("Kayak"));
     clickInWindow(sale->findChild<FormFooter*>()->button());
     waitFor([&] { return openDialog() != nullptr; }, "the question");
     EXPECT_EQ(openDialog()->title(), QStringLiteral("This item is reserved"));
@@ -415,11 +401,15 @@ TEST_F(ReservationScreens, TheDashboardListsTodaysPickupsAndThoseAtRisk)
         rent(kayak, 1, 2);
     }
     reserve(ann, kayak, 1, 1, 2, true);
+    // The dashboard is the first page: it was read before these were written.
+    refreshAll(*container);
     auto* dashboard = open<DashboardScreen>(QStringLiteral("/dashboard"));
     ASSERT_TRUE(dashboard);
     auto* pickups = dashboard->findChild<ReservationAlertList*>(QStringLiteral("pickupsToday"));
     auto* atRisk = dashboard->findChild<ReservationAlertList*>(QStringLiteral("atRisk"));
-    waitFor([&] { return pickups->rowCount() == 1 && atRisk->rowCount() == 1; }, "both lists");
+    ASSERT_TRUE(pickups && atRisk);
+    const bool both = spinUntil([&] { return pickups->rowCount() == 1 && atRisk->rowCount() == 1; });
+    ASSERT_TRUE(both) << pickups->rowCount() << " pickups, " << atRisk->rowCount() << " at risk";
     EXPECT_EQ(pickups->findChild<HistoryRow*>()->subtitle(), QStringLiteral("1 item(s) \u2022 Pickup Sat, Mar 7"));
     EXPECT_TRUE(atRisk->isVisible());
     EXPECT_EQ(atRisk->findChild<HistoryRow*>()->title(), QStringLiteral("Ann Lee"));

@@ -96,11 +96,11 @@ TEST(ReservationTexts, AvailabilityLinesNameWhoHoldsWhat)
     };
     for (const Case& c : cases) {
         const AvailabilityLines lines = availabilityLines(c.availability, c.quantity, stretch);
-        EXPECT_EQ(lines.main.text, QLatin1String(c.main)) << c.what;
+        EXPECT_EQ(lines.main.text, QString::fromUtf8(c.main)) << c.what;
         QStringList notes;
         for (const ToneText& note : lines.notes)
             notes << note.text;
-        EXPECT_EQ(notes.join(QStringLiteral(" | ")), QLatin1String(c.notes)) << c.what;
+        EXPECT_EQ(notes.join(QStringLiteral(" | ")), QString::fromUtf8(c.notes)) << c.what;
     }
     // Enough is green, short is red.
     EXPECT_NE(availabilityLines(cases[3].availability, 3, stretch).main.tone,

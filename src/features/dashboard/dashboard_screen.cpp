@@ -149,7 +149,7 @@ QWidget* DashboardScreen::buildContent()
         column->addWidget(list);
     }
     for (const auto kind : {ReservationAlertList::Kind::PickupsToday, ReservationAlertList::Kind::AtRisk}) {
-        auto* list = new ReservationAlertList(m_container, kind);
+        auto* list = new ReservationAlertList(m_container, kind, this);
         connect(list, &ReservationAlertList::reservationChosen, this,
                 [this](const QString& id) { push(locationOf(QStringLiteral("/rentals/reservations/"), id)); });
         column->addWidget(list);

@@ -13,6 +13,7 @@
 #include "widgets/typography.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tallimor {
@@ -40,7 +41,7 @@ QString riskText(const ReservationRisk& risk)
     return {};
 }
 
-ReservationAlertList::ReservationAlertList(ProviderContainer& container, Kind kind, QWidget* parent)
+ReservationAlertList::ReservationAlertList(ProviderContainer& container, Kind kind, QWidget* page, QWidget* parent)
     : SectionCard(kind == Kind::PickupsToday ? QStringLiteral("Pickups today") : QStringLiteral("At risk"), nullptr,
                   nullptr, parent)
     , m_kind(kind)
@@ -55,7 +56,10 @@ ReservationAlertList::ReservationAlertList(ProviderContainer& container, Kind ki
     setChild(rows);
     // Nothing at risk is no news: the card waits hidden until there is some.
     setVisible(kind == Kind::PickupsToday);
-    m_entries->watch(this, [this] { _show(); });
+    m_entries->watch(page, [self = QPointer<ReservationAlertList>(this)] {
+        if (self)
+            self->_show();
+    });
     _show();
 }
 

@@ -19,7 +19,9 @@ public:
     enum class Kind { PickupsToday, AtRisk };
     static constexpr int kMaxRows = 6;
 
-    ReservationAlertList(ProviderContainer& container, Kind kind, QWidget* parent = nullptr);
+    // `page` watches the provider for it: a hidden card would never be told of new rows,
+    // since providers wait for a hidden watcher to be shown again.
+    ReservationAlertList(ProviderContainer& container, Kind kind, QWidget* page, QWidget* parent = nullptr);
 
     int rowCount() const;
 
