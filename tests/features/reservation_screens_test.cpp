@@ -217,6 +217,30 @@ TEST_F(ReservationScreens, AShortSaveAsksNotEnoughFreeAndReserveAnywaySavesItOve
     EXPECT_EQ(saved->customerName, QStringLiteral("Ann Lee"));
 }
 
+TEST_F(ReservationScreens, EditingOpensFilledAndUnchangedAndLeavingWithChangesAsks)
+{
+    const Reservation booking = reserve(ann, chairs, 2, 1, 3);
+    auto* editor = open<ReservationEditorScreen>(QStringLiteral("/rentals/reservations/") + booking.id + QStringLiteral("/edit"));
+    ASSERT_TRUE(editor);
+    waitFor([&] { return editor->form().formLines().lines().size() == 1; }, "the reservation's line");
+    EXPECT_EQ(editor->form().formLines().lines().first().quantity, 2);
+    EXPECT_EQ(editor->form().firstDay(), booking.firstDay);
+    EXPECT_EQ(editor->form().lastDay(), booking.lastDay);
+    EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("reservationDays"))->text(), QStringLiteral("2 days"));
+    // What it opened with is no change: leaving asks nothing.
+    int left = 0;
+    editor->requestLeave([&] { ++left; });
+    EXPECT_EQ(left, 1);
+
+    typeInto(editor->findChild<FormField*>(QStringLiteral("reservationNotes")), QStringLiteral("Blue chairs"));
+    editor->requestLeave([&] { ++left; });
+    settle();
+    EXPECT_EQ(left, 1);
+    auto* ask = window->findChild<AppDialog*>(QStringLiteral("discardChangesDialog"));
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->title(), QStringLiteral("Discard changes?"));
+}
+
 TEST_F(ReservationScreens, TabsAndChipsFollowThePinnedClock)
 {
     const Reservation booking = reserve(ann, chairs, 2, 1, 2);
@@ -414,8 +438,9 @@ TEST_F(ReservationScreens, TheDashboardListsTodaysPickupsAndThoseAtRisk)
     EXPECT_TRUE(atRisk->isVisible());
     EXPECT_EQ(atRisk->findChild<HistoryRow*>()->title(), QStringLiteral("Ann Lee"));
     EXPECT_EQ(atRisk->findChild<HistoryRow*>()->subtitle(), QStringLiteral("Kayak is still out (due back Fri, Mar 6)"));
+    settle();
     clickInWindow(pickups->findChild<HistoryRow*>());
-    EXPECT_TRUE(shownScreen<ReservationDetailScreen>());
+    waitFor([&] { return shownScreen<ReservationDetailScreen>() != nullptr; }, "the reservation");
 }
 
 } // namespace

@@ -54,8 +54,7 @@ ReservationAlertList::ReservationAlertList(ProviderContainer& container, Kind ki
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     setChild(rows);
-    // Nothing at risk is no news: the card waits hidden until there is some.
-    setVisible(kind == Kind::PickupsToday);
+    _applyVisibility();
     m_entries->watch(page, [self = QPointer<ReservationAlertList>(this)] {
         if (self)
             self->_show();
@@ -63,21 +62,41 @@ ReservationAlertList::ReservationAlertList(ProviderContainer& container, Kind ki
     _show();
 }
 
+void ReservationAlertList::_applyVisibility()
+{
+    // Nothing at risk is no news: that card waits hidden until there is some. A card not yet
+    // placed in its page must not be shown: it would open as a window of its own.
+    const bool wanted = m_kind == Kind::PickupsToday || !m_shown.isEmpty();
+    if (parentWidget())
+        setVisible(wanted);
+    else if (!wanted)
+        hide();
+}
+
+bool ReservationAlertList::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        _applyVisibility();
+    return SectionCard::event(event);
+}
+
 int ReservationAlertList::rowCount() const { return int(findChildren<HistoryRow*>().size()); }
 
 void ReservationAlertList::_show()
 {
     const auto& state = m_entries->state();
-    if (!state.hasData())
+    // The same rows read again stay as they are, under the pointer and the keyboard focus.
+    if (!state.hasData() || (m_shownOnce && *state.data() == m_shown))
         return;
+    m_shown = *state.data();
+    m_shownOnce = true;
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const QList<ReservationListEntry>& entries = *state.data();
     const QDate today = Clock::now().date();
-    if (m_kind == Kind::AtRisk)
-        setVisible(!entries.isEmpty());
+    _applyVisibility();
     if (entries.isEmpty()) {
         auto* empty = makeLabel(QStringLiteral("No pickups today."));
         empty->setObjectName(QStringLiteral("alertEmpty"));

@@ -28,12 +28,18 @@ public:
 Q_SIGNALS:
     void reservationChosen(const QString& reservationId);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void _show();
+    void _applyVisibility();
 
     Kind m_kind;
     AsyncProvider<QList<ReservationListEntry>>* m_entries;
     QVBoxLayout* m_rows;
+    QList<ReservationListEntry> m_shown;
+    bool m_shownOnce = false;
 };
 
 // "Pickup Sat, May 3" after the line count; the first problem of one at risk.

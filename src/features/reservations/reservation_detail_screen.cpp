@@ -38,7 +38,8 @@ SectionCard* datesCard(const Reservation& reservation)
     };
     if (reservation.overbooked)
         rows.append({QStringLiteral("Overbooked"), QStringLiteral("Saved with Reserve anyway")});
-    auto* card = new SectionCard(QStringLiteral("Dates"), makeDetailRows(rows));
+    // The values fill their column: a value aligned left takes its own width and wraps early.
+    auto* card = new SectionCard(QStringLiteral("Dates"), makeDetailRows(rows, 120, Qt::Alignment()));
     card->setObjectName(QStringLiteral("datesSection"));
     return card;
 }
