@@ -9,6 +9,7 @@
 #include "data/models/inventory_item.h"
 #include "data/repositories/agreement_repository.h"
 #include "raw_statement.h"
+#include "timing.h"
 #include "shop/database_files.h"
 #include "shop/generated_shop.h"
 #include "shop/shop_repositories.h"
@@ -31,40 +32,16 @@
 #include <sys/resource.h>
 
 using namespace tallimor;
+using bench::elapsedMs;
+using bench::timed;
+using bench::Timing;
+using bench::timingOf;
 using shop::Repositories;
 using shop::ShopSize;
 
 namespace {
 
 QTextStream out(stdout);
-
-struct Timing {
-    double median = 0;
-    double p95 = 0;
-};
-
-Timing timingOf(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const auto p95 = std::max<qsizetype>(0, qsizetype(std::ceil(times.size() * 0.95)) - 1);
-    return {times.at(times.size() / 2), times.at(p95)};
-}
-
-double elapsedMs(const std::function<void()>& operation)
-{
-    QElapsedTimer timer;
-    timer.start();
-    operation();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-Timing timed(int runs, const std::function<void()>& operation)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i)
-        times << elapsedMs(operation);
-    return timingOf(times);
-}
 
 struct Statement {
     QString sql;

@@ -99,6 +99,7 @@ private:
         item.name = QStringLiteral("Item %1").arg(m_random.bounded(100000));
         item.rentalRateCents = 500 + m_random.bounded(5000);
         item.salePriceCents = 1000 + m_random.bounded(20000);
+        item.quantity = 1 + m_random.bounded(2);
         report(QStringLiteral("item ") + m_inventory.create(item).id);
     }
 
@@ -110,9 +111,12 @@ private:
             return restock();
         CheckoutRequest request;
         request.customerId = anyCustomer();
-        for (const QString& itemId : itemIds)
-            request.lines << CheckoutLine{itemId, QStringLiteral("Rented"), 1 + m_random.bounded(2),
-                                          500 + m_random.bounded(3000), RateUnit::day};
+        // Every unit of the item, so it goes out whole and reads Rented.
+        for (const QString& itemId : itemIds) {
+            const qint64 units = m_db.rawQuery(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {itemId})
+                                     .first().value(QStringLiteral("quantity")).toLongLong();
+            request.lines << CheckoutLine{itemId, QStringLiteral("Rented"), units, 500 + m_random.bounded(3000), RateUnit::day};
+        }
         request.startDate = Clock::now();
         request.units = 1 + m_random.bounded(5);
         request.dueDate = request.startDate.addDays(request.units);

@@ -32,6 +32,18 @@ QMap<QString, QString> schemaOf(Executor& db)
     return result;
 }
 
+// The same of a file read from another connection, without opening it as ours.
+QMap<QString, QString> schemaOfUnopened(const QString& path)
+{
+    QMap<QString, QString> result;
+    auto probe = AppDatabase::openAt(path + QStringLiteral(".probe"), AppDatabase::Mode::Inline);
+    probe->execute(QStringLiteral("ATTACH DATABASE ? AS old"), {path});
+    for (const Row& row : probe->rawQuery(QStringLiteral("SELECT name, sql FROM old.sqlite_master WHERE name NOT LIKE 'sqlite_%'")))
+        result.insert(row.value("name").toString(), row.value("sql").toString());
+    probe->execute(QStringLiteral("DETACH DATABASE old"));
+    return result;
+}
+
 // A file as an older program left it: every table but auth_session, at the given version.
 void writeOldFile(const QString& path, int version, bool withAuthSession = false)
 {
@@ -251,15 +263,7 @@ TEST(Schema, VersionOneGainsAuthSessionAndNothingElse)
 {
     QTemporaryDir dir;
     writeOldFile(fileIn(dir), 1);
-    // Read the old file's schema from another connection, without opening it as ours.
-    QMap<QString, QString> before;
-    {
-        auto probe = AppDatabase::openAt(fileIn(dir) + QStringLiteral(".probe"), AppDatabase::Mode::Inline);
-        probe->execute(QStringLiteral("ATTACH DATABASE ? AS old"), {fileIn(dir)});
-        for (const Row& row : probe->rawQuery(QStringLiteral("SELECT name, sql FROM old.sqlite_master WHERE name NOT LIKE 'sqlite_%'")))
-            before.insert(row.value("name").toString(), row.value("sql").toString());
-        probe->execute(QStringLiteral("DETACH DATABASE old"));
-    }
+    const QMap<QString, QString> before = schemaOfUnopened(fileIn(dir));
     ASSERT_FALSE(before.contains(QStringLiteral("auth_session")));
 
     auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
@@ -284,14 +288,7 @@ TEST(Schema, AVersionTwoFileWithoutBookingsGainsThemAndStaysVersionTwo)
         db->execute(QStringLiteral("DROP TABLE reservation_items"));
         db->execute(QStringLiteral("DROP TABLE reservations"));
     }
-    QMap<QString, QString> before;
-    {
-        auto probe = AppDatabase::openAt(fileIn(dir) + QStringLiteral(".probe"), AppDatabase::Mode::Inline);
-        probe->execute(QStringLiteral("ATTACH DATABASE ? AS old"), {fileIn(dir)});
-        for (const Row& row : probe->rawQuery(QStringLiteral("SELECT name, sql FROM old.sqlite_master WHERE name NOT LIKE 'sqlite_%'")))
-            before.insert(row.value("name").toString(), row.value("sql").toString());
-        probe->execute(QStringLiteral("DETACH DATABASE old"));
-    }
+    const QMap<QString, QString> before = schemaOfUnopened(fileIn(dir));
     ASSERT_FALSE(before.contains(QStringLiteral("reservations")));
 
     auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);

@@ -1,11 +1,13 @@
-// Two copies of the program on one shop file, both checking out the same item at the same
-// moment: the availability check and the write are one transaction, so every round exactly
-// one of them rents the item and the other is told it is no longer available.
+// Two copies of the program on one shop file, both taking the last unit of an item at the
+// same moment: the availability check and the write are one transaction, so every round
+// exactly one of them rents, sells or reserves it and the other is refused.
 #include "data/app_database.h"
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/refused_change.h"
 #include "data/repositories/rental_repository.h"
+#include "data/repositories/reservation_repository.h"
+#include "data/repositories/shortage_refused.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "support/repository_fixtures.h"
@@ -38,13 +40,22 @@ struct Shop {
     QStringList itemIds;
 };
 
-Shop seedShop(const QString& path)
+// One item per round, of `units` units with all but one already out on a rental.
+Shop seedShop(const QString& path, qint64 units)
 {
     Shop shop{path, {}, {}};
     auto db = AppDatabase::openAt(path, AppDatabase::Mode::Inline);
     shop.customerId = seedCustomer(*db, QStringLiteral("Ann Lee")).id;
-    for (int round = 0; round < kRounds; ++round)
-        shop.itemIds << seedItem(*db, QStringLiteral("Tent %1").arg(round)).id;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString itemId = seedItem(*db, QStringLiteral("Tent %1").arg(round)).id;
+        shop.itemIds << itemId;
+        if (units < 2)
+            continue;
+        db->update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), units}}, QStringLiteral("id = ?"), {itemId});
+        const Rental out = seedRental(*db, shop.customerId, QDateTime::currentDateTime().addDays(5));
+        const RentalItem line = seedRentalLine(*db, out.id, itemId);
+        db->update(QStringLiteral("rental_items"), {{QStringLiteral("quantity"), units - 1}}, QStringLiteral("id = ?"), {line.id});
+    }
     return shop;
 }
 
@@ -81,6 +92,12 @@ void sell(AppDatabase& db, const Shop& shop, const QString& itemId)
     SaleRepository(db, counter.inventory, counter.billing, counter.settings).create(request);
 }
 
+void reserve(AppDatabase& db, const Shop& shop, const QString& itemId)
+{
+    const QDate today = QDate::currentDate();
+    ReservationRepository(db).create({shop.customerId, today, today.addDays(2), {{itemId, QStringLiteral("Tent"), 1}}, {}});
+}
+
 // One counter: its own connection, meeting the other at the barrier before every round.
 [[noreturn]] void runCounter(const Shop& shop, Meeting* meeting, int counter, Attempt attempt)
 {
@@ -92,9 +109,12 @@ void sell(AppDatabase& db, const Shop& shop, const QString& itemId)
             try {
                 attempt(*db, shop, shop.itemIds[round]);
                 meeting->outcome[round][counter] = Won;
+            } catch (const ShortageRefused&) {
+                meeting->outcome[round][counter] = Refused;
             } catch (const RefusedChange& refused) {
                 const bool told = refused.message().contains(QStringLiteral("is no longer available"))
-                    || refused.message().contains(QStringLiteral("is out on a rental"));
+                    || refused.message().contains(QStringLiteral("is out on a rental"))
+                    || refused.message().contains(QStringLiteral("are free now"));
                 meeting->outcome[round][counter] = told ? Refused : Failed;
             } catch (...) {
                 meeting->outcome[round][counter] = Failed;
@@ -107,11 +127,11 @@ void sell(AppDatabase& db, const Shop& shop, const QString& itemId)
     _exit(status);
 }
 
-void race(Attempt first, Attempt second, const char* what)
+void race(Attempt first, Attempt second, const char* what, qint64 units = 1)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const Shop shop = seedShop(dir.filePath(QStringLiteral("tallimor.db")));
+    const Shop shop = seedShop(dir.filePath(QStringLiteral("tallimor.db")), units);
 
     auto* meeting = static_cast<Meeting*>(
         mmap(nullptr, sizeof(Meeting), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -149,14 +169,18 @@ void race(Attempt first, Attempt second, const char* what)
     pthread_barrier_destroy(&meeting->barrier);
     munmap(meeting, sizeof(Meeting));
 
-    // The file agrees: every item went out once, to one rental or one sale.
+    // The file agrees: every item's last unit went out once, to one rental, sale or
+    // reservation.
     auto db = AppDatabase::openAt(shop.path, AppDatabase::Mode::Inline);
     const Rows held = db->rawQuery(QStringLiteral(
-        "SELECT i.id, (SELECT COUNT(*) FROM rental_items ri WHERE ri.item_id = i.id) "
-        "+ (SELECT COUNT(*) FROM sale_items si WHERE si.item_id = i.id) AS holders FROM inventory_items i"));
+        "SELECT i.id, i.quantity, (SELECT COALESCE(SUM(ri.quantity), 0) FROM rental_items ri WHERE ri.item_id = i.id) "
+        "+ (SELECT COUNT(*) FROM sale_items si WHERE si.item_id = i.id) "
+        "+ (SELECT COALESCE(SUM(li.quantity), 0) FROM reservation_items li WHERE li.item_id = i.id) AS held "
+        "FROM inventory_items i"));
     ASSERT_EQ(held.size(), kRounds);
     for (const Row& row : held)
-        EXPECT_EQ(row.value(QStringLiteral("holders")).toInt(), 1) << what << ": " << row.value(QStringLiteral("id")).toString().toStdString();
+        EXPECT_EQ(row.value(QStringLiteral("held")).toInt(), row.value(QStringLiteral("quantity")).toInt())
+            << what << ": " << row.value(QStringLiteral("id")).toString().toStdString();
 }
 
 TEST(TwoCounters, OneItemIsRentedOnceWhenTwoCheckOutAtTheSameMoment)
@@ -167,6 +191,22 @@ TEST(TwoCounters, OneItemIsRentedOnceWhenTwoCheckOutAtTheSameMoment)
 TEST(TwoCounters, AnItemIsEitherRentedOrSoldWhenBothHappenAtTheSameMoment)
 {
     race(&checkOut, &sell, "a check-out and a sale");
+}
+
+TEST(TwoCounters, TheLastUnitIsRentedOnceWhenTwoCheckOutAtTheSameMoment)
+{
+    race(&checkOut, &checkOut, "two check-outs of the last of three", 3);
+}
+
+TEST(TwoCounters, TheLastUnitIsReservedOnceWhenTwoReserveAtTheSameMoment)
+{
+    race(&reserve, &reserve, "two reservations");
+    race(&reserve, &reserve, "two reservations of the last of three", 3);
+}
+
+TEST(TwoCounters, TheLastUnitIsEitherRentedOrReservedWhenBothHappenAtTheSameMoment)
+{
+    race(&checkOut, &reserve, "a check-out and a reservation of the last of three", 3);
 }
 
 } // namespace

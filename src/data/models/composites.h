@@ -24,8 +24,9 @@ struct RentalWithDetails {
     std::optional<Invoice> invoice;
 };
 
-// A reservation with what its screens show. `availability` has one entry per line, in line
-// order, for the reservation's days without its own hold (an item no longer on file has none).
+// A reservation with what its screens show. While it is reserved, `availability` has one
+// entry per item of its lines, in line order, for its days without its own hold (an item no
+// longer on file has none); once picked up or cancelled it is empty.
 struct ReservationWithDetails {
     Reservation reservation;
     QList<ReservationItem> items;

@@ -62,6 +62,18 @@ QList<ItemFacts> readItems(Executor& executor, const std::optional<QStringList>&
     return ordered;
 }
 
+// Both reads give the item, the quantity, the holder and (sixth) the customer's name.
+Hold holdFrom(const ResultRow& row, HoldSource source)
+{
+    Hold hold;
+    hold.source = source;
+    hold.itemId = row.text(0);
+    hold.quantity = row.kind(1) == ResultRow::Kind::Integer ? row.integer(1) : 1;
+    hold.holderId = row.text(2);
+    hold.customerName = row.text(5);
+    return hold;
+}
+
 // Holds of reservations still reserved whose days reach the stretch (coarse by days; the
 // half-day rule decides later). A reservation whose return day has passed holds nothing.
 void readReservationHolds(Executor& executor, const std::optional<QStringList>& itemIds, const DayStretch& stretch,
@@ -69,35 +81,16 @@ void readReservationHolds(Executor& executor, const std::optional<QStringList>& 
 {
     QVariantList args{stretch.last.toString(Qt::ISODate), std::max(stretch.first, today).toString(Qt::ISODate),
                       excluded.reservationId.value_or(QString())};
-    QString items;
     if (itemIds) {
-        // Numbered, so both branches bind the same ids.
-        QStringList marks;
-        for (const QString& id : *itemIds) {
+        for (const QString& id : *itemIds)
             args << id;
-            marks << QStringLiteral("?%1").arg(args.size());
-        }
-        items = QStringLiteral(" AND li.item_id IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
-    // A status name from a newer program reads as reserved and so holds too; such rows are
-    // rare, so their own branch may walk the days' index.
-    const QString branch = QStringLiteral(
-        "SELECT li.item_id, li.quantity, r.id, r.first_day, r.last_day, COALESCE(c.name, 'Unknown') AS customer_name "
-        "FROM reservations r JOIN reservation_items li ON li.reservation_id = r.id "
-        "LEFT JOIN customers c ON c.id = r.customer_id "
-        "WHERE %1 AND r.first_day <= ?1 AND r.last_day >= ?2 AND r.id <> ?3");
-    const QString sql = branch.arg(QStringLiteral("r.status = 'reserved'")) + items + QStringLiteral(" UNION ALL ")
-        + branch.arg(QStringLiteral("r.status NOT IN ('reserved', 'pickedUp', 'cancelled')")) + items;
+    const QString sql = reservationHoldsSql(itemIds ? int(itemIds->size()) : -1);
     executor.forEachResult(sql, args, [&](const ResultRow& row) {
-        Hold hold;
-        hold.source = HoldSource::reservation;
-        hold.itemId = row.text(0);
-        hold.quantity = row.kind(1) == ResultRow::Kind::Integer ? row.integer(1) : 1;
-        hold.holderId = row.text(2);
+        Hold hold = holdFrom(row, HoldSource::reservation);
         hold.firstDay = dayOf(row.text(3));
         hold.lastDay = dayOf(row.text(4));
         hold.dueDay = hold.lastDay;
-        hold.customerName = row.text(5);
         if (hold.firstDay.isValid() && hold.lastDay.isValid())
             holds[hold.itemId] << hold;
     });
@@ -109,20 +102,12 @@ void readRentalHolds(Executor& executor, const std::optional<QStringList>& itemI
                      QHash<QString, QList<Hold>>& holds)
 {
     QVariantList args;
-    QString sql = QStringLiteral(
-        "SELECT ri.item_id, ri.quantity, r.id, substr(r.start_date, 1, 10), substr(r.due_date, 1, 10), "
-        "COALESCE(c.name, 'Unknown') AS customer_name "
-        "FROM rentals r JOIN rental_items ri ON ri.rental_id = r.id "
-        "LEFT JOIN customers c ON c.id = r.customer_id "
-        "WHERE r.status = 'active'");
-    if (itemIds)
-        sql += QStringLiteral(" AND ri.item_id IN (%1)").arg(placeholders(*itemIds, args));
-    executor.forEachResult(sql, args, [&](const ResultRow& row) {
-        Hold hold;
-        hold.source = HoldSource::rental;
-        hold.itemId = row.text(0);
-        hold.quantity = row.kind(1) == ResultRow::Kind::Integer ? row.integer(1) : 1;
-        hold.holderId = row.text(2);
+    if (itemIds) {
+        for (const QString& id : *itemIds)
+            args << id;
+    }
+    executor.forEachResult(rentalHoldsSql(itemIds ? int(itemIds->size()) : -1), args, [&](const ResultRow& row) {
+        Hold hold = holdFrom(row, HoldSource::rental);
         const QDate start = dayOf(row.text(3));
         const QDate due = dayOf(row.text(4));
         // A rental whose dates cannot be read is still out: it holds from today.
@@ -130,7 +115,6 @@ void readRentalHolds(Executor& executor, const std::optional<QStringList>& itemI
         hold.dueDay = due.isValid() ? due : today;
         hold.overdue = hold.dueDay < today;
         hold.lastDay = std::max({hold.dueDay, today, hold.firstDay});
-        hold.customerName = row.text(5);
         holds[hold.itemId] << hold;
     });
 }
@@ -195,6 +179,44 @@ ItemAvailability assess(const ItemFacts& item, const QList<Hold>& all, const Day
 }
 
 } // namespace
+
+QString reservationHoldsSql(int itemCount)
+{
+    QString items;
+    if (itemCount >= 0) {
+        // Numbered after the three day and self bounds, so both branches bind the same ids.
+        QStringList marks;
+        for (int i = 0; i < itemCount; ++i)
+            marks << QStringLiteral("?%1").arg(i + 4);
+        items = QStringLiteral(" AND li.item_id IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    // A status name from a newer program reads as reserved and so holds too; such rows are
+    // rare, so their own branch may walk an index.
+    const QString branch = QStringLiteral(
+        "SELECT li.item_id, li.quantity, r.id, r.first_day, r.last_day, COALESCE(c.name, 'Unknown') AS customer_name "
+        "FROM reservations r JOIN reservation_items li ON li.reservation_id = r.id "
+        "LEFT JOIN customers c ON c.id = r.customer_id "
+        "WHERE %1 AND r.first_day <= ?1 AND r.last_day >= ?2 AND r.id <> ?3");
+    return branch.arg(QStringLiteral("r.status = 'reserved'")) + items + QStringLiteral(" UNION ALL ")
+        + branch.arg(QStringLiteral("r.status NOT IN ('reserved', 'pickedUp', 'cancelled')")) + items;
+}
+
+QString rentalHoldsSql(int itemCount)
+{
+    QString sql = QStringLiteral(
+        "SELECT ri.item_id, ri.quantity, r.id, substr(r.start_date, 1, 10), substr(r.due_date, 1, 10), "
+        "COALESCE(c.name, 'Unknown') AS customer_name "
+        "FROM rentals r JOIN rental_items ri ON ri.rental_id = r.id "
+        "LEFT JOIN customers c ON c.id = r.customer_id "
+        "WHERE r.status = 'active'");
+    if (itemCount >= 0) {
+        QStringList marks;
+        for (int i = 0; i < itemCount; ++i)
+            marks << QStringLiteral("?");
+        sql += QStringLiteral(" AND ri.item_id IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
 
 QList<ItemAvailability> check(Executor& executor, const std::optional<QStringList>& itemIds,
                               const DayStretch& stretch, const Excluded& excluded, const QDate& today)

@@ -25,6 +25,12 @@ struct Excluded {
 QList<ItemAvailability> check(Executor& executor, const std::optional<QStringList>& itemIds,
                               const DayStretch& stretch, const Excluded& excluded, const QDate& today);
 
+// The two reads of holds, for `itemCount` items (every item when negative): the reservations
+// still reserved that reach some days, bound as (last day, first day, reservation left out,
+// item ids…), and the lines of every active rental, bound as (item ids…).
+QString reservationHoldsSql(int itemCount);
+QString rentalHoldsSql(int itemCount);
+
 // One item a write asks for.
 struct Want {
     QString itemId;
