@@ -48,6 +48,12 @@ protected:
         ScreenTest::SetUp();
         ann = onDatabase([](AppDatabase& db) { return seedCustomer(db, QStringLiteral("Ann Lee")); });
         tent = addItem(QStringLiteral("Tent"), 2500, 5000);
+        // Three of them: the check-out's plus button stops at the units in the shop.
+        onDatabase([this](AppDatabase& db) {
+            return db.update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), 3}},
+                             QStringLiteral("id = ?"), {tent.id});
+        });
+        tent.quantity = 3;
     }
 
     InventoryItem addItem(const QString& name, qint64 rate, qint64 deposit)
@@ -70,9 +76,14 @@ protected:
             InventoryRepository inventory(db);
             BillingRepository billing(db);
             SettingsRepository settings(db);
-            // Each call is a rental of its own: the tent is back on the shelf for it.
+            // Each call is a rental of its own: the tent is back on the shelf for it, with just
+            // the three units it takes besides those still out, so that it is all out after.
             db.update(QStringLiteral("inventory_items"), {{QStringLiteral("status"), QStringLiteral("available")}},
                       QStringLiteral("id = ?"), {tent.id});
+            db.execute(QStringLiteral("UPDATE inventory_items SET quantity = 3 + (SELECT COALESCE(SUM(ri.quantity), 0) "
+                                      "FROM rental_items ri JOIN rentals r ON r.id = ri.rental_id "
+                                      "WHERE r.status = 'active' AND ri.item_id = inventory_items.id) WHERE id = ?"),
+                       {tent.id});
             CheckoutRequest request;
             request.customerId = ann.id;
             request.lines = {{tent.id, tent.name, 1, 1500, RateUnit::day}, {tent.id, tent.name, 2, 1000, RateUnit::day}};

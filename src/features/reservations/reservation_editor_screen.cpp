@@ -107,12 +107,7 @@ ReservationEditorScreen::ReservationEditorScreen(ProviderContainer& container, c
     QScrollArea* scroll = makeScrollingColumn(&content);
     content->addWidget(m_customer);
 
-    auto* dateButtons = new QWidget;
-    auto* dateRow = new QHBoxLayout(dateButtons);
-    dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->setSpacing(12);
-    dateRow->addWidget(m_first, 1);
-    dateRow->addWidget(m_last, 1);
+    QWidget* dateButtons = makeEvenRow({m_first, m_last});
     auto* datesColumn = new QWidget;
     auto* datesLayout = new QVBoxLayout(datesColumn);
     datesLayout->setContentsMargins(0, 0, 0, 0);
