@@ -186,6 +186,28 @@ TEST_F(Booking, FreeUnitsAreTheUnitsLessThePeakOfConcurrentHoldsNeverTheirSum)
     EXPECT_EQ(availabilityOf(tables, day(8), day(10)).free, 0);
 }
 
+TEST_F(Booking, WithoutNamesOnlyTheHeldItemsComeAndAnyOtherIsWhollyFree)
+{
+    const InventoryItem chairs = item(QStringLiteral("Chairs"), 5);
+    const InventoryItem tent = item(QStringLiteral("Tent"), 1);
+    const InventoryItem canoe = item(QStringLiteral("Canoe"), 2, ItemStatus::unavailable);
+    seedReservation(bob, chairs, 3, day(8), day(9));
+    seedOut(bob, tent, 1, day(1), day(5));
+    const QList<ItemAvailability> all = reservations.availability(std::nullopt, {day(8), day(9)}, std::nullopt, kToday);
+    ASSERT_EQ(all.size(), 2);
+    for (const ItemAvailability& a : all) {
+        const bool isChairs = a.itemId == chairs.id;
+        EXPECT_TRUE(isChairs || a.itemId == tent.id);
+        EXPECT_EQ(a.free, isChairs ? 2 : 1) << "the overdue tent is back before Saturday";
+        EXPECT_EQ(a.outNow, isChairs ? 0 : 1);
+    }
+    const ItemAvailability free = ReservationRepository::availabilityOf(canoe, {day(8), day(9)});
+    EXPECT_EQ(free.units, 2);
+    EXPECT_EQ(free.free, 2);
+    EXPECT_EQ(free.warnings, QList<AvailabilityWarning>{AvailabilityWarning::inRepair});
+    EXPECT_TRUE(free.clashes.isEmpty());
+}
+
 // Each path that adds or lengthens a hold meets Bob's reservation of the only tent for Sat–Mon:
 // refused with the clash, nothing written; then saved when the owner says so.
 TEST_F(Booking, EveryPathThatHoldsRunsTheGuardAndTheOwnerMayOverrideIt)

@@ -48,12 +48,12 @@ protected:
         ScreenTest::SetUp();
         ann = onDatabase([](AppDatabase& db) { return seedCustomer(db, QStringLiteral("Ann Lee")); });
         tent = addItem(QStringLiteral("Tent"), 2500, 5000);
-        // Three of them: the check-out's plus button stops at the units in the shop.
+        // Units are counted: enough tents for every rental a case makes of them at once.
         onDatabase([this](AppDatabase& db) {
-            return db.update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), 3}},
-                             QStringLiteral("id = ?"), {tent.id});
+            return db.update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), 30}}, QStringLiteral("id = ?"),
+                             {tent.id});
         });
-        tent.quantity = 3;
+        tent.quantity = 30;
     }
 
     InventoryItem addItem(const QString& name, qint64 rate, qint64 deposit)
@@ -76,14 +76,9 @@ protected:
             InventoryRepository inventory(db);
             BillingRepository billing(db);
             SettingsRepository settings(db);
-            // Each call is a rental of its own: the tent is back on the shelf for it, with just
-            // the three units it takes besides those still out, so that it is all out after.
+            // Each call is a rental of its own: the tent is back on the shelf for it.
             db.update(QStringLiteral("inventory_items"), {{QStringLiteral("status"), QStringLiteral("available")}},
                       QStringLiteral("id = ?"), {tent.id});
-            db.execute(QStringLiteral("UPDATE inventory_items SET quantity = 3 + (SELECT COALESCE(SUM(ri.quantity), 0) "
-                                      "FROM rental_items ri JOIN rentals r ON r.id = ri.rental_id "
-                                      "WHERE r.status = 'active' AND ri.item_id = inventory_items.id) WHERE id = ?"),
-                       {tent.id});
             CheckoutRequest request;
             request.customerId = ann.id;
             request.lines = {{tent.id, tent.name, 1, 1500, RateUnit::day}, {tent.id, tent.name, 2, 1000, RateUnit::day}};
@@ -368,6 +363,10 @@ TEST_F(RentalScreens, AnItemRentedElsewhereSinceItWasChosenIsRefusedAndTheFormKe
     auto* screen = openFilledCheckout();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->form().lines().size(), 1);
+    // Three tents, and the rental made elsewhere takes all three.
+    onDatabase([this](AppDatabase& db) {
+        return db.update(QStringLiteral("inventory_items"), {{QStringLiteral("quantity"), 3}}, QStringLiteral("id = ?"), {tent.id});
+    });
     rentTent(3);
     ASSERT_EQ(rentals().size(), 1);
 

@@ -4,6 +4,7 @@
 #include "data/repositories/shortage_refused.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <tuple>
 
@@ -16,6 +17,11 @@ struct ItemFacts {
     qint64 units = 1;
     ItemStatus status = ItemStatus::available;
 };
+
+ItemFacts factsOf(const QString& id, const QString& name, qint64 quantity, ItemStatus status)
+{
+    return {id, name, std::max<qint64>(quantity, 1), status};
+}
 
 // "?, ?, ?" for an IN list, with the ids appended to `args`.
 QString placeholders(const QStringList& ids, QVariantList& args)
@@ -33,31 +39,32 @@ QDate dayOf(const QString& text)
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
-QList<ItemFacts> readItems(Executor& executor, const std::optional<QStringList>& itemIds)
+QList<ItemFacts> readItems(Executor& executor, const QStringList& itemIds)
 {
-    QVariantList args;
-    QString sql = QStringLiteral("SELECT id, name, quantity, status FROM inventory_items");
-    if (itemIds)
-        sql += QStringLiteral(" WHERE id IN (%1)").arg(placeholders(*itemIds, args));
-    else
-        sql += QStringLiteral(" ORDER BY name COLLATE NOCASE, id");
     QList<ItemFacts> items;
-    executor.forEachResult(sql, args, [&](const ResultRow& row) {
-        ItemFacts item;
-        item.id = row.text(0);
-        item.name = row.text(1);
-        item.units = row.kind(2) == ResultRow::Kind::Integer ? std::max<qint64>(row.integer(2), 1) : 1;
-        item.status = enumFromName<ItemStatus>(row.utf8(3));
-        items << item;
-    });
-    if (!itemIds)
-        return items;
+    // In batches, so a long list stays within SQLite's bound arguments.
+    for (qsizetype from = 0; from < itemIds.size(); from += 500) {
+        const QStringList batch = itemIds.mid(from, 500);
+        QVariantList args;
+        const QString sql = QStringLiteral("SELECT id, name, quantity, status FROM inventory_items WHERE id IN (%1)")
+                                .arg(placeholders(batch, args));
+        executor.forEachResult(sql, args, [&](const ResultRow& row) {
+            items << factsOf(row.text(0), row.text(1), row.kind(2) == ResultRow::Kind::Integer ? row.integer(2) : 1,
+                             enumFromName<ItemStatus>(row.utf8(3)));
+        });
+    }
     // In the order asked, each item once.
+    QHash<QString, ItemFacts> byId;
+    for (const ItemFacts& item : items)
+        byId.insert(item.id, item);
     QList<ItemFacts> ordered;
-    for (const QString& id : *itemIds) {
-        const auto found = std::find_if(items.begin(), items.end(), [&id](const ItemFacts& f) { return f.id == id; });
-        if (found != items.end() && std::none_of(ordered.begin(), ordered.end(), [&id](const ItemFacts& f) { return f.id == id; }))
+    QSet<QString> seen;
+    for (const QString& id : itemIds) {
+        const auto found = byId.constFind(id);
+        if (found != byId.constEnd() && !seen.contains(id)) {
+            seen.insert(id);
             ordered << *found;
+        }
     }
     return ordered;
 }
@@ -180,6 +187,12 @@ ItemAvailability assess(const ItemFacts& item, const QList<Hold>& all, const Day
 
 } // namespace
 
+ItemAvailability withoutHolds(const QString& itemId, const QString& itemName, qint64 quantity, ItemStatus status,
+                              const DayStretch& stretch)
+{
+    return assess(factsOf(itemId, itemName, quantity, status), {}, stretch, {});
+}
+
 QString reservationHoldsSql(int itemCount)
 {
     QString items;
@@ -223,10 +236,17 @@ QList<ItemAvailability> check(Executor& executor, const std::optional<QStringLis
 {
     if (itemIds && itemIds->isEmpty())
         return {};
-    const QList<ItemFacts> items = readItems(executor, itemIds);
     QHash<QString, QList<Hold>> holds;
     readReservationHolds(executor, itemIds, stretch, excluded, today, holds);
     readRentalHolds(executor, itemIds, today, holds);
+    // Without names, only the items someone holds: reading every item of a large shop costs
+    // more than the picker may wait, and it has the rest already.
+    QStringList held = itemIds.value_or(QStringList());
+    if (!itemIds) {
+        held = holds.keys();
+        std::sort(held.begin(), held.end());
+    }
+    const QList<ItemFacts> items = readItems(executor, held);
     QList<ItemAvailability> result;
     result.reserve(items.size());
     for (const ItemFacts& item : items)

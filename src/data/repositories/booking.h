@@ -19,11 +19,16 @@ struct Excluded {
     std::optional<QString> rentalId;
 };
 
-// Per item asked (every item on file when none are named), in the order asked (by name for
-// every item): its units, free units over `stretch`, the holds clashing with it and touching
-// it, and its warnings, as they stand on `today`. Items no longer on file are left out.
+// Per item asked, in the order asked: its units, free units over `stretch`, the holds
+// clashing with it and touching it, and its warnings, as they stand on `today`. Items no
+// longer on file are left out. When none are named: every item someone holds (a reservation
+// still reserved that reaches the stretch, or an active rental), by id; any other item is
+// wholly free, as withoutHolds says from its own row.
 QList<ItemAvailability> check(Executor& executor, const std::optional<QStringList>& itemIds,
                               const DayStretch& stretch, const Excluded& excluded, const QDate& today);
+// An item nobody holds: all its units free, its status's warnings.
+ItemAvailability withoutHolds(const QString& itemId, const QString& itemName, qint64 quantity, ItemStatus status,
+                              const DayStretch& stretch);
 
 // The two reads of holds, for `itemCount` items (every item when negative): the reservations
 // still reserved that reach some days, bound as (last day, first day, reservation left out,

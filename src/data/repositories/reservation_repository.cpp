@@ -274,6 +274,11 @@ QList<ItemAvailability> ReservationRepository::availability(const std::optional<
     return booking::check(m_db, itemIds, stretch, {excludeReservation, std::nullopt}, today);
 }
 
+ItemAvailability ReservationRepository::availabilityOf(const InventoryItem& item, const DayStretch& stretch)
+{
+    return booking::withoutHolds(item.id, item.name, item.quantity, item.status, stretch);
+}
+
 QList<ItemDay> ReservationRepository::itemDays(const QString& itemId, const QDate& firstDay, const QDate& today,
                                                int count) const
 {

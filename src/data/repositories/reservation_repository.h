@@ -1,6 +1,7 @@
 #pragma once
 #include "data/models/availability.h"
 #include "data/models/composites.h"
+#include "data/models/inventory_item.h"
 #include "data/models/page_cursor.h"
 #include "data/models/reservation.h"
 #include "data/models/reservation_item.h"
@@ -48,10 +49,12 @@ public:
     // whose items is out on an overdue rental, in repair or sold; pickup day first.
     QList<ReservationListEntry> atRisk(const QDate& today) const;
 
-    // The booking check for display (every item on file when none are named).
+    // The booking check for display. With no items named, only the items someone holds
+    // (see booking::check); any other item is wholly free: availabilityOf gives its entry.
     QList<ItemAvailability> availability(const std::optional<QStringList>& itemIds, const DayStretch& stretch,
                                          const std::optional<QString>& excludeReservation,
                                          const QDate& today) const;
+    static ItemAvailability availabilityOf(const InventoryItem& item, const DayStretch& stretch);
     // The item's strip: `count` days from `firstDay`.
     QList<ItemDay> itemDays(const QString& itemId, const QDate& firstDay, const QDate& today,
                             int count = 56) const;
