@@ -8,6 +8,7 @@
 #include "features/inventory/inventory_routes.h"
 #include "features/invoices/invoice_routes.h"
 #include "features/rentals/rental_routes.h"
+#include "features/reservations/reservation_routes.h"
 #include "features/sales/sale_routes.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace tallimor {
 AreaRoutes appRoutes()
 {
     AreaRoutes routes;
-    for (AreaRoutes area : {dashboardRoutes(), inventoryRoutes(), rentalRoutes(), agreementRoutes(), saleRoutes(),
+    for (AreaRoutes area : {dashboardRoutes(), inventoryRoutes(), rentalRoutes(), reservationRoutes(), agreementRoutes(), saleRoutes(),
                             customerRoutes(), invoiceRoutes(), sessionRoutes(), accountRoutes()})
         std::move(area.begin(), area.end(), std::back_inserter(routes));
     return routes;

@@ -13,10 +13,19 @@
 #include "data/repositories/dashboard_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/rental_repository.h"
+#include "data/repositories/reservation_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+namespace tallimor {
+namespace {
+// The dashboard lists show a few; the rest are one tap away on the reservations list.
+constexpr int kDashboardPickups = 50;
+} // namespace
+} // namespace tallimor
 
 namespace tallimor {
 
@@ -44,6 +53,7 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
       dashboardRepoProvider([this] {
           return std::make_shared<DashboardRepository>(appDatabase(), *inventoryRepoProvider.get(), *billingRepoProvider.get());
       }),
+      reservationRepoProvider([this] { return std::make_shared<ReservationRepository>(appDatabase()); }),
       businessProfileProvider(refreshTick, [this] {
           return onDatabase(settingsRepoProvider, [](SettingsRepository& repo) { return repo.get(); });
       }),
@@ -105,6 +115,38 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
           return onDatabase(billingRepoProvider, [](BillingRepository& repo) {
               return repo.monthlyRevenue(Clock::now().date(), kRevenueChartMonths);
           });
+      }),
+      reservationDetailsProvider(refreshTick, [this](const QString& id) {
+          return onDatabase(reservationRepoProvider, [id](ReservationRepository& repo) { return repo.details(id); });
+      }),
+      availabilityProvider(refreshTick, [this](const AvailabilityQuery& query) {
+          return onDatabase(reservationRepoProvider, [query](ReservationRepository& repo) {
+              if (query.itemIds.isEmpty())
+                  return QList<ItemAvailability>();
+              return repo.availability(query.itemIds, query.stretch, query.excludeReservation, Clock::now().date());
+          });
+      }),
+      itemBookingsProvider(refreshTick, [this](const QString& itemId) {
+          return onDatabase(reservationRepoProvider, [itemId](ReservationRepository& repo) {
+              const QDate today = Clock::now().date();
+              ItemBookings bookings{repo.itemDays(itemId, today, today, kBookingStripDays), {}};
+              const QList<ItemAvailability> held = repo.availability(
+                  QStringList{itemId}, DayStretch{today, today.addDays(kBookingStripDays - 1)}, std::nullopt, today);
+              if (!held.isEmpty())
+                  bookings.holds = held.first().clashes + held.first().touches;
+              std::sort(bookings.holds.begin(), bookings.holds.end(),
+                        [](const Hold& a, const Hold& b) { return a.firstDay < b.firstDay; });
+              return bookings;
+          });
+      }),
+      pickupsTodayProvider(refreshTick, [this] {
+          return onDatabase(reservationRepoProvider, [](ReservationRepository& repo) {
+              return repo.page(ReservationListTab::pickups, Clock::now().date(), std::nullopt, kDashboardPickups);
+          });
+      }),
+      atRiskProvider(refreshTick, [this] {
+          return onDatabase(reservationRepoProvider,
+                            [](ReservationRepository& repo) { return repo.atRisk(Clock::now().date()); });
       }),
       authServiceProvider([this]() -> std::shared_ptr<AuthService> {
           SupabaseClient* client = SupabaseClient::instance();

@@ -7,11 +7,13 @@
 #include "data/models/inventory_filter.h"
 #include "data/models/inventory_item.h"
 #include "data/models/monthly_revenue.h"
+#include "data/models/reservation_list_entry.h"
 #include "data/models/signed_agreement.h"
 #include "providers/async_family.h"
 #include "providers/async_provider.h"
 #include "providers/int_state_provider.h"
 #include "providers/plain_provider.h"
+#include "registry/booking_queries.h"
 
 #include <memory>
 
@@ -26,6 +28,7 @@ class CustomerRepository;
 class DashboardRepository;
 class InventoryRepository;
 class RentalRepository;
+class ReservationRepository;
 class SaleRepository;
 class SettingsRepository;
 class ChangeCounter;
@@ -96,6 +99,7 @@ public:
     RepositoryProvider<SaleRepository> saleRepoProvider;
     RepositoryProvider<AgreementRepository> agreementRepoProvider;
     RepositoryProvider<DashboardRepository> dashboardRepoProvider;
+    RepositoryProvider<ReservationRepository> reservationRepoProvider;
 
     // Data: every one watches the tick. The five whole lists (inventoryListProvider, …,
     // saleListProvider) are watched by no screen: the list screens read keyset pages of
@@ -126,6 +130,14 @@ public:
     AsyncProvider<DashboardSnapshot> dashboardProvider;
     // Apart from the snapshot, so that the figures never wait for the year's payments.
     AsyncProvider<QList<MonthlyRevenue>> revenueProvider;
+    // Reservations: one with its lines and their availability; the booking check of a
+    // form's items over its days; an item's next eight weeks; the dashboard's pickups of
+    // today and the pickups at risk. Each reads on the clock's day when it loads.
+    AsyncFamily<QString, std::optional<ReservationWithDetails>> reservationDetailsProvider;
+    AsyncFamily<AvailabilityQuery, QList<ItemAvailability>> availabilityProvider;
+    AsyncFamily<QString, ItemBookings> itemBookingsProvider;
+    AsyncProvider<QList<ReservationListEntry>> pickupsTodayProvider;
+    AsyncProvider<QList<ReservationListEntry>> atRiskProvider;
 
     // The session. Each is built on first use, so a container that never touches the
     // session needs no account service client. The service runs over the client made at

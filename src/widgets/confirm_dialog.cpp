@@ -14,6 +14,13 @@ namespace tallimor {
 AppDialog* confirmDialog(QWidget* context, const QString& title, const QString& message,
                          const QString& confirmLabel, bool destructive, std::function<void(bool)> onAnswer)
 {
+    return confirmDialog(context, title, message, QStringLiteral("Cancel"), confirmLabel, destructive,
+                         std::move(onAnswer));
+}
+
+AppDialog* confirmDialog(QWidget* context, const QString& title, const QString& message, const QString& backLabel,
+                         const QString& confirmLabel, bool destructive, std::function<void(bool)> onAnswer)
+{
     auto* text = makeLabel(message);
     text->setObjectName(QStringLiteral("confirmDialogMessage"));
     text->setWordWrap(true);
@@ -22,7 +29,7 @@ AppDialog* confirmDialog(QWidget* context, const QString& title, const QString& 
 
     auto* dialog = new AppDialog(context, title, text);
     dialog->setObjectName(QStringLiteral("confirmDialog"));
-    dialog->addAnswerButton(QStringLiteral("Cancel"), ButtonKind::Text, false)
+    dialog->addAnswerButton(backLabel, ButtonKind::Text, false)
         ->setObjectName(QStringLiteral("confirmDialogCancel"));
     dialog->addAnswerButton(confirmLabel, destructive ? ButtonKind::Destructive : ButtonKind::Filled, true)
         ->setObjectName(QStringLiteral("confirmDialogConfirm"));

@@ -15,5 +15,8 @@ AppDialog* confirmDialog(QWidget* context, const QString& title, const QString& 
                          const QString& confirmLabel, bool destructive, std::function<void(bool)> onAnswer);
 AppDialog* confirmDialog(QWidget* context, const QString& title, const QString& message,
                          const QString& confirmLabel, std::function<void(bool)> onAnswer);
+// The same with the other button saying what going back does ("Change items").
+AppDialog* confirmDialog(QWidget* context, const QString& title, const QString& message, const QString& backLabel,
+                         const QString& confirmLabel, bool destructive, std::function<void(bool)> onAnswer);
 
 } // namespace tallimor

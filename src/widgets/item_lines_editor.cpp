@@ -6,6 +6,7 @@
 #include "widgets/button.h"
 #include "widgets/money_text.h"
 #include "widgets/plain_label.h"
+#include "widgets/status_colors.h"
 #include "widgets/theme_binding.h"
 #include "widgets/typography.h"
 
@@ -13,11 +14,19 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tallimor {
 namespace {
 
 constexpr qint64 kRoomyAmountCents = 9'999'999; // USD99,999.99
+
+qint64 upperBound(const ItemLineView& line)
+{
+    return std::min(line.maxQuantity.value_or(Money::kMaxQuantity), Money::kMaxQuantity);
+}
+
+QColor toneColor(ColorRole tone) { return tone.isSet() ? roleColor(tone) : scheme().onSurfaceVariant; }
 
 } // namespace
 
@@ -25,12 +34,21 @@ struct ItemLinesEditor::Row {
     QWidget* widget;
     QLabel* name;
     QLabel* detail;
+    QLabel* note;
+    ColorRole detailTone;
+    ColorRole noteTone;
     QToolButton* decrease;
     QLabel* quantity;
     QToolButton* increase;
     MoneyText* amount;
     QToolButton* remove;
 };
+
+void ItemLinesEditor::restyleRow(Row& row)
+{
+    setForeground(row.detail, toneColor(row.detailTone));
+    setForeground(row.note, toneColor(row.noteTone));
+}
 
 ItemLinesEditor::ItemLinesEditor(const QString& emptyText, QWidget* parent)
     : QWidget(parent)
@@ -71,6 +89,9 @@ ItemLinesEditor::Row* ItemLinesEditor::makeRow(int index)
     auto* row = new Row{new QWidget,
                         makeLabel(),
                         makeLabel(),
+                        makeLabel(),
+                        {},
+                        {},
                         makeIconButton(QStringLiteral("remove_circle_outline"), QStringLiteral("One fewer")),
                         makeLabel(),
                         makeIconButton(QStringLiteral("add_circle_outline"), QStringLiteral("One more")),
@@ -90,12 +111,16 @@ ItemLinesEditor::Row* ItemLinesEditor::makeRow(int index)
     row->amount->setObjectName(QStringLiteral("lineAmount"));
     // Room for a large amount, so "−", the quantity and "+" stay put whatever it reads.
     row->amount->setMinimumWidth(moneyTextWidth(Money::format(kRoomyAmountCents), row->amount->font()));
-    bindToTheme(row->detail, [detail = row->detail] { setForeground(detail, scheme().onSurfaceVariant); });
+    row->note->setObjectName(QStringLiteral("lineNote"));
+    row->note->setFont(textFont(TextRole::BodySmall));
+    row->note->hide();
+    bindToTheme(row->detail, [row] { restyleRow(*row); });
 
     auto* text = new QVBoxLayout;
     text->setSpacing(0);
     text->addWidget(row->name);
     text->addWidget(row->detail);
+    text->addWidget(row->note);
     auto* layout = new QHBoxLayout(row->widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -113,7 +138,7 @@ ItemLinesEditor::Row* ItemLinesEditor::makeRow(int index)
             Q_EMIT decreaseRequested(index);
     });
     connect(row->increase, &QToolButton::clicked, this, [this, index] {
-        if (index < m_lines.size())
+        if (index < m_lines.size() && m_lines[index].quantity < upperBound(m_lines[index]))
             Q_EMIT increaseRequested(index);
     });
     connect(row->remove, &QToolButton::clicked, this, [this, index] {
@@ -130,7 +155,12 @@ void ItemLinesEditor::showLine(Row& row, const ItemLineView& line)
     row.detail->setVisible(!line.detail.isEmpty());
     row.quantity->setText(QString::number(line.quantity));
     row.decrease->setEnabled(line.quantity >= 2);
-    row.increase->setEnabled(line.quantity < Money::kMaxQuantity);
+    row.increase->setEnabled(line.quantity < upperBound(line));
+    setShownText(row.note, line.note);
+    row.note->setVisible(!line.note.isEmpty());
+    row.detailTone = line.detailTone;
+    row.noteTone = line.noteTone;
+    restyleRow(row);
     row.amount->setVisible(line.amountCents.has_value());
     row.amount->setCents(line.amountCents.value_or(0));
     row.remove->setAccessibleName(QStringLiteral("Remove ") + line.name);

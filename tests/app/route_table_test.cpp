@@ -27,6 +27,13 @@ TEST(RouteTable, MatchesLocationsToRoutesAndParameters)
         {"/rentals/r1", "/rentals/:id", "r1", 2},
         {"/rentals/r1/return", "/rentals/:id/return", "r1", kRootNavigator},
         {"/rentals/r1/agreement", "/rentals/:id/agreement", "r1", kRootNavigator},
+        // The reservations live under the rentals: their literal beats a rental's id.
+        {"/rentals/reservations", "/rentals/reservations", "", 2},
+        {"/rentals/reservations/new", "/rentals/reservations/new", "", kRootNavigator},
+        {"/rentals/reservations/b7", "/rentals/reservations/:id", "b7", 2},
+        {"/rentals/reservations/b7/edit", "/rentals/reservations/:id/edit", "b7", kRootNavigator},
+        {"/rentals/reservations/b7/checkout", "/rentals/reservations/:id/checkout", "b7", kRootNavigator},
+        {"/inventory/a1/reserve", "/inventory/:id/reserve", "a1", kRootNavigator},
         {"/sales/s1", "/sales/:id", "s1", 3},
         {"/customers/123", "/customers/:id", "123", 4},
         {"/customers/123/edit", "/customers/:id/edit", "123", kRootNavigator},

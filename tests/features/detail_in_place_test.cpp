@@ -120,6 +120,8 @@ struct ShownText {
     const char* table;
     const char* column;
     std::function<std::pair<QString, QString>(AppDatabase&, const Customer&)> seed; // location, row id
+    // A part the page fills in from a read of its own, waited for before counting widgets.
+    const char* lateChild = nullptr;
 };
 
 TEST_F(DetailInPlace, ARefreshThatChangesAValueShowsItInTheWidgetsOnScreen)
@@ -146,7 +148,8 @@ TEST_F(DetailInPlace, ARefreshThatChangesAValueShowsItInTheWidgetsOnScreen)
          [](AppDatabase& db, const Customer&) {
              const InventoryItem item = seedItem(db, QStringLiteral("Tile saw"));
              return std::pair<QString, QString>{QStringLiteral("/inventory/") + item.id, item.id};
-         }},
+         },
+         "noBookings"},
         {"customer", "customers", "phone",
          [](AppDatabase&, const Customer& customer) {
              return std::pair<QString, QString>{QStringLiteral("/customers/") + customer.id, customer.id};
@@ -163,6 +166,8 @@ TEST_F(DetailInPlace, ARefreshThatChangesAValueShowsItInTheWidgetsOnScreen)
         DetailScreen* page = openPage(location);
         ASSERT_TRUE(page);
         ASSERT_TRUE(spinUntil([&] { return showsText(page, base + QStringLiteral("0")); }));
+        if (shown.lateChild)
+            ASSERT_TRUE(spinUntil([&] { return page->findChild<QWidget*>(QString::fromLatin1(shown.lateChild)); }));
         const QList<QPointer<QWidget>> before = widgetsOf(page);
 
         QList<double> uiMs;

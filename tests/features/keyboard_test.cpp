@@ -71,8 +71,12 @@ protected:
         tent = onDatabase([](AppDatabase& db) {
             InventoryItem item = seedItem(db, QStringLiteral("Tent"));
             db.update(QStringLiteral("inventory_items"),
-                      {{QStringLiteral("rental_rate_cents"), 2500}, {QStringLiteral("sale_price_cents"), 9900}},
+                      // Three of them, so that the check-out's plus button, which stops at the
+                      // units in the shop, is a control too.
+                      {{QStringLiteral("rental_rate_cents"), 2500}, {QStringLiteral("sale_price_cents"), 9900},
+                       {QStringLiteral("quantity"), 3}},
                       QStringLiteral("id = ?"), {item.id});
+            item.quantity = 3;
             return item;
         });
     }

@@ -17,6 +17,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/card.h"
 #include "widgets/form_field.h"
+#include "widgets/modal_overlay.h"
 #include "widgets/snack_bar.h"
 
 #include <QAbstractButton>
@@ -142,6 +143,23 @@ protected:
     static int rightEdgeIn(const QWidget* widget, const QWidget* in)
     {
         return widget->mapTo(in, QPoint(widget->width(), 0)).x();
+    }
+
+    // The choosing sheet of type P open in the window once its offer is read, or null
+    // (failing the test) when none opens.
+    template <typename P>
+    P* waitForOpenSheet()
+    {
+        P* found = nullptr;
+        EXPECT_TRUE(spinUntil([&] {
+            for (P* sheet : window->findChildren<P*>()) {
+                const ModalOverlay* overlay = ModalOverlay::enclosing(sheet);
+                if (overlay && !overlay->isFinished() && sheet->isVisible() && sheet->source()->isAtEnd())
+                    found = sheet;
+            }
+            return found != nullptr;
+        }));
+        return found;
     }
 
     // Clicks the window where `target` shows, as a person does, after scrolling it into

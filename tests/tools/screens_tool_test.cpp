@@ -63,6 +63,15 @@ TEST(ScreensToolTest, PicturesEveryRouteOfTheTableInBothThemesAndSizes)
                     expected << file;
             }
         }
+        // The reservation page for reservations in the other states it shows.
+        if (route.pattern == QStringLiteral("/rentals/reservations/:id")) {
+            for (const QString& label : {QStringLiteral("pickup-today"), QStringLiteral("late"), QStringLiteral("missed"),
+                                         QStringLiteral("overbooked"), QStringLiteral("picked-up"),
+                                         QStringLiteral("cancelled")}) {
+                for (const QString& file : expectedFiles(route, label))
+                    expected << file;
+            }
+        }
         // The agreement signed (the main rental's) and not yet signed.
         if (route.pattern == QStringLiteral("/rentals/:id/agreement")) {
             for (const QString& file : expectedFiles(route, QStringLiteral("unsigned")))

@@ -280,6 +280,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("inventory"), showcase->itemId},  {QStringLiteral("customers"), showcase->customerId},
         {QStringLiteral("rentals"), showcase->rentalId},  {QStringLiteral("sales"), showcase->saleId},
         {QStringLiteral("invoices"), showcase->invoiceId},
+        {QStringLiteral("rentals/reservations"), showcase->reservationId},
     };
 
     QStringList problems;
@@ -306,6 +307,13 @@ int main(int argc, char* argv[])
               {QStringLiteral("cancelled"), showcase->rentalCancelledId}}},
             // The main rental's agreement is signed.
             {QStringLiteral("/rentals/:id/agreement"), {{QStringLiteral("unsigned"), showcase->rentalUnsignedAgreementId}}},
+            {QStringLiteral("/rentals/reservations/:id"),
+             {{QStringLiteral("pickup-today"), showcase->reservationPickupTodayId},
+              {QStringLiteral("late"), showcase->reservationLateId},
+              {QStringLiteral("missed"), showcase->reservationMissedId},
+              {QStringLiteral("overbooked"), showcase->reservationOverbookedId},
+              {QStringLiteral("picked-up"), showcase->reservationPickedUpId},
+              {QStringLiteral("cancelled"), showcase->reservationCancelledId}}},
         };
         const QList<screens::Shot> shots = screens::plannedShots(routes, idsByArea, planning)
             + screens::extraShots(routes, extras, planning);

@@ -36,7 +36,11 @@ QList<Shot> plannedShots(const std::vector<Route>& routes, const QHash<QString, 
     QList<Shot> shots;
     for (const Route& route : routes) {
         QStringList segments = route.pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        const QString area = segments.value(0);
+        // The literal segments before the id name its area: "rentals/reservations" has its
+        // own record, else the first segment's ("rentals") serves.
+        const qsizetype idAt = segments.indexOf(QStringLiteral(":id"));
+        const QString nested = idAt > 1 ? segments.first(idAt).join(QLatin1Char('/')) : QString();
+        const QString area = idsByArea.contains(nested) ? nested : segments.value(0);
         bool filled = true;
         for (QString& segment : segments) {
             if (!segment.startsWith(QLatin1Char(':')))

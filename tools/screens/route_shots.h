@@ -23,7 +23,8 @@ struct Shot {
 };
 
 // Every route of `routes`, in order, with each `:id` filled by the record that
-// `idsByArea` holds for the route's first segment ("rentals" → a rental id). A route with a
+// `idsByArea` holds for the route's literal segments before it ("rentals/reservations" → a
+// reservation id) or, without such an entry, its first segment ("rentals" → a rental id). A route with a
 // parameter no record fills is left out and named in `problems`.
 QList<Shot> plannedShots(const std::vector<Route>& routes, const QHash<QString, QString>& idsByArea, QStringList& problems);
 

@@ -60,6 +60,14 @@ public:
     void pay(const QString& key, const QDateTime& when, PaymentMethod method, const QString& reference,
              const QString& note, std::optional<qint64> amountCents = std::nullopt, bool isRefund = false);
     void markInvoice(const QString& key, const QDateTime& when, InvoiceStatus status);
+    // A reservation made at `when` for the days `first` to `last` from today; `anyway`
+    // saves it although not enough is free. pickUp checks it out at `when`, due back on its
+    // return day; cancelReservation cancels it.
+    void reserve(const QString& key, const QString& customer, const QList<Take>& takes, const QDateTime& when,
+                 int first, int last, bool anyway = false, const QString& notes = {});
+    void pickUp(const QString& key, const QDateTime& when, qint64 depositCents, bool paidNow);
+    void cancelReservation(const QString& key, const QDateTime& when);
+    QString reservationId(const QString& key) const { return m_reservationIds.value(key); }
     void setItemStatus(const QString& sku, const QDateTime& when, ItemStatus status);
     void agreement(const QString& key, const QDateTime& when, bool signedOnScreen);
 
@@ -92,6 +100,7 @@ private:
     QHash<QString, QString> m_rentalIds;     // by story key
     QHash<QString, QString> m_saleIds;
     QHash<QString, QString> m_invoiceIds;    // of rentals and sales, by story key
+    QHash<QString, QString> m_reservationIds;
 };
 
 void Story::openShop()
@@ -180,6 +189,51 @@ void Story::rent(const QString& key, const QString& customerName, const QList<Ta
         m_rentalIds.insert(key, rental.id);
         m_invoiceIds.insert(key, rental.invoiceId.value_or(QString()));
     });
+}
+
+void Story::reserve(const QString& key, const QString& customerName, const QList<Take>& takes, const QDateTime& when,
+                    int first, int last, bool anyway, const QString& notes)
+{
+    at(when, [=, this] {
+        ReservationRequest request;
+        request.customerId = customer(customerName).id;
+        for (const Take& take : takes) {
+            const InventoryItem& held = item(take.sku);
+            request.lines << ReservationLine{held.id, held.name, take.quantity};
+        }
+        request.firstDay = m_now.date().addDays(first);
+        request.lastDay = m_now.date().addDays(last);
+        request.notes = notes;
+        m_reservationIds.insert(key, m_repos.reservations.create(request, anyway).id);
+    });
+}
+
+void Story::pickUp(const QString& key, const QDateTime& when, qint64 depositCents, bool paidNow)
+{
+    at(when, [=, this] {
+        const std::optional<ReservationWithDetails> details = m_repos.reservations.details(reservationId(key));
+        if (!details)
+            throw std::logic_error("The demo shop has no reservation " + key.toStdString());
+        CheckoutRequest request;
+        request.customerId = details->reservation.customerId;
+        for (const ReservationItem& line : details->items) {
+            const InventoryItem held = *m_repos.inventory.byId(line.itemId);
+            request.lines << CheckoutLine{held.id, held.name, line.quantity, held.rentalRateCents, held.rateUnit};
+        }
+        request.startDate = when;
+        request.dueDate = QDateTime(details->reservation.lastDay, QTime(0, 0));
+        request.units = details->reservation.days();
+        request.depositCents = depositCents;
+        request.paidNow = paidNow;
+        const Rental rental = m_repos.rentals.checkoutReservation(reservationId(key), request);
+        m_rentalIds.insert(key, rental.id);
+        m_invoiceIds.insert(key, rental.invoiceId.value_or(QString()));
+    });
+}
+
+void Story::cancelReservation(const QString& key, const QDateTime& when)
+{
+    at(when, [=, this] { m_repos.reservations.cancel(reservationId(key)); });
 }
 
 void Story::giveBack(const QString& key, const QDateTime& when, const QString& conditionIn, qint64 lateFeeCents,
@@ -493,6 +547,23 @@ DemoShowcase recentWeeks(Story& s)
     s.markInvoice(QStringLiteral("church-night"), s.hoursAgo(2).addSecs(300), InvoiceStatus::draft);
     s.agreement(QStringLiteral("church-night"), s.hoursAgo(2).addSecs(360), false);
 
+    // Reservations. Chairs and tables for a reunion next week, while 64 of the 120 chairs
+    // are out at the garden party; a drill to pick up today; a hammer drill whose pickup was
+    // yesterday; a paddleboard nobody came for; the kayak, still out overdue, reserved anyway
+    // for today; the LED lights reserved, picked up and back; a tiller booking called off.
+    s.reserve(QStringLiteral("reunion"), QStringLiteral("Linda Ortiz"), {{"EV-CHR-001", 60}, {"EV-TBL-006", 8}},
+              s.day(-3, 11), 5, 6, false, QStringLiteral("Family reunion in the church hall; they collect."));
+    s.reserve(QStringLiteral("drill-today"), QStringLiteral("Greg Halvorsen"), {{"TL-DRL-018"}}, s.day(-4, 15), 0, 2);
+    s.reserve(QStringLiteral("hammer-late"), QStringLiteral("Tom Becker"), {{"TL-HDR-220"}}, s.day(-6, 10), -1, 2);
+    s.reserve(QStringLiteral("paddle-missed"), QStringLiteral("Kevin O'Brien"), {{"WT-SUP-011"}}, s.day(-12, 9), -5, -3);
+    s.reserve(QStringLiteral("kayak-anyway"), QStringLiteral("Dale Moore"), {{"WT-KYK-012"}}, s.hoursAgo(1), 0, 0, true,
+              QStringLiteral("Promised the kayak if Jamal brings it back in the morning."));
+    s.reserve(QStringLiteral("lights-shoot"), QStringLiteral("Emily Nakamura"), {{"PH-LED-002"}}, s.day(-15, 10), -8, -6);
+    s.pickUp(QStringLiteral("lights-shoot"), s.day(-8, 9), 5000, true);
+    s.giveBack(QStringLiteral("lights-shoot"), s.day(-6, 17), QStringLiteral("Both panels fine."), 0, 0, 5000);
+    s.reserve(QStringLiteral("tiller-spring"), QStringLiteral("Chen Wei"), {{"GD-TIL-001"}}, s.day(-2, 12), 10, 12);
+    s.cancelReservation(QStringLiteral("tiller-spring"), s.day(-1, 9));
+
     s.play();
 
     return DemoShowcase{
@@ -506,6 +577,13 @@ DemoShowcase recentWeeks(Story& s)
         .rentalReturnedId = s.rentalId(QStringLiteral("tile-job")),
         .rentalCancelledId = s.rentalId(QStringLiteral("carpet")),
         .rentalUnsignedAgreementId = s.rentalId(QStringLiteral("garden-party")),
+        .reservationId = s.reservationId(QStringLiteral("reunion")),
+        .reservationPickupTodayId = s.reservationId(QStringLiteral("drill-today")),
+        .reservationLateId = s.reservationId(QStringLiteral("hammer-late")),
+        .reservationMissedId = s.reservationId(QStringLiteral("paddle-missed")),
+        .reservationOverbookedId = s.reservationId(QStringLiteral("kayak-anyway")),
+        .reservationPickedUpId = s.reservationId(QStringLiteral("lights-shoot")),
+        .reservationCancelledId = s.reservationId(QStringLiteral("tiller-spring")),
     };
 }
 

@@ -22,6 +22,15 @@ struct DemoShowcase {
     QString rentalCancelledId;
     // A rental whose agreement is prepared but not signed yet.
     QString rentalUnsignedAgreementId;
+    // Reservations: chairs and tables for next week (the chairs partly out now), and one in
+    // each other state the screens show.
+    QString reservationId;
+    QString reservationPickupTodayId;
+    QString reservationLateId;
+    QString reservationMissedId;
+    QString reservationOverbookedId; // the kayak still out overdue: also at risk
+    QString reservationPickedUpId;
+    QString reservationCancelledId;
 };
 
 // Fills an empty shop database with the demo shop: its business profile, its stock and

@@ -4,6 +4,7 @@
 #include "data/repositories/dashboard_repository.h"
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/rental_repository.h"
+#include "data/repositories/reservation_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 
@@ -15,7 +16,7 @@ struct Repositories {
     explicit Repositories(AppDatabase& db)
         : inventory(db), customers(db), settings(db), billing(db),
           rentals(db, inventory, billing, settings), sales(db, inventory, billing, settings),
-          dashboard(db, inventory, billing) {}
+          dashboard(db, inventory, billing), reservations(db) {}
     InventoryRepository inventory;
     CustomerRepository customers;
     SettingsRepository settings;
@@ -23,6 +24,7 @@ struct Repositories {
     RentalRepository rentals;
     SaleRepository sales;
     DashboardRepository dashboard;
+    ReservationRepository reservations;
 };
 
 } // namespace tallimor::shop

@@ -72,6 +72,8 @@ QList<InventoryItem> InventoryRepository::offerPage(ItemOffer offer, const QStri
     repo::Conditions conditions;
     if (offer == ItemOffer::Rental)
         conditions.add(QStringLiteral("rental_rate_cents >= 1 AND +status = ?"), {name(ItemStatus::available)});
+    else if (offer == ItemOffer::Reservation)
+        conditions.add(QStringLiteral("rental_rate_cents >= 1 AND +status <> ?"), {name(ItemStatus::sold)});
     else
         // An item a customer has out on a rental is not theirs to sell.
         conditions.add(QStringLiteral("sale_price_cents >= 1 AND +status NOT IN (?, ?) AND NOT EXISTS ("

@@ -17,6 +17,7 @@ class Executor;
 enum class ItemOffer {
     Rental, // rental rate of at least 1 cent, available
     Sale,   // sale price of at least 1 cent, anything but sold
+    Reservation, // rental rate of at least 1 cent, anything but sold (free or not on the days)
 };
 
 // The only code that reads and writes inventory_items and the only writer of

@@ -112,6 +112,17 @@ QWidget* makeActionRow(const QList<QWidget*>& buttons)
     return row;
 }
 
+QWidget* makeEvenRow(const QList<QWidget*>& widgets, int spacing)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    for (QWidget* widget : widgets)
+        row->addWidget(widget, 1);
+    return holder;
+}
+
 DetailRows::DetailRows(int labelWidth, Qt::Alignment valueAlignment, QWidget* parent)
     : QWidget(parent), m_grid(new QGridLayout(this)), m_valueAlignment(valueAlignment)
 {

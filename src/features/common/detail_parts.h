@@ -56,6 +56,8 @@ Headline* makeHeadline(const NamedText& title, const QList<QWidget*>& chips = {}
 // `child` in the middle of the space it is given, 24 pixels from every edge: a progress
 // indicator or a message standing alone.
 QWidget* makeCentred(QWidget* child);
+// Widgets side by side, each taking an equal share of the width (a form's two date buttons).
+QWidget* makeEvenRow(const QList<QWidget*>& widgets, int spacing = 12);
 // A row of action buttons that wraps onto more rows when the page is narrow.
 QWidget* makeActionRow(const QList<QWidget*>& buttons);
 

@@ -9,6 +9,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/empty_state.h"
 #include "widgets/kept_focus.h"
+#include "widgets/snack_bar.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -159,10 +160,12 @@ void DetailScreen::confirmAndRun(const ConfirmedAction& words, std::function<QFu
 {
     confirmDialog(this, words.title, words.message, words.confirmLabel, words.destructive,
                   [self = QPointer<DetailScreen>(this), allowed = std::move(allowed), action = std::move(action),
-                   closes = words.closesPage](bool confirmed) {
+                   closes = words.closesPage, done = words.doneMessage](bool confirmed) {
                       if (!self || !confirmed || (allowed && !allowed()))
                           return;
-                      self->m_runner->runVoid(action, [self, closes] {
+                      self->m_runner->runVoid(action, [self, closes, done] {
+                          if (self && !done.isEmpty())
+                              showSnack(self, done);
                           if (self && closes)
                               self->closePage();
                       });

@@ -46,6 +46,8 @@ public:
         QString confirmLabel;
         bool destructive = true;
         bool closesPage = false;
+        // Said in a snack-bar message once the action has succeeded, when not empty.
+        QString doneMessage = {};
     };
 
 protected:

@@ -6,6 +6,7 @@
 #include "features/common/route_parameters.h"
 #include "data/models/enums.h"
 #include "features/dashboard/rental_alert_list.h"
+#include "features/dashboard/reservation_alert_list.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_bar.h"
@@ -145,6 +146,12 @@ QWidget* DashboardScreen::buildContent()
     for (RentalAlertList* list : {m_overdue, m_dueToday}) {
         connect(list, &RentalAlertList::rentalChosen, this,
                 [this](const QString& id) { push(locationOf(QStringLiteral("/rentals/"), id)); });
+        column->addWidget(list);
+    }
+    for (const auto kind : {ReservationAlertList::Kind::PickupsToday, ReservationAlertList::Kind::AtRisk}) {
+        auto* list = new ReservationAlertList(m_container, kind, this);
+        connect(list, &ReservationAlertList::reservationChosen, this,
+                [this](const QString& id) { push(locationOf(QStringLiteral("/rentals/reservations/"), id)); });
         column->addWidget(list);
     }
 

@@ -8,6 +8,7 @@
 #include "features/common/detail_parts.h"
 #include "features/common/kept_parts.h"
 #include "features/common/route_parameters.h"
+#include "features/shared/item_bookings_card.h"
 #include "features/scan/item_qr_payload.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"
@@ -109,6 +110,13 @@ void InventoryDetailScreen::render(const InventoryItem& item)
     auto* details = page.part<SectionCard>(QStringLiteral("details"),
                                            [] { return new SectionCard(QStringLiteral("Details"), new DetailRows); });
     static_cast<DetailRows*>(details->child())->setRows(rows);
+    if (item.status != ItemStatus::sold) {
+        // The strip follows its own provider; only the item's status (today's ring) is
+        // taken at build, so a change of status builds it again.
+        page.part<ItemBookingsCard>(QStringLiteral("bookings"), name(item.status), [this, item] {
+            return new ItemBookingsCard(container(), item, [this](const QString& location) { open(location); });
+        });
+    }
 
     if (!item.notes.isEmpty()) {
         auto* notes = page.part<SectionCard>(QStringLiteral("notes"), [] {

@@ -5,18 +5,27 @@
 #include "data/repositories/agreement_repository.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shortage_refused.h"
 #include "registry/providers.h"
 
 namespace tallimor {
 
 QFuture<CheckoutOutcome> submitCheckout(Providers& providers, const CheckoutRequest& request,
-                                        const Customer& customer, bool prepareAgreement)
+                                        const Customer& customer, bool prepareAgreement, const CheckoutTarget& target)
 {
     return providers.appDatabase().run(
         [rentals = providers.rentalRepoProvider.get(), agreements = providers.agreementRepoProvider.get(),
          settings = providers.settingsRepoProvider.get(), request,
-         customer, prepareAgreement](AppDatabase&) {
-            CheckoutOutcome outcome{rentals->checkout(request), nullptr};
+         customer, prepareAgreement, target](AppDatabase&) {
+            CheckoutOutcome outcome;
+            try {
+                outcome.rental = target.reservationId
+                                     ? rentals->checkoutReservation(*target.reservationId, request, target.allowShortage)
+                                     : rentals->checkout(request, target.allowShortage);
+            } catch (const ShortageRefused& refused) {
+                outcome.shortages = refused.shortages();
+                return outcome;
+            }
             if (!prepareAgreement)
                 return outcome;
             try {

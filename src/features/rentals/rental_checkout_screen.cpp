@@ -6,7 +6,12 @@
 #include "core/money_bounds.h"
 #include "features/common/action_runner.h"
 #include "features/common/route_parameters.h"
+#include "features/common/unsaved_changes.h"
+#include "features/rentals/checkout_holds.h"
 #include "features/rentals/checkout_submission.h"
+#include "features/shared/reservation_prefill.h"
+#include "features/shared/shortage_dialogs.h"
+#include "providers/when_finished.h"
 #include "features/shared/customer_choice_card.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
@@ -22,6 +27,7 @@
 #include "widgets/item_lines_editor.h"
 #include "widgets/money_field.h"
 #include "widgets/section_card.h"
+#include "widgets/snack_bar.h"
 #include "widgets/summary_rows.h"
 #include "widgets/switch_row.h"
 #include "widgets/theme_binding.h"
@@ -35,16 +41,22 @@
 #include <QVBoxLayout>
 
 namespace tallimor {
-RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget* parent)
-    : FormPage(container, QStringLiteral("New rental"), Body::Shown, parent)
+RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, const std::optional<QString>& reservationId,
+                                           QWidget* parent)
+    : FormPage(container, reservationId ? QStringLiteral("Check out reservation") : QStringLiteral("New rental"),
+               Body::Shown, parent)
+    , m_reservationId(reservationId)
     , m_form(Clock::now())
+    , m_holds(new CheckoutHolds(container, reservationId, this))
     , m_customer(new CustomerChoiceCard(container, CustomerChoiceCard::Shows::NameAndContact))
     , m_lines(new ItemLinesCard(container, ItemSheet::RentalCheckout, m_form.formLines(),
-                                [](const FormLines::Line& line) {
-                                    return ItemLineView{line.item.name,
-                                                        Money::format(line.unitCents) + QLatin1Char(' ')
-                                                            + label(line.item.rateUnit),
-                                                        line.quantity, std::nullopt};
+                                [this](const FormLines::Line& line) {
+                                    ItemLineView view{line.item.name,
+                                                      Money::format(line.unitCents) + QLatin1Char(' ')
+                                                          + label(line.item.rateUnit),
+                                                      line.quantity, std::nullopt};
+                                    view.maxQuantity = m_holds->freeNow(line.item.id);
+                                    return view;
                                 }))
     , m_start(new DateField(QString(), QStringLiteral("Start: ")))
     , m_due(new DateField(QString(), QStringLiteral("Due: ")))
@@ -110,7 +122,8 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     for (FormField* field : {static_cast<FormField*>(m_units), static_cast<FormField*>(m_deposit),
                              static_cast<FormField*>(m_discount)})
         connect(field, &FormField::edited, this, &RentalCheckoutScreen::_refreshFigures);
-    connect(footer(), &FormFooter::submitted, this, &RentalCheckoutScreen::_submit);
+    connect(footer(), &FormFooter::submitted, this, [this] { _submit(); });
+    connect(m_holds, &CheckoutHolds::changed, m_lines, &ItemLinesCard::showLines);
 
     // An empty form keeps the deposit's "0"; items it opens with set it as any change would.
     if (m_form.lines().isEmpty())
@@ -118,12 +131,52 @@ RentalCheckoutScreen::RentalCheckoutScreen(ProviderContainer& container, QWidget
     else
         _linesChanged();
     watchChanges([this] { return choiceState(*m_customer, m_form.formLines()); });
+    if (m_reservationId)
+        _fillFromReservation();
+    _followHolds();
+}
+
+void RentalCheckoutScreen::_fillFromReservation()
+{
+    footer()->button()->setEnabled(false);
+    Providers& providers = container().providers();
+    const PrefillReaders readers = prefillReaders(providers);
+    auto future = providers.appDatabase().run(
+        [readers, id = m_reservationId](AppDatabase&) { return readPrefill(readers, id, std::nullopt); });
+    whenFinished(future, this, [this](QFuture<Prefill> done) {
+        footer()->button()->setEnabled(true);
+        Prefill prefill;
+        try {
+            prefill = done.takeResult();
+        } catch (...) {
+            reportUnhandledError(window(), errorSentence(std::current_exception()));
+            return;
+        }
+        if (prefill.customer)
+            m_customer->setCustomer(*prefill.customer, true);
+        if (prefill.reservation) {
+            // Out from now, due back at midnight of the return day, billed the reservation's days.
+            m_form.pickDue(QDateTime(prefill.reservation->lastDay, QTime(0, 0)));
+            m_form.setUnitsText(QString::number(prefill.reservation->days()));
+            _datesChanged();
+        }
+        addPrefillLines(m_form.formLines(), prefill);
+        m_lines->showLines();
+        _linesChanged();
+        changes()->markSaved();
+    });
+}
+
+void RentalCheckoutScreen::_followHolds()
+{
+    m_holds->follow(m_form.formLines().itemIds(), {m_form.start().date(), m_form.due().date()});
 }
 
 std::optional<Customer> RentalCheckoutScreen::customer() const { return m_customer->customer(); }
 
 void RentalCheckoutScreen::_linesChanged()
 {
+    _followHolds();
     // Every change of the lines sets the deposit to what the items ask, over anything typed.
     m_deposit->setCents(m_form.itemsDepositCents());
     _refreshFigures();
@@ -136,6 +189,7 @@ void RentalCheckoutScreen::_datesChanged()
     m_start->setValue(m_form.start());
     m_due->setValue(m_form.due());
     m_units->setText(m_form.unitsText());
+    _followHolds();
     _refreshFigures();
 }
 
@@ -152,7 +206,7 @@ void RentalCheckoutScreen::_refreshFigures()
     footer()->setLabel(QStringLiteral("Create rental \u2022 ") + Money::format(total));
 }
 
-void RentalCheckoutScreen::_submit()
+void RentalCheckoutScreen::_submit(bool allowShortage)
 {
     if (runner()->isBusy() || !hasCustomerAndLines(this, *m_customer, m_form.formLines()))
         return;
@@ -183,12 +237,24 @@ void RentalCheckoutScreen::_submit()
 
     Providers& providers = container().providers();
     runner()->run<CheckoutOutcome>(
-        [&providers, request, customer = *m_customer->customer(), agreement = m_attachAgreement->isChecked()] {
-            return submitCheckout(providers, request, customer, agreement);
+        [&providers, request, customer = *m_customer->customer(), agreement = m_attachAgreement->isChecked(),
+         target = CheckoutTarget{m_reservationId, allowShortage}] {
+            return submitCheckout(providers, request, customer, agreement, target);
         },
         [self = QPointer<RentalCheckoutScreen>(this)](const CheckoutOutcome& outcome) {
             if (!self)
                 return;
+            if (!outcome.shortages.isEmpty()) {
+                askRentAnyway(self, outcome.shortages, [self] {
+                    if (self)
+                        self->_submit(true);
+                });
+                return;
+            }
+            if (self->m_reservationId) {
+                self->changes()->markSaved();
+                showSnack(self, QStringLiteral("Reservation checked out."));
+            }
             Router* router = Router::of(self);
             QWidget* window = self->window();
             // The rental is stored: land on it whatever came after, and say what failed.

@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace tallimor {
 
+class CheckoutHolds;
 class CustomerChoiceCard;
 class DateField;
 class FormField;
@@ -23,11 +24,14 @@ class WholeNumberField;
 // The form on which a rental is made: customer, items, period, billed units, deposit,
 // discount and notes, a live estimate, and "Create rental", which checks out, prepares the
 // agreement when asked and lands on the new rental. Ctrl+Enter creates it; leaving with
-// changes asks first.
+// changes asks first. Given a reservation, it is that reservation's pickup: filled from it,
+// its customer fixed. Units reserved by others ask "Reserved for someone else" first; "+"
+// stops at the units in the shop now.
 class RentalCheckoutScreen : public FormPage {
     Q_OBJECT
 public:
-    explicit RentalCheckoutScreen(ProviderContainer& container, QWidget* parent = nullptr);
+    explicit RentalCheckoutScreen(ProviderContainer& container, const std::optional<QString>& reservationId = {},
+                                  QWidget* parent = nullptr);
 
     const CheckoutForm& form() const { return m_form; }
     std::optional<Customer> customer() const;
@@ -36,9 +40,13 @@ private:
     void _linesChanged();
     void _datesChanged();
     void _refreshFigures();
-    void _submit();
+    void _submit(bool allowShortage = false);
+    void _fillFromReservation();
+    void _followHolds();
 
+    std::optional<QString> m_reservationId;
     CheckoutForm m_form;
+    CheckoutHolds* m_holds;
 
     CustomerChoiceCard* m_customer;
     ItemLinesCard* m_lines;

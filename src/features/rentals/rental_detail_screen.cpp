@@ -3,12 +3,14 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "data/repositories/rental_repository.h"
+#include "data/repositories/shortage_refused.h"
 #include "features/common/action_runner.h"
 #include "features/common/async_view.h"
 #include "features/common/detail_parts.h"
 #include "features/common/kept_parts.h"
 #include "features/common/route_parameters.h"
 #include "features/rentals/rental_texts.h"
+#include "features/shared/shortage_dialogs.h"
 #include "features/shared/billed_items_card.h"
 #include "features/shared/invoice_card.h"
 #include "features/shared/invoice_export.h"
@@ -228,12 +230,31 @@ void RentalDetailScreen::_extendDueDate()
              [self = QPointer<RentalDetailScreen>(this)](std::optional<QDate> picked) {
                  if (!self || !picked)
                      return;
-                 Providers& providers = self->container().providers();
-                 self->runner()->runVoid([&providers, id = self->m_rentalId, day = QDateTime(*picked, QTime(0, 0))] {
-                     return providers.onDatabase(providers.rentalRepoProvider,
-                                                 [id, day](RentalRepository& repo) { repo.extendDueDate(id, day); });
-                 });
+                 self->_extendTo(QDateTime(*picked, QTime(0, 0)), false);
              });
+}
+
+void RentalDetailScreen::_extendTo(const QDateTime& due, bool allowShortage)
+{
+    Providers& providers = container().providers();
+    runner()->run<QList<ItemAvailability>>(
+        [&providers, id = m_rentalId, due, allowShortage] {
+            return providers.onDatabase(providers.rentalRepoProvider, [id, due, allowShortage](RentalRepository& repo) {
+                try {
+                    repo.extendDueDate(id, due, allowShortage);
+                } catch (const ShortageRefused& refused) {
+                    return refused.shortages();
+                }
+                return QList<ItemAvailability>();
+            });
+        },
+        [self = QPointer<RentalDetailScreen>(this), due](const QList<ItemAvailability>& shortages) {
+            if (self && !shortages.isEmpty())
+                askExtendAnyway(self, shortages, [self, due] {
+                    if (self)
+                        self->_extendTo(due, true);
+                });
+        });
 }
 
 void RentalDetailScreen::_cancel()

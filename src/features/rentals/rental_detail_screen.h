@@ -20,6 +20,7 @@ public:
 private:
     void render();
     void _extendDueDate();
+    void _extendTo(const QDateTime& due, bool allowShortage);
     void _cancel();
 
     QString m_rentalId;

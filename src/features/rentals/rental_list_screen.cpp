@@ -8,7 +8,10 @@
 #include "features/rentals/rental_card.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "widgets/app_bar.h"
 #include "widgets/empty_state.h"
+
+#include <QToolButton>
 
 namespace tallimor {
 namespace {
@@ -37,6 +40,9 @@ RentalListScreen::RentalListScreen(ProviderContainer& container, QWidget* parent
         _open(locationOf(QStringLiteral("/rentals/"), id) + QStringLiteral("/return"));
     });
     connect(this, &ListScreen::floatingButtonClicked, this, [this] { _open(QStringLiteral("/rentals/checkout")); });
+    auto* reservations =
+        appBar()->addIconAction(QStringLiteral("event"), QStringLiteral("Reservations"), QStringLiteral("openReservations"));
+    connect(reservations, &QToolButton::clicked, this, [this] { _open(QStringLiteral("/rentals/reservations")); });
     _showTab(0);
 }
 

@@ -14,6 +14,9 @@ AreaRoutes rentalRoutes()
         {QStringLiteral("/rentals"), QStringLiteral("Rentals"), kRentalsBranch, &screenOf<RentalListScreen>},
         {QStringLiteral("/rentals/checkout"), QStringLiteral("New rental"), kRootNavigator,
          &screenOf<RentalCheckoutScreen>},
+        // A reservation's pickup: the check-out filled from it.
+        {QStringLiteral("/rentals/reservations/:id/checkout"), QStringLiteral("Check out reservation"),
+         kRootNavigator, &recordScreenOf<RentalCheckoutScreen>},
         {QStringLiteral("/rentals/:id"), QStringLiteral("Rental"), kRentalsBranch, &recordScreenOf<RentalDetailScreen>},
         {QStringLiteral("/rentals/:id/return"), QStringLiteral("Process return"), kRootNavigator,
          &recordScreenOf<RentalReturnScreen>},

@@ -7,6 +7,7 @@
 #include "features/common/action_runner.h"
 #include "features/common/route_parameters.h"
 #include "features/shared/customer_choice_card.h"
+#include "features/shared/sale_reservation_check.h"
 #include "features/shared/form_checks.h"
 #include "features/shared/item_lines_card.h"
 #include "navigation/router.h"
@@ -66,7 +67,7 @@ SaleCreateScreen::SaleCreateScreen(ProviderContainer& container, QWidget* parent
     connect(m_items, &ItemLinesCard::linesChanged, this, &SaleCreateScreen::_refreshFigures);
     connect(m_discount, &FormField::edited, this, &SaleCreateScreen::_refreshFigures);
     connect(m_paidNow, &SwitchRow::toggled, m_method, &QWidget::setVisible);
-    connect(footer(), &FormFooter::submitted, this, &SaleCreateScreen::_submit);
+    connect(footer(), &FormFooter::submitted, this, [this] { _submit(); });
     _refreshFigures();
     watchChanges([this] { return choiceState(*m_customer, m_lines); });
 }
@@ -85,12 +86,19 @@ void SaleCreateScreen::_refreshFigures()
     footer()->setLabel(QStringLiteral("Complete sale \u2022 ") + Money::format(total));
 }
 
-void SaleCreateScreen::_submit()
+void SaleCreateScreen::_submit(bool reservedAsked)
 {
     if (runner()->isBusy() || !hasCustomerAndLines(this, *m_customer, m_lines))
         return;
     if (!m_discount->check()) {
         focusFirstError({m_discount});
+        return;
+    }
+    if (!reservedAsked) {
+        sellUnlessReserved(this, container(), m_lines.itemIds(), [self = QPointer<SaleCreateScreen>(this)] {
+            if (self)
+                self->_submit(true);
+        });
         return;
     }
     SaleRequest request;

@@ -33,7 +33,8 @@ public:
 
 private:
     void _refreshFigures();
-    void _submit();
+    // Asks first when an item is reserved, unless that was asked already.
+    void _submit(bool reservedAsked = false);
 
     const QDateTime m_saleDate;
     FormLines m_lines;

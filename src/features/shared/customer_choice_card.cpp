@@ -63,6 +63,14 @@ void CustomerChoiceCard::showCustomer()
                     + (contact.isEmpty() ? QString() : QStringLiteral("<br>") + shownText(contact).toHtmlEscaped()));
 }
 
+void CustomerChoiceCard::setCustomer(const Customer& customer, bool fixed)
+{
+    m_customer = customer;
+    showCustomer();
+    if (fixed)
+        m_choose->hide();
+}
+
 void CustomerChoiceCard::_choose()
 {
     pickCustomer(this, m_container, [self = QPointer<CustomerChoiceCard>(this)](std::optional<Customer> chosen) {

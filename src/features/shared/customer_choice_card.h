@@ -23,6 +23,8 @@ public:
 
     const std::optional<Customer>& customer() const { return m_customer; }
     QPushButton* chooseButton() const { return m_choose; }
+    // The customer the form opens with (a reservation's); `fixed` hides "Change" for good.
+    void setCustomer(const Customer& customer, bool fixed = false);
 
 Q_SIGNALS:
     void customerChosen();

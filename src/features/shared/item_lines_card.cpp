@@ -47,15 +47,21 @@ void ItemLinesCard::_add()
                  const qint64 unit = self->m_kind == ItemSheet::Sale ? chosen->salePriceCents : chosen->rentalRateCents;
                  if (self->m_lines.add(*chosen, unit))
                      self->changed();
-             });
+             },
+             m_days ? std::optional<OfferDays>(m_days()) : std::nullopt);
 }
 
-void ItemLinesCard::changed()
+void ItemLinesCard::showLines()
 {
     QList<ItemLineView> views;
     for (const FormLines::Line& line : m_lines.lines())
         views.append(m_viewOf(line));
     m_editor->setLines(views);
+}
+
+void ItemLinesCard::changed()
+{
+    showLines();
     Q_EMIT linesChanged();
 }
 

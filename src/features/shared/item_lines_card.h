@@ -25,6 +25,10 @@ public:
 
     ItemLinesEditor* editor() const { return m_editor; }
     QPushButton* addButton() const { return m_add; }
+    // The days whose availability a reservation's item sheet shows, asked when it opens.
+    void setOfferDays(std::function<OfferDays()> days) { m_days = std::move(days); }
+    // Shows the lines again (their availability changed).
+    void showLines();
 
 Q_SIGNALS:
     void linesChanged();
@@ -37,6 +41,7 @@ private:
     ItemSheet m_kind;
     FormLines& m_lines;
     ViewOf m_viewOf;
+    std::function<OfferDays()> m_days;
     ItemLinesEditor* m_editor;
     QPushButton* m_add;
 };

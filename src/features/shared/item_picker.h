@@ -18,7 +18,8 @@ public:
     static constexpr int kListMaxHeight = 360;
 
     ItemPicker(ProviderContainer& container, ItemSheet kind, const QStringList& idsAlreadyOnForm,
-               PickAnswer<InventoryItem>::Callback onChosen, QWidget* parent);
+               PickAnswer<InventoryItem>::Callback onChosen, QWidget* parent,
+               const std::optional<OfferDays>& days = {});
 
     // What shows instead of the sheet when the form can take no item at all.
     static QString nothingOfferedText(ItemSheet kind);

@@ -44,4 +44,12 @@ CardTile rentalOfferTile(const InventoryItem& item) { return itemChoiceTile(item
 
 CardTile saleOfferTile(const InventoryItem& item) { return itemChoiceTile(item, saleOfferSubtitle(item)); }
 
+CardTile reservationOfferTile(const InventoryItem& item, const QString& availabilityLine)
+{
+    QString subtitle = Money::format(item.rentalRateCents) + QLatin1Char(' ') + label(item.rateUnit);
+    if (!availabilityLine.isEmpty())
+        subtitle += QStringLiteral(" • ") + availabilityLine;
+    return itemChoiceTile(item, subtitle);
+}
+
 } // namespace tallimor

@@ -19,5 +19,7 @@ QString saleOfferSubtitle(const InventoryItem& item);
 
 CardTile rentalOfferTile(const InventoryItem& item);
 CardTile saleOfferTile(const InventoryItem& item);
+// On a reservation: the rate and its unit, then what is free on the chosen days.
+CardTile reservationOfferTile(const InventoryItem& item, const QString& availabilityLine);
 
 } // namespace tallimor

@@ -23,13 +23,13 @@ void pickCustomer(QWidget* callingScreen, ProviderContainer& container,
 }
 
 void pickItem(QWidget* callingScreen, ProviderContainer& container, ItemSheet kind, QStringList idsAlreadyOnForm,
-              std::function<void(std::optional<InventoryItem>)> onChosen)
+              std::function<void(std::optional<InventoryItem>)> onChosen, const std::optional<OfferDays>& days)
 {
     if (!callingScreen) {
         onChosen(std::nullopt);
         return;
     }
-    auto* sheet = new ItemPicker(container, kind, idsAlreadyOnForm, std::move(onChosen), callingScreen->window());
+    auto* sheet = new ItemPicker(container, kind, idsAlreadyOnForm, std::move(onChosen), callingScreen->window(), days);
     sheet->openWhenLoaded(callingScreen, ItemPicker::nothingOfferedText(kind));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/models/customer.h"
+#include "data/models/availability.h"
 #include "data/models/inventory_item.h"
 
 #include <QStringList>
@@ -16,6 +17,14 @@ class ProviderContainer;
 enum class ItemSheet {
     RentalCheckout, // available items with a rental rate
     Sale,           // items with a sale price that are not sold
+    Reservation,    // items with a rental rate that are not sold, with what is free on the days
+};
+
+// The days a reservation's item sheet shows availability for, without the reservation's
+// own hold.
+struct OfferDays {
+    DayStretch stretch;
+    std::optional<QString> excludeReservation;
 };
 
 // Lets the user choose a customer, or add one by name, in a tall bottom sheet over the
@@ -30,6 +39,6 @@ void pickCustomer(QWidget* callingScreen, ProviderContainer& container,
 // When nothing is offered no sheet opens: a snack-bar message says why and the answer is
 // none. Otherwise as pickCustomer.
 void pickItem(QWidget* callingScreen, ProviderContainer& container, ItemSheet kind, QStringList idsAlreadyOnForm,
-              std::function<void(std::optional<InventoryItem>)> onChosen);
+              std::function<void(std::optional<InventoryItem>)> onChosen, const std::optional<OfferDays>& days = {});
 
 } // namespace tallimor
