@@ -76,7 +76,7 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "index:idx_invoices_asking_nothing", "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",
         "index:idx_payments_invoice_paid", "index:idx_signed_agreements_rental", "index:idx_rentals_customer",
         "index:idx_sales_customer", "index:idx_sale_items_item", "index:idx_item_status_history_item",
-        "index:idx_signed_agreements_customer", "table:inventory_items_search", "table:inventory_items_search_data",
+        "index:idx_signed_agreements_customer", "index:idx_sale_items_sale", "table:inventory_items_search", "table:inventory_items_search_data",
         "table:inventory_items_search_idx", "table:inventory_items_search_content", "table:inventory_items_search_docsize",
         "table:inventory_items_search_config", "table:inventory_items_search_changes", "trigger:inventory_items_search_insert",
         "trigger:inventory_items_search_update", "trigger:inventory_items_search_delete", "table:customers_search",

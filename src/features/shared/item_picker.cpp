@@ -48,6 +48,8 @@ ItemPicker::ItemPicker(ProviderContainer& container, ItemSheet kind, const QStri
     setSource(m_model,
               [this](int row, const QString& search) { return containsLowered(m_model->recordAt(row).name, search); });
     m_model->setLoadsEverything(true);
+    // The items, and for a sale whether a running rental holds them.
+    m_model->setSourceTables({QStringLiteral("inventory_items"), QStringLiteral("rental_items"), QStringLiteral("rentals")});
     const ItemOffer offer = kind == ItemSheet::Sale ? ItemOffer::Sale : ItemOffer::Rental;
     m_model->setReader([repository = providers.inventoryRepoProvider.get(), offer,
                         excluded = idsAlreadyOnForm](const std::optional<PageCursor>& after, int limit) {
