@@ -31,6 +31,7 @@
 #include "registry/provider_container.h"
 #include "shop/generated_shop.h"
 #include "shop_copy.h"
+#include "statement_log.h"
 #include "ui_timing.h"
 #include "widgets/app_theme.h"
 #include "widgets/chip.h"
@@ -40,6 +41,7 @@
 #include "widgets/modal_overlay.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,6 +53,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -65,17 +68,31 @@ namespace {
 
 QTextStream out(stdout);
 
+// What the program's event loop does besides delivering events: it deletes what was
+// deleted later (pages closed, sheets gone). processEvents outside exec() never does, and
+// closed pages would live on, watching, and run after every write.
+void deleteLaterOnes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Runs the event loop until `done` holds, woken by whatever arrives (an answer of the
-// database thread is an event), so the time is not rounded up to a polling step.
+// database thread is an event), so the time is not rounded up to a polling step. It sleeps
+// between events as the program's loop does (QCoreApplication::processEvents never waits,
+// and spinning takes a core from the database thread on a busy machine), and wakes every
+// few milliseconds at least, for a condition no event announces.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 120000)
 {
     QElapsedTimer waited;
     waited.start();
+    QTimer wake;
+    wake.start(5);
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
     while (!done()) {
         if (waited.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        QCoreApplication::processEvents();
+        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        deleteLaterOnes();
     }
     return true;
 }
@@ -85,6 +102,7 @@ void paintPosted()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    deleteLaterOnes();
 }
 
 struct Figure {
@@ -95,6 +113,15 @@ struct Figure {
     double longestEventMs = 0;
     QString longestEvent;
     int failed = 0;
+    // Statements the database thread started while the action was timed, per run, and
+    // those it started between the content on screen and the next run's click (what the
+    // action left behind, and what preparing the next run read).
+    QList<int> statements;
+    QList<double> uiMs;
+    QList<bench::StatementLog::Entry> during;
+    QList<double> duringMs;
+    QList<bench::StatementLog::Entry> after;
+    QList<double> afterMs;
 };
 
 double percentile(QList<double> values, double fraction)
@@ -128,27 +155,63 @@ public:
         m_window.show();
         QApplication::setActiveWindow(&m_window);
         paintPosted();
+        m_log = std::make_unique<bench::StatementLog>(database());
     }
     ~Bench()
     {
+        m_log.reset();
         m_router.reset();
         paintPosted();
     }
 
     AppDatabase& database() { return m_container.appDatabase(); }
+    // A profiler's control pipe (perf record --control fifo:PATH --delay=-1): it samples
+    // only while an action is timed.
+    void profileThrough(const QString& fifo)
+    {
+        m_profiler.setFileName(fifo);
+        if (!m_profiler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            out << "cannot open " << fifo << "\n";
+    }
+    void profiling(bool on)
+    {
+        if (m_profiler.isOpen())
+            m_profiler.write(on ? "enable\n" : "disable\n");
+    }
+    // Each timed run's statements, their start after the click and their cost, go to `trace`.
+    void traceTo(QTextStream* trace) { m_trace = trace; }
     Router& router() { return *m_router; }
 
     // Times `act` (the click) to `shown` (the content), `runs` times, `prepare` before each.
     void time(Figure& figure, int runs, const std::function<bool(int)>& prepare, const std::function<void(int)>& act,
               const std::function<bool()>& shown)
     {
+        int shownAt = -1;
+        qint64 shownNs = 0;
         for (int run = 0; run < runs; ++run) {
-            if (!prepare(run)) {
+            const bool prepared = prepare(run);
+            if (shownAt >= 0) {
+                QList<double> costs;
+                const QList<bench::StatementLog::Entry> later = m_log->between(shownAt, m_log->nowNs(), &costs);
+                figure.after << later;
+                figure.afterMs << costs;
+                if (m_trace) {
+                    *m_trace << "  then, to the next click:\n";
+                    for (int i = 0; i < later.size(); ++i)
+                        *m_trace << "  +" << QString::number((later[i].startNs - shownNs) / 1e6, 'f', 1) << " ms after "
+                                 << QString::number(costs[i], 'f', 2) << " ms  db  "
+                                 << bench::StatementLog::prefixOf(later[i].sql, 110) << "\n";
+                }
+            }
+            shownAt = -1;
+            if (!prepared) {
                 ++figure.failed;
                 continue;
             }
             paintPosted();
             TimedApplication::instance().record(true);
+            profiling(true);
+            const int first = m_log->size();
             QElapsedTimer timer;
             timer.start();
             act(run);
@@ -156,10 +219,35 @@ public:
             paintPosted();
             const double ms = timer.nsecsElapsed() / 1e6;
             TimedApplication::instance().record(false);
+            profiling(false);
+            shownNs = m_log->nowNs();
             if (!reached) {
                 ++figure.failed;
                 continue;
             }
+            QList<double> costs;
+            const QList<bench::StatementLog::Entry> ran = m_log->between(first, shownNs, &costs);
+            figure.duringMs << costs;
+            if (m_trace) {
+                const qint64 clickNs = shownNs - qint64(ms * 1e6);
+                *m_trace << figure.what << " run " << run + 1 << ": " << QString::number(ms, 'f', 1) << " ms\n";
+                // Statements and the UI thread's longer events, in the order they began.
+                QList<std::pair<qint64, QString>> lines;
+                for (int i = 0; i < ran.size(); ++i)
+                    lines.append({ran[i].startNs - clickNs, QStringLiteral("%1 ms  db  %2")
+                                                                .arg(costs[i], 0, 'f', 2)
+                                                                .arg(bench::StatementLog::prefixOf(ran[i].sql, 110))});
+                for (const auto& event : TimedApplication::instance().noted())
+                    lines.append({event.wallStartNs, QStringLiteral("%1 ms  UI  %2").arg(event.cpuNs / 1e6, 0, 'f', 2).arg(event.what)});
+                std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& [at, line] : lines)
+                    *m_trace << "  +" << QString::number(at / 1e6, 'f', 1) << " ms " << line << "\n";
+                m_trace->flush();
+            }
+            figure.during << ran;
+            figure.statements << int(ran.size());
+            figure.uiMs << TimedApplication::instance().totalMs();
+            shownAt = first + int(ran.size());
             figure.ms << ms;
             if (TimedApplication::instance().longestMs() > figure.longestEventMs) {
                 figure.longestEventMs = TimedApplication::instance().longestMs();
@@ -171,6 +259,19 @@ public:
         out << "  " << done.what << ": median " << QString::number(percentile(done.ms, 0.5), 'f', 1) << " ms over "
             << done.ms.size() << " runs" << (done.failed ? QStringLiteral(" (%1 failed)").arg(done.failed) : QString())
             << "; longest UI event " << done.longestEvent << "\n";
+        QStringList each;
+        for (int i = 0; i < done.ms.size(); ++i)
+            each << QStringLiteral("%1 ms (UI %2, %3 st)")
+                        .arg(done.ms[i], 0, 'f', 1)
+                        .arg(done.uiMs.value(i), 0, 'f', 1)
+                        .arg(done.statements.value(i));
+        out << "    runs: " << each.join(QStringLiteral(", ")) << "\n";
+        out << "    statements while timed, all runs:\n";
+        for (const QString& line : bench::StatementLog::summary(done.during, done.duringMs).mid(0, 12))
+            out << "      " << line << "\n";
+        out << "    statements after the content, to the next click (all runs):\n";
+        for (const QString& line : bench::StatementLog::summary(done.after, done.afterMs).mid(0, 8))
+            out << "      " << line << "\n";
         out.flush();
     }
 
@@ -399,6 +500,9 @@ private:
     QWidget m_window;
     std::unique_ptr<Router> m_router;
     QList<Figure> m_figures;
+    std::unique_ptr<bench::StatementLog> m_log;
+    QTextStream* m_trace = nullptr;
+    QFile m_profiler;
 };
 
 double loadAverage()
@@ -418,7 +522,18 @@ int main(int argc, char** argv)
     AppTheme::instance().apply(app, Brightness::Light);
     QCommandLineParser parser;
     bench::addShopOptions(parser, 9);
+    parser.addOption({QStringLiteral("only"),
+                      QStringLiteral("Comma-separated parts to time: checkout, sale, return, customer, checkout-after, "
+                                     "chips, tabs, search, import, scroll (default: all)."),
+                      QStringLiteral("parts")});
+    parser.addOption({QStringLiteral("trace"), QStringLiteral("Writes every timed run's statements to this file."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("profile-control"),
+                      QStringLiteral("A profiler's control pipe, told to sample only while an action is timed."),
+                      QStringLiteral("fifo")});
     parser.process(app);
+    const QStringList only = parser.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto wants = [&only](const QString& part) { return only.isEmpty() || only.contains(part); };
     QTemporaryDir scratch;
     const int runs = bench::runsOption(parser);
 
@@ -428,51 +543,67 @@ int main(int argc, char** argv)
     const double loadBefore = loadAverage();
 
     Bench bench(*copy.path());
+    QFile traceFile(parser.value(QStringLiteral("trace")));
+    QTextStream trace(&traceFile);
+    if (parser.isSet(QStringLiteral("trace")) && traceFile.open(QIODevice::WriteOnly | QIODevice::Text))
+        bench.traceTo(&trace);
+    if (parser.isSet(QStringLiteral("profile-control")))
+        bench.profileThrough(parser.value(QStringLiteral("profile-control")));
     const QStringList customers =
         bench.ids(QStringLiteral("SELECT id FROM customers ORDER BY rowid DESC LIMIT %1").arg(runs * 2 + 2));
     const QStringList outRentals =
         bench.ids(QStringLiteral("SELECT id FROM rentals WHERE status = 'active' ORDER BY rowid LIMIT %1").arg(runs));
 
     Figure checkout{QStringLiteral("Check-out submit → rental detail"), 40, 80};
-    bench.time(
-        checkout, runs, [&](int run) { return bench.fillForm<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"), run); },
-        [&](int) { bench.submit(); }, [&] { return bench.showsContent<RentalDetailScreen>(); });
+    if (wants(QStringLiteral("checkout"))) {
+        bench.time(
+            checkout, runs, [&](int run) { return bench.fillForm<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"), run); },
+            [&](int) { bench.submit(); }, [&] { return bench.showsContent<RentalDetailScreen>(); });
+    }
     Figure sale{QStringLiteral("Sale submit → sale detail"), 40, 80};
-    bench.time(
-        sale, runs, [&](int run) { return bench.fillForm<SaleCreateScreen>(QStringLiteral("/sales/new"), run); },
-        [&](int) { bench.submit(); }, [&] { return bench.showsContent<SaleDetailScreen>(); });
+    if (wants(QStringLiteral("sale"))) {
+        bench.time(
+            sale, runs, [&](int run) { return bench.fillForm<SaleCreateScreen>(QStringLiteral("/sales/new"), run); },
+            [&](int) { bench.submit(); }, [&] { return bench.showsContent<SaleDetailScreen>(); });
+    }
     Figure giveBack{QStringLiteral("Return submit → rental detail"), 40, 80};
-    bench.time(
-        giveBack, int(outRentals.size()),
-        [&](int run) {
-            if (!bench.goTo<RentalDetailScreen>(QStringLiteral("/rentals/") + outRentals[run]))
-                return false;
-            return bench.router().push(QStringLiteral("/rentals/") + outRentals[run] + QStringLiteral("/return"))
-                   && waitUntil([&] {
-                          auto* screen = bench.current<RentalReturnScreen>();
-                          auto* complete = screen ? screen->findChild<BusyButton*>(QStringLiteral("completeReturn")) : nullptr;
-                          return complete && complete->isEnabled() && complete->isVisible();
-                      });
-        },
-        [&](int) { Bench::clickButton(bench.router().currentPage(), "completeReturn"); },
-        [&] { return bench.showsContent<RentalDetailScreen>(); });
+    if (wants(QStringLiteral("return"))) {
+        bench.time(
+            giveBack, int(outRentals.size()),
+            [&](int run) {
+                if (!bench.goTo<RentalDetailScreen>(QStringLiteral("/rentals/") + outRentals[run]))
+                    return false;
+                return bench.router().push(QStringLiteral("/rentals/") + outRentals[run] + QStringLiteral("/return"))
+                       && waitUntil([&] {
+                              auto* screen = bench.current<RentalReturnScreen>();
+                              auto* complete = screen ? screen->findChild<BusyButton*>(QStringLiteral("completeReturn")) : nullptr;
+                              return complete && complete->isEnabled() && complete->isVisible();
+                          });
+            },
+            [&](int) { Bench::clickButton(bench.router().currentPage(), "completeReturn"); },
+            [&] { return bench.showsContent<RentalDetailScreen>(); });
+    }
 
     Figure openCustomer{QStringLiteral("Open a customer (first time)"), 20, std::nullopt};
-    bench.time(
-        openCustomer, runs, [&](int) { return bench.goTo<ListScreen>(QStringLiteral("/customers")); },
-        [&](int run) { bench.router().push(QStringLiteral("/customers/") + customers[run]); },
-        [&] { return bench.showsContent<CustomerDetailScreen>(); });
+    if (wants(QStringLiteral("customer"))) {
+        bench.time(
+            openCustomer, runs, [&](int) { return bench.goTo<ListScreen>(QStringLiteral("/customers")); },
+            [&](int run) { bench.router().push(QStringLiteral("/customers/") + customers[run]); },
+            [&] { return bench.showsContent<CustomerDetailScreen>(); });
+    }
 
     // A customer's page now stays alive in its branch, as after an owner looked one up.
     Figure checkoutAfter{QStringLiteral("Check-out submit → rental detail, a customer open in its branch"), 40, 80};
-    bench.time(
-        checkoutAfter, runs,
-        [&](int run) {
-            return bench.goTo<ListScreen>(QStringLiteral("/customers")) && bench.router().push(QStringLiteral("/customers/") + customers[runs + run])
-                   && waitUntil([&] { return bench.showsContent<CustomerDetailScreen>(); })
-                   && bench.fillForm<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"), run + 2);
-        },
-        [&](int) { bench.submit(); }, [&] { return bench.showsContent<RentalDetailScreen>(); });
+    if (wants(QStringLiteral("checkout-after"))) {
+        bench.time(
+            checkoutAfter, runs,
+            [&](int run) {
+                return bench.goTo<ListScreen>(QStringLiteral("/customers")) && bench.router().push(QStringLiteral("/customers/") + customers[runs + run])
+                       && waitUntil([&] { return bench.showsContent<CustomerDetailScreen>(); })
+                       && bench.fillForm<RentalCheckoutScreen>(QStringLiteral("/rentals/checkout"), run + 2);
+            },
+            [&](int) { bench.submit(); }, [&] { return bench.showsContent<RentalDetailScreen>(); });
+    }
 
     // Every chip and tab, each from "All" (or the first tab) and back.
     const auto timeChips = [&](const QString& location, const QString& screenName, const QStringList& chips) {
@@ -494,10 +625,12 @@ int main(int argc, char** argv)
                 [&] { return bench.listSettled(); });
         }
     };
-    timeChips(QStringLiteral("/invoices"), QStringLiteral("Invoices"), enumLabels<InvoiceStatus>());
-    timeChips(QStringLiteral("/inventory"), QStringLiteral("Inventory"), enumLabels<ItemStatus>());
+    if (wants(QStringLiteral("chips"))) {
+        timeChips(QStringLiteral("/invoices"), QStringLiteral("Invoices"), enumLabels<InvoiceStatus>());
+        timeChips(QStringLiteral("/inventory"), QStringLiteral("Inventory"), enumLabels<ItemStatus>());
+    }
 
-    if (bench.goTo<ListScreen>(QStringLiteral("/rentals"))) {
+    if (wants(QStringLiteral("tabs")) && bench.goTo<ListScreen>(QStringLiteral("/rentals"))) {
         QTabBar* tabs = qobject_cast<ListScreen*>(bench.router().currentPage())->tabBar();
         for (int tab = 1; tabs && tab < tabs->count(); ++tab) {
             Figure figure{QStringLiteral("Rentals, \"%1\" tab").arg(tabs->tabText(tab)), 10, std::nullopt};
@@ -526,16 +659,19 @@ int main(int argc, char** argv)
             [&](int) { qobject_cast<ListScreen*>(bench.router().currentPage())->searchField()->setText(text); },
             [&] { return bench.listSettled(); });
     };
-    timeSearch(QStringLiteral("/inventory"), QStringLiteral("Inventory"), QStringLiteral("SKU-049999"));
-    timeSearch(QStringLiteral("/inventory"), QStringLiteral("Inventory"), QStringLiteral("qqq"));
-    timeSearch(QStringLiteral("/customers"), QStringLiteral("Customers"), QStringLiteral("Customer 19999"));
+    if (wants(QStringLiteral("search"))) {
+        timeSearch(QStringLiteral("/inventory"), QStringLiteral("Inventory"), QStringLiteral("SKU-049999"));
+        timeSearch(QStringLiteral("/inventory"), QStringLiteral("Inventory"), QStringLiteral("qqq"));
+        timeSearch(QStringLiteral("/customers"), QStringLiteral("Customers"), QStringLiteral("Customer 19999"));
+    }
 
     bench.printTable();
-    bench.importWhileReading(100000);
+    if (wants(QStringLiteral("import")))
+        bench.importWhileReading(100000);
 
     out << "\n| Scrolling 50,000 items (run) | Longest stall wall ms | Longest stall CPU ms |\n|---|---:|---:|\n";
     int over = 0;
-    const int scrolls = std::max(3, runs / 2);
+    const int scrolls = wants(QStringLiteral("scroll")) ? std::max(3, runs / 2) : 0;
     for (int run = 0; run < scrolls; ++run) {
         const auto [wall, cpu] = bench.scrollInventory();
         over += wall > 16 ? 1 : 0;

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 namespace tallimor::bench {
 
@@ -66,17 +68,24 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // Other threads' events (the database thread's tasks) come through here too.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         if (m_depth++ > 0 || !m_recording) {
             const bool done = QApplication::notify(receiver, event);
             --m_depth;
             return done;
         }
         const qint64 start = threadCpuNs();
+        const qint64 wallStart = m_wall.nsecsElapsed();
         const int type = event->type();
         const char* name = receiver->metaObject()->className();
         const bool done = QApplication::notify(receiver, event);
         const qint64 spent = threadCpuNs() - start;
         --m_depth;
+        m_total += spent;
+        if (spent > kNotedNs)
+            m_noted.push_back({wallStart, spent, QString::fromLatin1(name) + QStringLiteral(" event ") + QString::number(type)});
         if (spent > m_longest) {
             m_longest = spent;
             m_longestWhat = QString::fromLatin1(name) + QStringLiteral(" event ") + QString::number(type);
@@ -88,10 +97,24 @@ public:
         m_recording = on;
         if (on) {
             m_longest = 0;
+            m_total = 0;
+            m_noted.clear();
+            m_wall.start();
             m_longestWhat.clear();
         }
     }
     double longestMs() const { return m_longest / 1e6; }
+    // The UI thread's CPU time in the events delivered while recording.
+    double totalMs() const { return m_total / 1e6; }
+    // The events over half a millisecond delivered while recording: when each began (wall,
+    // since recording began), its CPU time and what it was.
+    struct Noted {
+        qint64 wallStartNs;
+        qint64 cpuNs;
+        QString what;
+    };
+    static constexpr qint64 kNotedNs = 500000;
+    const std::vector<Noted>& noted() const { return m_noted; }
     QString longest() const { return QString::number(longestMs(), 'f', 2) + QStringLiteral(" ms in ") + m_longestWhat; }
 
     static TimedApplication& instance() { return *static_cast<TimedApplication*>(qApp); }
@@ -100,7 +123,10 @@ private:
     int m_depth = 0;
     bool m_recording = false;
     qint64 m_longest = 0;
+    qint64 m_total = 0;
     QString m_longestWhat;
+    QElapsedTimer m_wall;
+    std::vector<Noted> m_noted;
 };
 
 } // namespace tallimor::bench

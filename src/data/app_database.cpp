@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -123,6 +124,12 @@ void AppDatabase::openConnection()
         throw DatabaseError(QStringLiteral("%1 is read-only").arg(m_path), SQLITE_READONLY);
     }
     sqlite3_busy_timeout(m_connection, kBusyTimeoutMs);
+    sqlite3_update_hook(
+        m_connection,
+        [](void* self, int, const char*, const char* table, sqlite3_int64) {
+            ++static_cast<AppDatabase*>(self)->m_tableChanges[QByteArray(table)];
+        },
+        this);
     // A restored file brings its own schema: nothing in it may call functions with side
     // effects, whatever checked it before.
     execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
@@ -203,7 +210,24 @@ void AppDatabase::prepareSchema()
 void AppDatabase::replaceWith(const QString& backupPath, const std::function<void(int, int)>& progress)
 {
     assertOnDatabaseThread();
+    // The copy writes pages, not rows: nothing tells the tables apart.
+    ++m_outsideChanges;
     copyFileInto(m_connection, backupPath, progress);
+    ++m_outsideChanges;
+}
+
+quint64 AppDatabase::tablesVersion(const QStringList& tables)
+{
+    assertOnDatabaseThread();
+    const Rows version = rawQuery(QStringLiteral("PRAGMA data_version"));
+    const qint64 now = version.isEmpty() ? 0 : version.first().value(QStringLiteral("data_version")).toLongLong();
+    if (m_dataVersion && *m_dataVersion != now)
+        ++m_outsideChanges;
+    m_dataVersion = now;
+    quint64 sum = m_outsideChanges;
+    for (const QString& table : tables)
+        sum += m_tableChanges.value(table.toUtf8());
+    return sum;
 }
 
 void AppDatabase::forEachResult(const QString& sql, const QVariantList& args, const ResultVisitor& visit)
@@ -211,6 +235,10 @@ void AppDatabase::forEachResult(const QString& sql, const QVariantList& args, co
     assertOnDatabaseThread();
     if (m_observer)
         m_observer(sql, args);
+    const auto ended = qScopeGuard([this] {
+        if (m_endObserver)
+            m_endObserver();
+    });
     SqliteStatement statement(m_connection, sql);
     statement.bind(args);
     while (statement.step())

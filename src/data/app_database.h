@@ -1,11 +1,15 @@
 #pragma once
 #include "data/executor.h"
 
+#include <QByteArray>
 #include <QFuture>
+#include <QHash>
 #include <QPromise>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 class QThread;
@@ -68,10 +72,20 @@ public:
     int execute(const QString& sql, const QVariantList& args = {}) override;
     qint64 lastInsertRowId() override { return m_lastInsertId; }
 
+    // A number that changes whenever a row of one of `tables` has changed since it was last
+    // asked, through this connection, or when another connection (an import, another
+    // program) has changed the file at all. On the database thread. Lets a list holding
+    // everything skip a refresh that changed none of its rows.
+    quint64 tablesVersion(const QStringList& tables);
+
     // Sees every statement with its arguments just before it runs, on the database thread.
     // For diagnostics: the benchmark steps the repositories' own SQL through SQLite bare.
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& args)>;
     void observeStatements(StatementObserver observer) { m_observer = std::move(observer); }
+    // Sees every statement once its last row has been visited (or it failed), on the
+    // database thread: with the one above, what each statement cost.
+    using StatementEndObserver = std::function<void()>;
+    void observeStatementEnds(StatementEndObserver observer) { m_endObserver = std::move(observer); }
 
 private:
     AppDatabase(QString path, Mode mode);
@@ -88,6 +102,12 @@ private:
     sqlite3* m_connection = nullptr; // owned; opened and closed on the database thread
     qint64 m_lastInsertId = 0;
     StatementObserver m_observer;
+    // Rows changed per table through this connection (SQLite's update hook), and changes
+    // of the file seen from outside it (its data_version moved, a restore).
+    QHash<QByteArray, quint64> m_tableChanges;
+    quint64 m_outsideChanges = 0;
+    std::optional<qint64> m_dataVersion;
+    StatementEndObserver m_endObserver;
     QThread* m_thread = nullptr;    // owned; null in inline mode
     QObject* m_worker = nullptr;    // owned; lives on m_thread
     std::unique_ptr<AppDatabase> m_bulkWriter; // made on first bulk write; gone before m_thread

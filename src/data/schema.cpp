@@ -143,6 +143,8 @@ const QStringList& listingIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_item ON sale_items(item_id)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_item_status_history_item ON item_status_history(item_id)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_signed_agreements_customer ON signed_agreements(customer_id)"),
+        // A sale's lines (its page): without it, SQLite walks every sale line in rowid order.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_sale ON sale_items(sale_id)"),
     };
     return statements;
 }

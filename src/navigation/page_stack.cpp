@@ -21,9 +21,11 @@ void PageStack::truncate(int newDepth)
         m_locations.removeLast();
         m_returnBranches.removeLast();
         removeWidget(page);
-        // Out of the widget tree at once (nobody finds it any more), deleted later.
+        // Hidden and deleted later, but left where it is: taking a page out of the tree makes
+        // Qt re-resolve the application style sheet for every widget in it (10-20 ms for a
+        // form). A leaving page has no router any more (Router::of), so it navigates nowhere.
         page->hide();
-        page->setParent(nullptr);
+        page->setProperty(kLeavingProperty, true);
         page->deleteLater();
     }
     if (QWidget* page = top())

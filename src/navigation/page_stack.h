@@ -1,16 +1,22 @@
 #pragma once
 #include <QStackedWidget>
 #include <QStringList>
+#include <QVariant>
 
 namespace tallimor {
 
 // One navigator's pages, bottom first, each with the location it was opened for and, for a
 // page opened from another branch of the shell, that branch (where back returns to); only
 // the top one is shown. Pages that leave the stack are deleted once control returns to the
-// event loop, so a page may close itself from one of its own button handlers.
+// event loop, so a page may close itself from one of its own button handlers; until then
+// it stays hidden in its stack, and no longer counts as one of its pages.
 class PageStack : public QStackedWidget {
     Q_OBJECT
 public:
+    // Set on a page that has left its stack and waits for its deletion.
+    static constexpr const char* kLeavingProperty = "tallimorLeaving";
+    static bool isLeaving(const QWidget* page) { return page->property(kLeavingProperty).toBool(); }
+
     explicit PageStack(QWidget* parent = nullptr);
 
     int depth() const { return int(m_locations.size()); }

@@ -46,6 +46,8 @@ QWidget* Router::view() const { return m_root; }
 Router* Router::of(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (PageStack::isLeaving(w))
+            return nullptr;
         const QVariant router = w->property(kRouterProperty);
         if (router.isValid())
             return qobject_cast<Router*>(router.value<QObject*>());

@@ -54,7 +54,8 @@ public:
 
     // The root navigator's widget, to be placed in the window (the window then owns it).
     QWidget* view() const;
-    // The router whose view holds `widget`; null for a widget outside any router.
+    // The router whose view holds `widget`; null for a widget outside any router, or in a
+    // page that has left its navigator (closed, waiting to be deleted).
     static Router* of(const QWidget* widget);
 
     // Replaces the location: the pages of `location` (after the redirect) and nothing above.

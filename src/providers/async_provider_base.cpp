@@ -64,11 +64,13 @@ void AsyncProviderBase::onContextShown()
 void AsyncProviderBase::onTickChanged()
 {
     m_stale = true;
-    if (!isWatchedOnScreen() && !hasPendingReads())
-        return;
-    if (t_holds > 0)
+    // Whether it is on screen is asked when the hold ends: the action shows its next page
+    // meanwhile, whose entries then all start together, not one per queued show.
+    if (t_holds > 0) {
         t_held.emplace_back(this);
-    else
+        return;
+    }
+    if (isWatchedOnScreen() || hasPendingReads())
         startLoad();
 }
 

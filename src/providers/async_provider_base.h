@@ -61,8 +61,8 @@ private:
 };
 
 // While one lives (on the UI thread), a tick change only marks the providers stale: those
-// that would reload at once do so when the last hold ends, if still on screen and not
-// loaded meanwhile. An action holds its refresh while it opens the next page, so that
+// on screen when the last hold ends (also a page the action opened or uncovered meanwhile)
+// reload then, unless loaded meanwhile. An action holds its refresh while it opens the next page, so that
 // page's read reaches the database thread before the reloads of what stays on screen.
 class ReloadHold {
 public:

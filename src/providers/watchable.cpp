@@ -67,7 +67,7 @@ void Watchable::unwatch(QObject* context)
 bool Watchable::isWatchedOnScreen() const
 {
     for (auto entry = m_watches.cbegin(); entry != m_watches.cend(); ++entry) {
-        if (isOnScreen(entry.key()))
+        if (!entry->hiddenSinceShown && isOnScreen(entry.key()))
             return true;
     }
     return false;
@@ -75,8 +75,16 @@ bool Watchable::isWatchedOnScreen() const
 
 bool Watchable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && m_watches.contains(watched))
-        onContextShown();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Hide) {
+        if (const auto entry = m_watches.find(watched); entry != m_watches.end()) {
+            // A hidden widget whose window is hidden too would otherwise count as one never
+            // shown yet, and reload on every refresh until it is gone.
+            entry->hiddenSinceShown = type == QEvent::Hide;
+            if (type == QEvent::Show)
+                onContextShown();
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -25,7 +25,8 @@ public:
     bool isWatched() const { return !m_watches.isEmpty(); }
     // Watched by a context on screen: any that is not a widget, or a widget that is shown
     // (or lives in a window never shown, as a screen built and not yet opened). A screen
-    // under another page or in a hidden branch is not.
+    // under another page or in a hidden branch is not, nor one hidden since it was last
+    // shown (a page closed, waiting to be deleted; a window closed).
     bool isWatchedOnScreen() const;
     // Distinct contexts watching now.
     int watcherCount() const { return int(m_watches.size()); }
@@ -47,6 +48,7 @@ private:
     struct Watch {
         QList<QMetaObject::Connection> callbacks;
         QMetaObject::Connection contextDestroyed;
+        bool hiddenSinceShown = false;
     };
     QHash<QObject*, Watch> m_watches;
 };

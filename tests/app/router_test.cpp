@@ -16,6 +16,31 @@
 using namespace tallimor;
 using tallimor::test::RouterTest;
 
+namespace {
+
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int* count) : m_type(type), m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
+} // namespace
+
 TEST_F(RouterTest, ShowsTheSplashWhileLoadingThenWhatTheSessionAllows)
 {
     for (SessionStatus settled : {SessionStatus::signedIn, SessionStatus::signedOut, SessionStatus::error}) {
@@ -129,6 +154,31 @@ TEST_F(RouterTest, GoingFromAFullScreenPageToADetailClosesIt)
     EXPECT_TRUE(router->pop());
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/rentals"));
     EXPECT_FALSE(router->pop());
+}
+
+// A page that leaves waits for its deletion where it was: taking it out of the window makes
+// Qt work the application's style sheet through every widget of it again, which is most of a
+// check-out's time on the UI thread. Until it is gone it has no router, so it opens nothing.
+TEST_F(RouterTest, ALeavingPageStaysUnrestyledAndHasNoRouterUntilDeleted)
+{
+    start(SessionStatus::signedIn);
+    router->push(QStringLiteral("/rentals/checkout"));
+    const QPointer<QWidget> form = router->currentPage();
+    ASSERT_TRUE(form);
+    auto* part = new QWidget(form);
+    part->show();
+    int restyled = 0;
+    EventCounter styleChanges(part, QEvent::StyleChange, &restyled);
+
+    router->go(QStringLiteral("/rentals/r9"));
+    ASSERT_TRUE(form) << "deleted only once control is back in the event loop";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(restyled, 0);
+    EXPECT_EQ(Router::of(form), nullptr);
+    EXPECT_EQ(Router::of(part), nullptr);
+    EXPECT_EQ(Router::of(router->currentPage()), router.get());
+    test::settle();
+    EXPECT_FALSE(form);
 }
 
 TEST_F(RouterTest, PushingABranchPageSwitchesToItsBranch)

@@ -88,7 +88,7 @@ TEST(Schema, NewFileHasEveryTableIndexSeedRowAndVersion)
         "index:idx_invoices_asking_nothing", "index:idx_sales_listing", "index:idx_payments_paid", "index:idx_invoices_source",
         "index:idx_payments_invoice_paid", "index:idx_signed_agreements_rental", "index:idx_rentals_customer",
         "index:idx_sales_customer", "index:idx_sale_items_item", "index:idx_item_status_history_item",
-        "index:idx_signed_agreements_customer", "table:reservations", "table:reservation_items",
+        "index:idx_signed_agreements_customer", "index:idx_sale_items_sale", "table:reservations", "table:reservation_items",
         "index:idx_reservations_holding", "index:idx_reservations_days", "index:idx_reservations_customer",
         "index:idx_reservation_items_item", "index:idx_reservation_items_reservation", "table:inventory_items_search", "table:inventory_items_search_data",
         "table:inventory_items_search_idx", "table:inventory_items_search_content", "table:inventory_items_search_docsize",

@@ -73,7 +73,7 @@ TEST(CustomerHistory, ACustomersRentalsAndInvoicesAreTheirsFromTheListsInTheList
     EXPECT_TRUE(invoicePlan.contains(QLatin1String("customer_id=?"))) << invoicePlan.toStdString();
 }
 
-// What a delete, a rental's page and a customer's page look up, each through an index made
+// What a delete, a rental's, a sale's and a customer's page look up, each through an index made
 // at open also in a file of an earlier program that lacks it.
 TEST(CustomerHistory, TheLookupIndexesAreMadeAtOpenWhenMissing)
 {
@@ -89,6 +89,7 @@ TEST(CustomerHistory, TheLookupIndexesAreMadeAtOpenWhenMissing)
         {"idx_sale_items_item", "SELECT 1 FROM sale_items WHERE item_id = 'i'"},
         {"idx_item_status_history_item", "SELECT 1 FROM item_status_history WHERE item_id = 'i'"},
         {"idx_signed_agreements_customer", "SELECT 1 FROM signed_agreements WHERE customer_id = 'c'"},
+        {"idx_sale_items_sale", "SELECT * FROM sale_items WHERE sale_id = 's' ORDER BY rowid ASC"},
     };
     for (const auto& c : cases)
         temp.db->execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(c.index)));

@@ -5,6 +5,7 @@
 #include "widgets/modal_overlay.h"
 
 #include <atomic>
+#include <mutex>
 
 using namespace tallimor;
 using namespace tallimor::test;
@@ -130,6 +131,52 @@ TEST_F(PickerRefresh, ASheetClosedButNotYetGoneReadsNothing)
     EXPECT_EQ(sheet->source()->rowCount(), PagedListModelBase::kPageSize * 2);
     EXPECT_FALSE(sheet->source()->isAtEnd());
     EXPECT_EQ(statementsOfARefresh(), 0);
+}
+
+// The customer sheet holds every customer (here three pages of them): a refresh while it is
+// shown asks whether a customer or an invoice changed, and reads them all again only then.
+TEST_F(PickerRefresh, AShownSheetReadsItsRowsAgainOnlyWhenOneOfItsTablesChanged)
+{
+    constexpr int kCustomers = PagedListModelBase::kPageSize * 2 + 50;
+    seedCustomers(kCustomers);
+    const auto result = pickCustomerNow();
+    CustomerPicker* sheet = waitForSheet<CustomerPicker>(*result);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->source()->rowCount(), kCustomers);
+    const QStringList before = titles(sheet);
+
+    // Which statements of a refresh read customers.
+    const auto customerReads = [this] {
+        auto texts = std::make_shared<QStringList>();
+        auto guard = std::make_shared<std::mutex>();
+        onDatabase([texts, guard](AppDatabase& db) {
+            db.observeStatements([texts, guard](const QString& sql, const QVariantList&) {
+                const std::lock_guard lock(*guard);
+                if (sql.contains(QLatin1String("FROM customers")))
+                    texts->append(sql);
+            });
+        });
+        statementsOfARefresh();
+        onDatabase([](AppDatabase& db) { db.observeStatements({}); });
+        const std::lock_guard lock(*guard);
+        return int(texts->size());
+    };
+
+    // Nothing written, then only an item written: no customer is read.
+    EXPECT_EQ(customerReads(), 0);
+    seedItems({{QStringLiteral("Bench"), 700, 4000}});
+    EXPECT_EQ(customerReads(), 0);
+    EXPECT_EQ(titles(sheet), before);
+
+    // A customer renamed to sort last: every row again, in the order a fresh read gives.
+    onDatabase([](AppDatabase& db) {
+        db.execute(QStringLiteral("UPDATE customers SET name = 'Zed Last' WHERE name = 'Guest 0000'"));
+    });
+    EXPECT_GT(customerReads(), 0);
+    QStringList expected = before.mid(1);
+    expected << QStringLiteral("Zed Last");
+    EXPECT_EQ(titles(sheet), expected);
+    EXPECT_EQ(sheet->source()->rowCount(), kCustomers);
 }
 
 TEST_F(PickerRefresh, AShownSheetShowsACustomerAddedMeanwhile)

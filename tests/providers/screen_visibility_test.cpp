@@ -122,6 +122,68 @@ TEST(ScreenVisibility, AScreenInAWindowNeverShownCountsAsOnScreen)
     EXPECT_EQ(figure.loads, 2);
 }
 
+// A page closed and waiting for its deletion, or a window closed: hidden, and its window
+// hidden too, yet shown before, so not a screen still to be opened.
+TEST(ScreenVisibility, AScreenHiddenWithItsWindowReadsNothingUntilShownAgain)
+{
+    IntStateProvider tick;
+    Figure figure(tick);
+    QWidget window;
+    auto* screen = new QWidget(&window);
+    window.resize(200, 100);
+    window.show();
+    figure.provider.watch(screen, [] {});
+    ASSERT_TRUE(settled(figure.provider));
+    ASSERT_EQ(figure.loads, 1);
+
+    // Out of its window altogether, as a page left hidden and unparented.
+    screen->hide();
+    screen->setParent(nullptr);
+    window.hide();
+    tick.set(1);
+    tick.set(2);
+    ASSERT_TRUE(runQueuedEvents());
+    EXPECT_EQ(figure.loads, 1);
+    EXPECT_TRUE(figure.provider.isStale());
+
+    // Shown again, it reads the last write.
+    figure.stored = 5;
+    screen->show();
+    ASSERT_TRUE(spinUntil([&] { return figure.loads == 2; }));
+    ASSERT_TRUE(settled(figure.provider));
+    EXPECT_EQ(shown(figure.provider), 5);
+    screen->hide();
+    delete screen;
+}
+
+// A return: the rental's page lies under the form when the write lands, and the form's end
+// uncovers it. Its entries all reload as the hold ends, not one by one as shows come in.
+TEST(ScreenVisibility, APageUncoveredWithinAHoldReloadsAllItsEntriesAsTheHoldEnds)
+{
+    IntStateProvider tick;
+    Figure details(tick);
+    Figure agreement(tick);
+    TwoPages pages;
+    pages.stack.setCurrentWidget(pages.second);
+    details.provider.watch(pages.second, [] {});
+    agreement.provider.watch(pages.second, [] {});
+    ASSERT_TRUE(settled(details.provider));
+    ASSERT_TRUE(settled(agreement.provider));
+    pages.stack.setCurrentWidget(pages.first);
+    {
+        const ReloadHold hold;
+        tick.set(1);
+        pages.stack.setCurrentWidget(pages.second);
+        EXPECT_EQ(details.loads, 1);
+    }
+    // At once, before any queued event.
+    EXPECT_EQ(details.loads, 2);
+    EXPECT_EQ(agreement.loads, 2);
+    ASSERT_TRUE(runQueuedEvents());
+    EXPECT_EQ(details.loads, 2);
+    EXPECT_EQ(agreement.loads, 2);
+}
+
 TEST(ScreenVisibility, AHoldDefersTheReloadsUntilItEndsAndSkipsWhatWasLoadedMeanwhile)
 {
     IntStateProvider tick;

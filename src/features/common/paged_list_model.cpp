@@ -54,6 +54,7 @@ void PagedListModelBase::reload()
     m_replacing = true;
     m_pageWanted = false;
     m_staleWanted = false;
+    m_readVersion.reset();
     setPageError({});
     // Rows of the old query stay on screen until the new ones are there: no flicker while
     // typing a search.
@@ -86,6 +87,10 @@ void PagedListModelBase::refresh()
         request.limit = m_lastVisible - request.start + 1 + kPageSize;
     } else {
         request.limit = std::max(heldCount(), kPageSize);
+        // Everything is held: unless a row of its tables changed, the rows read again would
+        // be the rows held.
+        if (m_everything && !m_sourceTables.isEmpty())
+            request.unlessVersion = m_readVersion;
     }
     send(request);
 }
@@ -145,12 +150,15 @@ void PagedListModelBase::send(const Request& request)
     requestRows(m_generation, request);
 }
 
-void PagedListModelBase::rowsArrived(quint64 generation, const Request& request)
+void PagedListModelBase::rowsArrived(quint64 generation, const Request& request, std::optional<quint64> version)
 {
     if (generation != m_generation) {
         dropArrived();
         return;
     }
+    // A page after the first keeps the version of the rows read before it.
+    if (request.fill != Fill::Append || !m_readVersion)
+        m_readVersion = version;
     m_replacing = false;
     const bool reachedEnd = arrivedCount() < request.limit;
     switch (request.fill) {
@@ -169,6 +177,22 @@ void PagedListModelBase::rowsArrived(quint64 generation, const Request& request)
         break;
     }
     dropArrived();
+    finishRead();
+}
+
+void PagedListModelBase::rowsUnchanged(quint64 generation, const Request& request)
+{
+    if (generation != m_generation)
+        return;
+    // Every row held is as read now (only a merge of everything asks whether anything changed).
+    Q_ASSERT(request.fill == Fill::Merge && request.start == 0);
+    Q_UNUSED(request);
+    std::fill(m_readAt.begin(), m_readAt.end(), m_tick);
+    finishRead();
+}
+
+void PagedListModelBase::finishRead()
+{
     m_fetching = false;
     setPageError({});
     setStatus(Status::Ready);

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -66,6 +67,10 @@ public:
     void setVisibleRows(int first, int last);
     // A model holding everything also reads its remaining pages only while shown.
     void setShown(bool shown);
+    // A model holding everything whose rows come from these tables alone: a refresh first
+    // asks whether a row of them changed since its rows were read, and reads nothing when
+    // none did.
+    void setSourceTables(QStringList tables) { m_sourceTables = std::move(tables); }
     bool isShown() const { return m_shown; }
 
     // The row holding the record with this id, or -1.
@@ -93,6 +98,8 @@ protected:
         // Merge: the rows held after those read again stay (coming back to rows above the
         // window); otherwise they go.
         bool keepsTail = false;
+        // Nothing is read when the source tables are still at this version.
+        std::optional<quint64> unlessVersion;
     };
 
     AppDatabase& database() const { return m_database; }
@@ -114,11 +121,16 @@ protected:
     virtual void dropArrived() = 0;
 
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
-    void rowsArrived(quint64 generation, const Request& request);
+    const QStringList& sourceTables() const { return m_sourceTables; }
+    // The rows arrived, read at this version of the source tables (if the model has any);
+    // or nothing was read since those tables had not changed.
+    void rowsArrived(quint64 generation, const Request& request, std::optional<quint64> version = std::nullopt);
+    void rowsUnchanged(quint64 generation, const Request& request);
     void readFailed(quint64 generation, const Request& request, const QString& text);
 
 private:
     void setStatus(Status status, const QString& errorText = {});
+    void finishRead();
     void setPageError(const QString& text);
     void send(const Request& request);
     void replaceRows();
@@ -154,6 +166,9 @@ private:
     int m_lastVisible = -1;
     quint32 m_tick = 0;
     std::deque<quint32> m_readAt;
+    QStringList m_sourceTables;
+    // The version of the source tables when the rows held were read (the oldest read's).
+    std::optional<quint64> m_readVersion;
 };
 
 // The rows are records of type T; `read` runs on the database thread and returns up to
@@ -219,28 +234,41 @@ protected:
         // Every request supersedes the one before: a new generation, or the next page once
         // the last one is in. Typing a search thus leaves one read queued, not one per key.
         cancelUnfinished(m_reading);
-        auto future = database().run([reader = m_reader, tileOf = m_tileOf, after, limit = request.limit](AppDatabase&) {
-            QList<Entry> entries;
+        auto future = database().run([reader = m_reader, tileOf = m_tileOf, after, limit = request.limit,
+                                      tables = sourceTables(), unless = request.unlessVersion](AppDatabase& db) {
+            Answer answer;
+            if (!tables.isEmpty()) {
+                answer.version = db.tablesVersion(tables);
+                if (unless == answer.version)
+                    return answer;
+            }
+            answer.read = true;
             const QList<T> records = reader(after, limit);
-            entries.reserve(records.size());
+            answer.entries.reserve(records.size());
             for (const T& record : records)
-                entries.append({record, tileOf(record)});
-            return entries;
+                answer.entries.append({record, tileOf(record)});
+            return answer;
         });
         m_reading = future;
         // A cancelled read never gets here (Qt skips the continuations of cancelled futures).
-        whenFinished(future, this, [this, generation, request](QFuture<QList<Entry>> done) {
+        whenFinished(future, this, [this, generation, request](QFuture<Answer> done) {
             if (isCurrent(generation))
                 m_reading = {};
+            Answer answer;
             try {
                 // Taken, not copied: the finished read must not keep a second copy of the rows.
-                m_arrived = done.takeResult();
+                answer = done.takeResult();
             } catch (...) {
                 // The owner's words, never SQLite's.
                 readFailed(generation, request, errorSentence(std::current_exception()));
                 return;
             }
-            rowsArrived(generation, request);
+            if (!answer.read) {
+                rowsUnchanged(generation, request);
+                return;
+            }
+            m_arrived = std::move(answer.entries);
+            rowsArrived(generation, request, answer.version);
         });
     }
 
@@ -282,9 +310,14 @@ private:
         T record;
         CardTile tile;
     };
+    struct Answer {
+        QList<Entry> entries;
+        std::optional<quint64> version;
+        bool read = false; // false: the source tables had not changed
+    };
 
     Reader m_reader;
-    QFuture<QList<Entry>> m_reading; // the newest request's, until it is answered
+    QFuture<Answer> m_reading; // the newest request's, until it is answered
     CursorOf m_cursorOf;
     TileOf m_tileOf;
     // A deque: appending a page never moves the rows already held, which for a list of tens

@@ -42,6 +42,8 @@ CustomerPicker::CustomerPicker(ProviderContainer& container, PickAnswer<Customer
         return containsLowered(customer.name, search) || containsLowered(customer.businessName, search);
     });
     m_model->setLoadsEverything(true);
+    // The rows are the customers with what they owe.
+    m_model->setSourceTables({QStringLiteral("customers"), QStringLiteral("invoices")});
     m_model->setReader([repository = providers.customerRepoProvider.get()](const std::optional<PageCursor>& after,
                                                                              int limit) {
         return repository->page(std::nullopt, after, limit);

@@ -74,6 +74,11 @@ ItemPicker::ItemPicker(ProviderContainer& container, ItemSheet kind, const QStri
     setSource(m_model,
               [this](int row, const QString& search) { return containsLowered(m_model->recordAt(row).name, search); });
     m_model->setLoadsEverything(true);
+    // The items, whether a running rental holds them, and for a reservation who books them.
+    QStringList tables{QStringLiteral("inventory_items"), QStringLiteral("rental_items"), QStringLiteral("rentals")};
+    if (kind == ItemSheet::Reservation)
+        tables << QStringLiteral("reservations") << QStringLiteral("reservation_items");
+    m_model->setSourceTables(tables);
     m_model->setReader([repository = providers.inventoryRepoProvider.get(), offer = offerOf(kind),
                         reservations = providers.reservationRepoProvider.get(), days, lines,
                         excluded = idsAlreadyOnForm](const std::optional<PageCursor>& after, int limit) {
