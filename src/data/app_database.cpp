@@ -4,6 +4,7 @@
 #include "data/backup_copy.h"
 #include "data/database_error.h"
 #include "data/schema.h"
+#include "data/revenue_changes.h"
 #include "data/search_index.h"
 #include "data/sqlite_statement.h"
 #include "data/transaction.h"
@@ -183,6 +184,7 @@ void AppDatabase::prepareSchema()
         schema::migrate(transaction, stored, kSchemaVersion);
     schema::ensureAddedColumns(transaction);
     schema::ensureListingIndexes(transaction);
+    revenue_changes::ensure(transaction);
     if (stored != kSchemaVersion)
         transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     transaction.commit();
