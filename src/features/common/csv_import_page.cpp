@@ -160,6 +160,8 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     _fillPreview();
 }
 
+CsvImportPage::~CsvImportPage() { releaseOnPool(std::move(m_file)); }
+
 QList<int> CsvImportPage::match() const
 {
     QList<int> chosen;
