@@ -70,6 +70,15 @@ inline QString folderOption(const QCommandLineParser& parser, const QTemporaryDi
     return parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : scratch.path();
 }
 
+// The machine's load over the last minute, to print beside a figure.
+inline double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
+}
+
 // The large shop of `folder` (DIR/large.db), built there when missing (minutes).
 inline QString largeShop(const QString& folder, QTextStream& out)
 {

@@ -59,6 +59,7 @@ QComboBox QAbstractItemView {
     outline: 0;
 }
 QComboBox QAbstractItemView::item { min-height: 32px; padding: 0px 12px; }
+QComboBox { combobox-popup: 0; }
 
 QPushButton {
     background: transparent;

@@ -4,6 +4,7 @@
 #include "data/backup_copy.h"
 #include "data/database_error.h"
 #include "data/schema.h"
+#include "data/revenue_changes.h"
 #include "data/search_index.h"
 #include "data/sqlite_statement.h"
 #include "data/transaction.h"
@@ -191,6 +192,7 @@ void AppDatabase::prepareSchema()
     schema::ensureAddedColumns(transaction);
     schema::ensureListingIndexes(transaction);
     schema::ensureBookingTables(transaction);
+    revenue_changes::ensure(transaction);
     if (stored != kSchemaVersion)
         transaction.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     transaction.commit();

@@ -6,6 +6,7 @@
 #include "data/backup_failed.h"
 #include "data/database_error.h"
 #include "data/schema.h"
+#include "data/revenue_changes.h"
 #include "data/search_index.h"
 #include "data/transaction.h"
 
@@ -75,6 +76,8 @@ void rebuildIndexes(Executor& executor)
     schema::ensureListingIndexes(executor);
     schema::ensureBookingTables(executor);
     search_index::rebuild(executor);
+    // Counts that started in another file say nothing of this one's months.
+    revenue_changes::rebuild(executor);
 }
 
 // A copy that could not be written or prepared beside the shop: the disk may be full, which

@@ -12,6 +12,7 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/dashboard_repository.h"
 #include "data/repositories/inventory_repository.h"
+#include "data/repositories/kept_revenue.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/reservation_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -111,10 +112,9 @@ Providers::Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& re
       dashboardProvider(refreshTick, [this] {
           return onDatabase(dashboardRepoProvider, [](DashboardRepository& repo) { return repo.load(); });
       }),
-      revenueProvider(refreshTick, [this] {
-          return onDatabase(billingRepoProvider, [](BillingRepository& repo) {
-              return repo.monthlyRevenue(Clock::now().date(), kRevenueChartMonths);
-          });
+      // The closed months are kept between refreshes and read again only when written.
+      revenueProvider(refreshTick, [this, kept = std::make_shared<KeptRevenue>()] {
+          return appDatabase().run([kept](AppDatabase& db) { return kept->read(db, Clock::now().date(), kRevenueChartMonths); });
       }),
       reservationDetailsProvider(refreshTick, [this](const QString& id) {
           return onDatabase(reservationRepoProvider, [id](ReservationRepository& repo) { return repo.details(id); });

@@ -398,9 +398,10 @@ private:
 
 void fitDropDown(QComboBox* box)
 {
-    // A plain list below the box: Fusion's default popup is laid over the current choice
-    // and, under a style sheet, clips the choices with scroll arrows.
-    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // A plain list below the box comes from the theme's style sheet (combobox-popup: 0):
+    // Fusion's default popup is laid over the current choice and, under a style sheet, clips
+    // the choices with scroll arrows. A style sheet of each box's own would be applied again
+    // to it and its popup each time the box or one of its parents is put in a new parent.
     box->setMaxVisibleItems(qMax(box->maxVisibleItems(), box->count()));
     if (box->findChild<QObject*>(DropDownFitter::kName, Qt::FindDirectChildrenOnly))
         return;

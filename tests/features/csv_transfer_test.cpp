@@ -15,7 +15,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QScrollArea>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -184,6 +188,96 @@ TEST_F(CsvTransferTest, FilesThatCannotBeImportedAreSaidSo)
         ASSERT_TRUE(spinUntil([&] { return snackText() == c.message; })) << snackText().toStdString();
         EXPECT_EQ(shownScreen<CsvImportPage>(), nullptr);
     }
+}
+
+// Two files chosen one after the other, before either is read: whichever is read first, only
+// the second one opens its page or says why it cannot be imported.
+TEST_F(CsvTransferTest, OnlyTheFileChosenLastIsShown)
+{
+    struct Case {
+        const char* what;
+        QByteArray first;
+        QByteArray second;
+        QString preview; // the first cell of the page shown, or nothing
+        QString message; // the snack-bar message, or nothing
+    };
+    const QList<Case> cases = {
+        {"two good files", "Name\nTent\n", "Name\nChair\n", QStringLiteral("Chair"), QString()},
+        {"a bad one, then a good one", "", "Name\nChair\n", QStringLiteral("Chair"), QString()},
+        {"a good one, then a bad one", "Name\nTent\n", "Name\n\"Chair\n", QString(),
+         QStringLiteral("Nothing can be imported from second.csv: the quoted text that begins on line 2 is never closed.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* list = open<InventoryListScreen>(QStringLiteral("/inventory"));
+        ASSERT_NE(list, nullptr);
+        {
+            // No read starts before both files are chosen: every worker is held until then.
+            QThreadPool& pool = *QThreadPool::globalInstance();
+            QSemaphore held;
+            QSemaphore release;
+            for (int i = 0; i < pool.maxThreadCount(); ++i) {
+                pool.start([&] {
+                    held.release();
+                    release.acquire();
+                });
+            }
+            held.acquire(pool.maxThreadCount());
+            importCsvFrom(list, *container, itemImporter(), writeFile(QStringLiteral("first.csv"), c.first));
+            importCsvFrom(list, *container, itemImporter(), writeFile(QStringLiteral("second.csv"), c.second));
+            release.release(pool.maxThreadCount());
+        }
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+        settle();
+        const QList<CsvImportPage*> pages = window->findChildren<CsvImportPage*>();
+        if (c.preview.isEmpty()) {
+            EXPECT_TRUE(pages.isEmpty());
+        } else {
+            ASSERT_EQ(pages.size(), 1);
+            EXPECT_EQ(shownScreen<CsvImportPage>(), pages.first());
+            EXPECT_EQ(pages.first()->preview()->item(0, 0)->text(), c.preview);
+        }
+        EXPECT_EQ(snackText(), c.message);
+        ASSERT_TRUE(router->go(QStringLiteral("/dashboard")));
+        settle();
+        hideCurrentSnack(window.get());
+    }
+}
+
+// A large file is read and parsed off the UI thread: the event loop goes on turning meanwhile.
+TEST_F(CsvTransferTest, ALargeFileIsReadWhileTheWindowGoesOn)
+{
+    auto* list = open<InventoryListScreen>(QStringLiteral("/inventory"));
+    ASSERT_NE(list, nullptr);
+    QByteArray bytes("Name,SKU,Category,Rental rate,Sale price\n");
+    for (int i = 0; i < 100000; ++i)
+        bytes += QStringLiteral("Tent %1,SKU-%1,Camping,12.50,99.00\n").arg(i).toUtf8();
+    const QString path = writeFile(QStringLiteral("large.csv"), bytes);
+
+    // Each turn of the event loop, and the longest wait between two (for the record: a time
+    // is no test on a shared machine).
+    int turns = 0;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++turns;
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    ticker.start();
+    importCsvFrom(list, *container, itemImporter(), path);
+    EXPECT_EQ(shownScreen<CsvImportPage>(), nullptr) << "the file is not read in the call";
+    ASSERT_TRUE(spinUntil([&] { return shownScreen<CsvImportPage>() != nullptr; }, 60000));
+    const int turnsWhileRead = turns;
+    settle();
+    RecordProperty("longest_ui_gap_ms", QString::number(longest / 1e6, 'f', 1).toStdString());
+    EXPECT_GE(turnsWhileRead, 10) << "the event loop turned while the file was read";
+    EXPECT_EQ(shownScreen<CsvImportPage>()->preview()->item(4, 0)->text(), QStringLiteral("Tent 4"));
 }
 
 TEST_F(CsvTransferTest, ExportWritesTheWholeListToTheChosenFile)

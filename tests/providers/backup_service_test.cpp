@@ -6,6 +6,7 @@
 #include "data/backup_failed.h"
 #include "data/backup_maker.h"
 #include "data/repositories/settings_repository.h"
+#include "data/revenue_changes.h"
 #include "registry/backup_service.h"
 #include "support/backup_faults.h"
 #include "support/file_bytes.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -451,10 +454,13 @@ TEST_F(BackupServiceTest, ABackupIsRestoredOnlyWhenItsSchemaIsTallimorsOwn)
             });
             EXPECT_EQ(version, AppDatabase::kSchemaVersion) << c.name;
             // The search index is the program's own, made from the restored rows.
+            // Of the triggers on payments, only the program's own revenue marks are left.
             const Row search = test::answerFromDatabase(*database, [](AppDatabase& db) {
                 return db.rawQuery(QStringLiteral(
                     "SELECT (SELECT count(*) FROM customers_search) AS indexed, (SELECT count(*) FROM customers) AS stored, "
-                    "(SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND sql LIKE '%payments%') AS foreign_triggers")).value(0);
+                    "(SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND sql LIKE '%payments%' "
+                    "AND name NOT IN (SELECT value FROM json_each(?))) AS foreign_triggers"),
+                    {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(revenue_changes::objectNames())).toJson())}).value(0);
             });
             EXPECT_EQ(search.value(QStringLiteral("indexed")).toInt(), 3) << c.name;
             EXPECT_EQ(search.value(QStringLiteral("stored")).toInt(), 3) << c.name;

@@ -433,4 +433,23 @@ QList<MonthlyRevenue> BillingRepository::monthlyRevenue(const QDate& lastDay, in
     return revenue;
 }
 
+MonthlyRevenue BillingRepository::monthRevenue(const QDate& month) const
+{
+    Q_ASSERT(m_db.isOnDatabaseThread());
+    MonthlyRevenue revenue{month, 0, 0, 0};
+    // As in monthlyRevenue: whatever is not a sale's or a hand-written invoice's, a payment
+    // without its invoice too, came from a rental.
+    m_db.forEachResult(QStringLiteral("SELECT i.source, SUM(CASE WHEN p.is_refund THEN -p.amount_cents ELSE p.amount_cents END) "
+                                      "FROM payments p LEFT JOIN invoices i ON i.id = p.invoice_id "
+                                      "WHERE p.paid_at >= ? AND p.paid_at < ? GROUP BY i.source"),
+                       {month.toString(Qt::ISODate), month.addMonths(1).toString(Qt::ISODate)}, [&](const ResultRow& row) {
+                           const QString source = row.text(0);
+                           qint64& part = source == QLatin1String("sale")     ? revenue.saleCents
+                                          : source == QLatin1String("manual") ? revenue.otherCents
+                                                                              : revenue.rentalCents;
+                           part += row.integer(1);
+                       });
+    return revenue;
+}
+
 } // namespace tallimor

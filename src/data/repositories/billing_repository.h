@@ -81,6 +81,9 @@ public:
     // Payments minus refunds of each of `months` calendar months up to and including the
     // month of `lastDay`, oldest first; a month without payments is there with zeros.
     QList<MonthlyRevenue> monthlyRevenue(const QDate& lastDay, int months) const;
+    // The same figures for the one month starting on `month`, read from that month's payments
+    // alone: cheaper than the months' read when few months are wanted.
+    MonthlyRevenue monthRevenue(const QDate& month) const;
 
 private:
     AppDatabase& m_db;

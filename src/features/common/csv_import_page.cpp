@@ -65,8 +65,16 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     const QStringList firstRecord = m_file.table.records.value(0).fields;
     m_hasHeader = spreadsheet::isHeader(firstRecord, m_importer.fields);
 
+    // Built from the page down: a widget put in its parent is styled again with all it holds,
+    // so each part goes in once, as it is made, and not again with every parent.
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = makeScrollingColumn(&column);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(new AppBar(m_importer.title));
+    page->addWidget(scroll, 1);
+    page->addWidget(m_footer);
 
     QString about = QStringLiteral("%1 · %2 to import").arg(m_file.name, rows(dataRowCount()));
     if (m_file.encoding == csv::Encoding::Windows1252)
@@ -93,6 +101,7 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     auto* fields = new QWidget;
     auto* fieldColumn = new QVBoxLayout(fields);
     fieldColumn->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SectionCard(QStringLiteral("Columns"), fields));
     QStringList fieldLabels;
     for (qsizetype f = 0; f < m_importer.fields.size(); ++f) {
         const spreadsheet::ImportField& field = m_importer.fields[f];
@@ -109,7 +118,6 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
         m_choices.append(choice);
         fieldLabels.append(field.label);
     }
-    column->addWidget(new SectionCard(QStringLiteral("Columns"), fields));
 
     m_preview = table(fieldLabels, QStringLiteral("csvPreview"));
     m_preview->setMinimumHeight(200);
@@ -135,13 +143,6 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     column->addWidget(outcomeCard);
     column->addStretch();
 
-    auto* bar = new AppBar(m_importer.title);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(bar);
-    page->addWidget(scroll, 1);
-    page->addWidget(m_footer);
     m_footer->button()->setObjectName(QStringLiteral("csvImportButton"));
     m_footer->setBusyText(QStringLiteral("Importing…"));
     m_runner->setControls({m_footer->button()});
@@ -159,6 +160,8 @@ CsvImportPage::CsvImportPage(ProviderContainer& container, CsvImporter importer,
     });
     _fillPreview();
 }
+
+CsvImportPage::~CsvImportPage() { releaseOnPool(std::move(m_file)); }
 
 QList<int> CsvImportPage::match() const
 {

@@ -25,6 +25,7 @@ public:
     static constexpr int kListedRefusals = 200;
 
     CsvImportPage(ProviderContainer& container, CsvImporter importer, CsvFile file, QWidget* parent = nullptr);
+    ~CsvImportPage() override;
 
     bool hasHeader() const { return m_hasHeader; }
     // For each field, the column chosen (-1: not imported).

@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 #include <memory>
 
@@ -83,6 +84,27 @@ ReadOutcome readCsvFile(const QString& path)
     return outcome;
 }
 
+// The newest file chosen for an import over one list.
+class LatestChoice : public QObject {
+public:
+    static LatestChoice* of(QWidget* from)
+    {
+        static const QString name = QStringLiteral("csvLatestChoice");
+        // Only this class makes an object of that name.
+        if (auto* found = from->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+            return static_cast<LatestChoice*>(found);
+        auto* made = new LatestChoice(from);
+        made->setObjectName(name);
+        return made;
+    }
+    quint64 choose() { return ++m_latest; }
+    bool isLatest(quint64 choice) const { return choice == m_latest; }
+
+private:
+    using QObject::QObject;
+    quint64 m_latest = 0;
+};
+
 FileDialogSpec csvDialog(FileDialogSpec::Purpose purpose, const QString& title)
 {
     return {purpose, title, QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csvFileDialog"),
@@ -90,6 +112,11 @@ FileDialogSpec csvDialog(FileDialogSpec::Purpose purpose, const QString& title)
 }
 
 } // namespace
+
+void releaseOnPool(CsvFile file)
+{
+    QThreadPool::globalInstance()->start([held = std::make_shared<CsvFile>(std::move(file))]() mutable { held.reset(); });
+}
 
 void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& csvExport, const QString& path)
 {
@@ -121,16 +148,28 @@ void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& c
 
 void importCsvFrom(QWidget* from, ProviderContainer& container, const CsvImporter& importer, const QString& path)
 {
+    // Only the file chosen last opens its page: a large file read first, and overtaken by a
+    // second choice, would otherwise open over that one's page when it finishes.
+    auto* latest = LatestChoice::of(from);
+    const quint64 choice = latest->choose();
     auto progress = std::make_shared<SlowProgress>(from, QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
     QFuture<ReadOutcome> read = runOnPool([path] { return readCsvFile(path); });
-    whenFinished(read, from, [from, &container, importer, progress](QFuture<ReadOutcome> done) {
-        ReadOutcome outcome = done.result();
+    whenFinished(read, from, [from, &container, importer, progress, chosen = QPointer<LatestChoice>(latest), choice](QFuture<ReadOutcome> done) {
+        // Taken out of the future, so that only the page or a worker holds the records.
+        ReadOutcome outcome = done.takeResult();
+        if (!chosen || !chosen->isLatest(choice)) {
+            releaseOnPool(std::move(outcome.file));
+            return;
+        }
         if (!outcome.problem.isEmpty()) {
             showSnack(from, outcome.problem);
+            releaseOnPool(std::move(outcome.file));
             return;
         }
         if (Router* router = Router::of(from))
             router->pushPage(new CsvImportPage(container, importer, std::move(outcome.file)));
+        else
+            releaseOnPool(std::move(outcome.file));
     });
 }
 

@@ -73,11 +73,15 @@ struct CsvFile {
     csv::Table table;
 };
 
+// Lets go of a file's records on a worker: freeing 100,000 of them would stall the window.
+void releaseOnPool(CsvFile file);
+
 // Writes the export to `path` (whole or not at all), with progress while it takes long and
 // a snack-bar message of the outcome over `from`.
 void exportCsvTo(QWidget* from, ProviderContainer& container, const CsvExport& csvExport, const QString& path);
 // Reads `path` on a worker and opens the import page for it, or says in a snack-bar
-// message why the file cannot be imported.
+// message why the file cannot be imported. Of the files chosen over `from`, only the last
+// one chosen opens a page or says anything, whichever is read first.
 void importCsvFrom(QWidget* from, ProviderContainer& container, const CsvImporter& importer, const QString& path);
 
 // The name proposed for a list narrowed by a chip or a search: "invoices" and {"Overdue"}
