@@ -12,6 +12,7 @@
 #include "data/models/inventory_filter.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/inventory_providers.h"
 #include "shop/generated_shop.h"
 
 #include <QCommandLineParser>
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < searches.size(); ++i) {
-        AsyncProvider<QList<InventoryItem>>* entry = providers.inventoryListProvider(InventoryFilter{searches.at(i), {}});
+        AsyncProvider<QList<InventoryItem>>* entry = providers.inventory().inventoryListProvider(InventoryFilter{searches.at(i), {}});
         auto screen = std::make_unique<QObject>();
         QEventLoop loop;
         entry->watch(screen.get(), [&] {

@@ -5,10 +5,10 @@
 #include "auth/supabase_client.h"
 #include "core/file_store.h"
 #include "data/app_database.h"
-#include "data/backup_failed.h"
+#include "backups/backup_failed.h"
 #include "data/database_error.h"
 #include "data/error_sentence.h"
-#include "data/restore_journal.h"
+#include "backups/restore_journal.h"
 
 #include <QDebug>
 

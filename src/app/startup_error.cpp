@@ -1,7 +1,7 @@
 #include "app/startup_error.h"
 
 #include "core/clock.h"
-#include "data/backup_restore.h"
+#include "backups/backup_restore.h"
 #include "data/error_sentence.h"
 #include "providers/pool_task.h"
 #include "providers/when_finished.h"

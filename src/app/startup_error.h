@@ -1,5 +1,5 @@
 #pragma once
-#include "data/backup_folder.h"
+#include "backups/backup_folder.h"
 
 #include <QWidget>
 

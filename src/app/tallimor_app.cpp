@@ -6,7 +6,7 @@
 #include "core/update_check.h"
 #include "data/error_sentence.h"
 #include "providers/finished_future.h"
-#include "registry/backup_service.h"
+#include "backups/backup_service.h"
 #include "registry/providers.h"
 #include "registry/provider_container.h"
 #include "providers/when_finished.h"

@@ -1,7 +1,7 @@
 #include "data/app_database.h"
 
 #include "core/file_store.h"
-#include "data/backup_copy.h"
+#include "data/database_copy.h"
 #include "data/database_error.h"
 #include "data/schema.h"
 #include "data/revenue_changes.h"

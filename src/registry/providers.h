@@ -1,14 +1,6 @@
 #pragma once
 #include "data/app_database.h"
-#include "data/models/agreement_template.h"
 #include "data/models/business_profile.h"
-#include "data/models/composites.h"
-#include "data/models/customer.h"
-#include "data/models/inventory_filter.h"
-#include "data/models/inventory_item.h"
-#include "data/models/monthly_revenue.h"
-#include "data/models/reservation_list_entry.h"
-#include "data/models/signed_agreement.h"
 #include "providers/async_family.h"
 #include "providers/async_provider.h"
 #include "providers/int_state_provider.h"
@@ -47,26 +39,35 @@ class ChangeCounter;
 //     RepositoryProvider<CustomerRepository> customerRepoProvider{
 //         [this] { return std::make_shared<CustomerRepository>(appDatabase()); }};
 //
-// A data provider (watches the tick) or family runs one repository call on the database
-// thread through onDatabase, so the UI thread never waits on SQLite:
+// A data provider (watches the tick) or family lives in its area's class
+// (registry/<area>_providers.h, reached as providers.sales()), so a change to one area's
+// records rebuilds only the screens of that area. It runs one repository call on the
+// database thread through onDatabase, so the UI thread never waits on SQLite:
 //
-//     AsyncProvider<QList<Sale>> saleListProvider{refreshTickProvider,
-//         [this] { return onDatabase(saleRepoProvider, [](SaleRepository& repo) { return repo.list(); }); }};
+//     saleListProvider(shop.refreshTickProvider, [&shop] {
+//         return shop.onDatabase(shop.saleRepoProvider, [](SaleRepository& repo) { return repo.all(); });
+//     }),
 //
-//     AsyncFamily<QString, std::optional<Customer>> customerProvider{refreshTickProvider,
-//         [this](const QString& id) {
-//             return onDatabase(customerRepoProvider, [id](CustomerRepository& repo) { return repo.byId(id); });
-//         }};
+//     customerProvider(shop.refreshTickProvider, [&shop](const QString& id) {
+//         return shop.onDatabase(shop.customerRepoProvider, [id](CustomerRepository& repo) { return repo.byId(id); });
+//     }),
 //
 // Any loader returning a fresh QFuture<T> works, e.g. a trivial one for a fixed value:
 //
-//     AsyncProvider<int> answerProvider{refreshTickProvider,
-//         [] { return QtFuture::makeReadyFuture(42); }};
+//     answerProvider(shop.refreshTickProvider, [] { return QtFuture::makeReadyFuture(42); }),
 //
-// A screen watches an entry and reads its state:
+// A screen includes the area's header, watches an entry and reads its state:
 //
-//     AsyncProvider<…>* customer = providers.customerProvider(id);
+//     AsyncProvider<…>* customer = providers.customers().customerProvider(id);
 //     customer->watch(this, [this, customer] { show(customer->state()); });
+class InventoryProviders;
+class CustomerProviders;
+class RentalProviders;
+class InvoiceProviders;
+class SaleProviders;
+class AgreementProviders;
+class DashboardProviders;
+class ReservationProviders;
 class Providers {
 public:
     Providers(std::shared_ptr<AppDatabase> database, IntStateProvider& refreshTick);
@@ -105,39 +106,6 @@ public:
     // saleListProvider) are watched by no screen: the list screens read keyset pages of
     // their own (PagedListModel). They are kept for callers that want a whole list at once.
     AsyncProvider<BusinessProfile> businessProfileProvider;
-    // No screen watches it (see above).
-    AsyncFamily<InventoryFilter, QList<InventoryItem>> inventoryListProvider;
-    AsyncFamily<QString, std::optional<InventoryItem>> inventoryItemProvider;
-    // No screen watches it (see above).
-    AsyncFamily<std::optional<QString>, QList<Customer>> customerListProvider;
-    AsyncFamily<QString, std::optional<Customer>> customerProvider;
-    AsyncFamily<QString, qint64> customerBalanceProvider;
-    // No screen watches it (see above).
-    AsyncFamily<std::optional<RentalStatus>, QList<Rental>> rentalListProvider;
-    AsyncFamily<QString, std::optional<RentalWithDetails>> rentalDetailsProvider;
-    // One customer's rentals and invoices (by customer id), in the orders of the lists.
-    AsyncFamily<QString, QList<Rental>> customerRentalsProvider;
-    AsyncFamily<QString, QList<Invoice>> customerInvoicesProvider;
-    // No screen watches it (see above).
-    AsyncFamily<std::optional<InvoiceStatus>, QList<Invoice>> invoiceListProvider;
-    AsyncFamily<QString, std::optional<Invoice>> invoiceProvider;
-    AsyncFamily<QString, InvoiceBundle> invoiceBundleProvider;
-    // No screen watches it (see above).
-    AsyncProvider<QList<Sale>> saleListProvider;
-    AsyncFamily<QString, std::optional<SaleWithDetails>> saleDetailsProvider;
-    AsyncProvider<QList<AgreementTemplate>> agreementTemplatesProvider;
-    AsyncFamily<QString, std::optional<SignedAgreement>> rentalAgreementProvider;
-    AsyncProvider<DashboardSnapshot> dashboardProvider;
-    // Apart from the snapshot, so that the figures never wait for the year's payments.
-    AsyncProvider<QList<MonthlyRevenue>> revenueProvider;
-    // Reservations: one with its lines and their availability; the booking check of a
-    // form's items over its days; an item's next eight weeks; the dashboard's pickups of
-    // today and the pickups at risk. Each reads on the clock's day when it loads.
-    AsyncFamily<QString, std::optional<ReservationWithDetails>> reservationDetailsProvider;
-    AsyncFamily<AvailabilityQuery, QList<ItemAvailability>> availabilityProvider;
-    AsyncFamily<QString, ItemBookings> itemBookingsProvider;
-    AsyncProvider<QList<ReservationListEntry>> pickupsTodayProvider;
-    AsyncProvider<QList<ReservationListEntry>> atRiskProvider;
 
     // The session. Each is built on first use, so a container that never touches the
     // session needs no account service client. The service runs over the client made at
@@ -149,6 +117,26 @@ public:
 
     // Backups and restores of the shop, with the images folder, in the documents folder.
     PlainProvider<std::shared_ptr<BackupService>> backupServiceProvider;
+
+    // The data of each area, in a header of its own (registry/<area>_providers.h).
+    InventoryProviders& inventory() const { return *m_inventory; }
+    CustomerProviders& customers() const { return *m_customers; }
+    RentalProviders& rentals() const { return *m_rentals; }
+    InvoiceProviders& invoices() const { return *m_invoices; }
+    SaleProviders& sales() const { return *m_sales; }
+    AgreementProviders& agreements() const { return *m_agreements; }
+    DashboardProviders& dashboard() const { return *m_dashboard; }
+    ReservationProviders& reservations() const { return *m_reservations; }
+
+private:
+    std::unique_ptr<InventoryProviders> m_inventory;
+    std::unique_ptr<CustomerProviders> m_customers;
+    std::unique_ptr<RentalProviders> m_rentals;
+    std::unique_ptr<InvoiceProviders> m_invoices;
+    std::unique_ptr<SaleProviders> m_sales;
+    std::unique_ptr<AgreementProviders> m_agreements;
+    std::unique_ptr<DashboardProviders> m_dashboard;
+    std::unique_ptr<ReservationProviders> m_reservations;
 };
 
 } // namespace tallimor

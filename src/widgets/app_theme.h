@@ -1,5 +1,5 @@
 #pragma once
-#include "core/theme.h"
+#include "widgets/theme.h"
 
 #include <QObject>
 #include <QTemporaryDir>

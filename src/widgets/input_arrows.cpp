@@ -1,6 +1,6 @@
 #include "widgets/input_arrows.h"
 
-#include "core/theme.h"
+#include "widgets/theme.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "widgets/status_colors.h"
 
-#include "core/theme.h"
-#include "core/theme_hct.h"
+#include "widgets/theme.h"
+#include "widgets/theme_hct.h"
 #include "data/models/enums.h"
 #include "widgets/app_theme.h"
 

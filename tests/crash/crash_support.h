@@ -1,7 +1,7 @@
 #pragma once
 // What the crash tests share: how many kills, the worker's output, killing it, and what a
 // backups folder holds besides whole backups.
-#include "data/backup_folder.h"
+#include "backups/backup_folder.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -6,13 +6,13 @@
 // and checks that the next start leaves only whole backups.
 #include "core/clock.h"
 #include "data/app_database.h"
-#include "data/backup_check.h"
-#include "data/backup_folder.h"
+#include "backups/backup_check.h"
+#include "backups/backup_folder.h"
 #include "data/database_error.h"
 #include "data/models/invoice.h"
 #include "data/models/invoice_line.h"
 #include "data/repositories/billing_repository.h"
-#include "registry/backup_service.h"
+#include "backups/backup_service.h"
 #include "crash_support.h"
 #include "support/future_wait.h"
 

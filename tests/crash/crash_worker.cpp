@@ -10,7 +10,7 @@
 
 #include "core/clock.h"
 #include "data/app_database.h"
-#include "data/backup_maker.h"
+#include "backups/backup_maker.h"
 #include "data/ids.h"
 #include "data/models/business_profile.h"
 #include "data/models/customer.h"

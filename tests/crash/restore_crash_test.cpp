@@ -7,10 +7,10 @@
 #include "core/clock.h"
 #include "crash_support.h"
 #include "data/app_database.h"
-#include "data/backup_folder.h"
+#include "backups/backup_folder.h"
 #include "data/database_error.h"
-#include "data/restore_journal.h"
-#include "registry/backup_service.h"
+#include "backups/restore_journal.h"
+#include "backups/backup_service.h"
 #include "restore_worker.h"
 #include "support/future_wait.h"
 

@@ -3,13 +3,13 @@
 #include "core/csv.h"
 #include "core/file_store.h"
 #include "data/app_database.h"
-#include "data/backup_copy.h"
-#include "data/backup_maker.h"
-#include "data/backup_restore.h"
+#include "data/database_copy.h"
+#include "backups/backup_maker.h"
+#include "backups/backup_restore.h"
 #include "data/models/customer.h"
 #include "data/repositories/customer_repository.h"
 #include "documents/spreadsheet_import.h"
-#include "registry/backup_service.h"
+#include "backups/backup_service.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,8 +3,8 @@
 // name this program does not know still holding its items.
 #include "core/clock.h"
 #include "data/app_database.h"
-#include "data/backup_maker.h"
-#include "data/backup_prepare.h"
+#include "backups/backup_maker.h"
+#include "backups/backup_prepare.h"
 #include "data/database_error.h"
 #include "data/repositories/booking.h"
 #include "data/repositories/customer_repository.h"

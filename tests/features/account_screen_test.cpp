@@ -13,7 +13,7 @@
 #include "features/account/account_info_card.h"
 #include "features/account/account_screen.h"
 #include "features/agreements/agreement_templates_screen.h"
-#include "features/common/async_view.h"
+#include "features/kit/async_view.h"
 #include "navigation/router.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"

@@ -1,9 +1,9 @@
 // The account screen's backups card: backing up on demand, restoring a chosen file after
 // asking, refusing a file that is no backup, and the progress of a slow job.
-#include "data/backup_folder.h"
+#include "backups/backup_folder.h"
 #include "features/account/account_screen.h"
 #include "features/account/backup_card.h"
-#include "registry/backup_service.h"
+#include "backups/backup_service.h"
 #include "screen_fixture.h"
 #include "support/database_thread_hold.h"
 #include "support/repository_fixtures.h"

@@ -1,4 +1,5 @@
 #include "screen_fixture.h"
+#include "registry/customer_providers.h"
 
 #include <QSet>
 
@@ -7,13 +8,13 @@
 #include "core/money.h"
 #include "data/error_sentence.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/async_view.h"
-#include "features/common/detail_parts.h"
-#include "features/common/paged_list_model.h"
+#include "features/kit/async_view.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/paged_list_model.h"
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customer_edit_screen.h"
 #include "features/customers/customer_list_screen.h"
-#include "features/customers/customer_tile.h"
+#include "features/customers/customer_tiles.h"
 #include "support/database_thread_hold.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
@@ -145,9 +146,9 @@ protected:
         Providers& p = providers();
         const auto loaded = [](auto* entry) { return entry->state().hasData() && !entry->state().isLoading(); };
         EXPECT_TRUE(spinUntil([&] {
-            return screen->body()->face() != AsyncView::Face::Loading && loaded(p.customerProvider(customerId))
-                   && loaded(p.customerBalanceProvider(customerId)) && loaded(p.customerRentalsProvider(customerId))
-                   && loaded(p.customerInvoicesProvider(customerId));
+            return screen->body()->face() != AsyncView::Face::Loading && loaded(p.customers().customerProvider(customerId))
+                   && loaded(p.customers().customerBalanceProvider(customerId)) && loaded(p.customers().customerRentalsProvider(customerId))
+                   && loaded(p.customers().customerInvoicesProvider(customerId));
         }));
         return screen;
     }

@@ -1,8 +1,9 @@
 #include "screen_fixture.h"
+#include "registry/dashboard_providers.h"
 
 #include "core/clock.h"
 #include "core/money.h"
-#include "core/theme_hct.h"
+#include "widgets/theme_hct.h"
 #include "data/repositories/settings_repository.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/dashboard/rental_alert_list.h"
@@ -42,7 +43,7 @@ protected:
 
     bool settled(DashboardScreen* screen)
     {
-        const auto& state = providers().dashboardProvider.state();
+        const auto& state = providers().dashboard().dashboardProvider.state();
         const auto& profile = providers().businessProfileProvider.state();
         return spinUntil([&] {
             return !state.isLoading() && !profile.isLoading() && !screen->pullToRefresh()->isRefreshing()
@@ -376,7 +377,7 @@ TEST_F(DashboardScreenTest, AFailedLoadShowsTheErrorAndRetryLoadsAgain)
     EmptyState* error = errorView(screen);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->title(), QStringLiteral("Could not load the dashboard"));
-    EXPECT_EQ(error->message(), providers().dashboardProvider.state().error());
+    EXPECT_EQ(error->message(), providers().dashboard().dashboardProvider.state().error());
     EXPECT_TRUE(error->message().contains(QStringLiteral("soon"))) << error->message().toStdString();
     EXPECT_FALSE(contentShown(screen));
 

@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "data/repositories/billing_repository.h"
-#include "features/common/async_view.h"
-#include "features/common/detail_screen.h"
+#include "features/kit/async_view.h"
+#include "features/kit/detail_screen.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"
 #include "widgets/history_row.h"

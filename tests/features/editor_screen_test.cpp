@@ -3,7 +3,7 @@
 
 #include "data/models/inventory_item.h"
 #include "data/repositories/inventory_repository.h"
-#include "features/common/async_view.h"
+#include "features/kit/async_view.h"
 #include "features/inventory/inventory_edit_screen.h"
 #include "support/repository_fixtures.h"
 #include "widgets/app_dialog.h"

@@ -4,7 +4,7 @@
 #include "data/executor.h"
 #include "data/ids.h"
 #include "data/models/invoice_line.h"
-#include "features/shared/invoice_export.h"
+#include "features/parts/invoice_export.h"
 #include "screen_fixture.h"
 #include "support/pdf_probe.h"
 #include "support/repository_fixtures.h"

@@ -4,10 +4,10 @@
 
 #include "data/repositories/inventory_repository.h"
 #include "documents/label_sheet.h"
-#include "features/common/paged_list_model.h"
+#include "features/kit/paged_list_model.h"
 #include "features/inventory/inventory_list_screen.h"
 #include "features/inventory/label_printing.h"
-#include "features/scan/item_qr_payload.h"
+#include "core/item_qr_payload.h"
 #include "features/scan/qr_frame_decoder.h"
 #include "support/pdf_probe.h"
 #include "support/repository_fixtures.h"

@@ -1,4 +1,4 @@
-#include "features/common/merge_plan.h"
+#include "features/kit/merge_plan.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

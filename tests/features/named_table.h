@@ -3,7 +3,7 @@
 // pages as a query would, with every read recorded (header-only: the folder builds
 // *_test.cpp files only).
 #include "data/models/page_cursor.h"
-#include "features/common/paged_list_model.h"
+#include "features/kit/paged_list_model.h"
 
 #include <QMutex>
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "data/app_database.h"
-#include "features/common/paged_list_model.h"
+#include "features/kit/paged_list_model.h"
 #include "providers/int_state_provider.h"
 #include "support/database_thread_hold.h"
 #include "support/future_wait.h"

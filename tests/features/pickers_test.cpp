@@ -1,7 +1,7 @@
 #include "picker_fixture.h"
 
 #include "data/error_sentence.h"
-#include "features/shared/picker_tiles.h"
+#include "features/parts/picker_tiles.h"
 #include "widgets/busy_button.h"
 
 #include <QLabel>

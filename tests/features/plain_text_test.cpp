@@ -6,7 +6,7 @@
 #include "data/models/text_bounds.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/inventory_repository.h"
-#include "features/common/paged_list_model.h"
+#include "features/kit/paged_list_model.h"
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customer_list_screen.h"
 #include "features/inventory/inventory_detail_screen.h"

@@ -1,8 +1,11 @@
 #include "screen_fixture.h"
+#include "registry/invoice_providers.h"
+#include "registry/rental_providers.h"
+#include "registry/customer_providers.h"
 
 #include "data/repositories/customer_repository.h"
-#include "features/common/action_runner.h"
-#include "features/common/async_view.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/async_view.h"
 #include "features/customers/customer_detail_screen.h"
 #include "support/repository_fixtures.h"
 
@@ -45,8 +48,8 @@ TEST_F(RefreshOnScreen, ACustomerPageInAHiddenBranchReadsNothingOnRefreshAndShow
     ASSERT_TRUE(runQueuedEvents());
     // Every entry of the hidden page waits, the whole-shop lists most of all.
     for (AsyncProviderBase* entry : std::initializer_list<AsyncProviderBase*>{
-             providers().customerProvider(customer.id), providers().rentalListProvider(std::nullopt),
-             providers().invoiceListProvider(std::nullopt)}) {
+             providers().customers().customerProvider(customer.id), providers().rentals().rentalListProvider(std::nullopt),
+             providers().invoices().invoiceListProvider(std::nullopt)}) {
         EXPECT_TRUE(entry->isStale());
         EXPECT_FALSE(entry->isLoadRunning());
     }
@@ -54,7 +57,7 @@ TEST_F(RefreshOnScreen, ACustomerPageInAHiddenBranchReadsNothingOnRefreshAndShow
     router->selectBranch(customersBranch);
     ASSERT_EQ(shownScreen<CustomerDetailScreen>(), detail);
     ASSERT_TRUE(spinUntil([&] { return pageShowsText(detail, QStringLiteral("Ana Souza")); }));
-    EXPECT_FALSE(providers().customerProvider(customer.id)->isStale());
+    EXPECT_FALSE(providers().customers().customerProvider(customer.id)->isStale());
 }
 
 // A screen with a runner whose action opens more of the screen, staying on show itself.

@@ -1,5 +1,5 @@
 #include "features/reservations/reservation_form.h"
-#include "features/shared/reservation_texts.h"
+#include "features/parts/reservation_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "features/scan/camera_preview.h"
-#include "features/scan/item_qr_payload.h"
+#include "core/item_qr_payload.h"
 #include "features/scan/qr_frame_decoder.h"
 #include "features/scan/scan_screen.h"
 #include "support/future_wait.h"

@@ -1,4 +1,4 @@
-#include "core/theme.h"
+#include "widgets/theme.h"
 #include "widgets/cached_shape.h"
 
 #include <QImage>

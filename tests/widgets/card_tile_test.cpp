@@ -1,4 +1,4 @@
-#include "core/theme.h"
+#include "widgets/theme.h"
 #include "data/models/enums.h"
 #include "widgets/card_tile.h"
 #include "widgets/card_tile_delegate.h"

@@ -1,7 +1,7 @@
 // The WCAG contrast of every text and icon colour the program chooses itself, on what it is
 // drawn on, in both themes: 4.5:1 for text, 3:1 for large text (the metric values) and icons.
-#include "core/theme.h"
-#include "core/theme_hct.h"
+#include "widgets/theme.h"
+#include "widgets/theme_hct.h"
 #include "data/models/enums.h"
 #include "widgets/status_colors.h"
 

@@ -1,4 +1,4 @@
-#include "features/scan/item_qr_payload.h"
+#include "core/item_qr_payload.h"
 #include "features/scan/qr_frame_decoder.h"
 #include "widgets/qr_code_image.h"
 #include "widgets/qr_code_view.h"

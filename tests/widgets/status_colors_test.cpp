@@ -1,5 +1,5 @@
-#include "core/theme.h"
-#include "core/theme_hct.h"
+#include "widgets/theme.h"
+#include "widgets/theme_hct.h"
 #include "data/models/enums.h"
 #include "widgets/status_colors.h"
 

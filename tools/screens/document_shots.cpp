@@ -7,7 +7,7 @@
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "documents/pdf_service.h"
-#include "features/scan/item_qr_payload.h"
+#include "core/item_qr_payload.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "features/account/account_info_card.h"
 
 #include "core/vendor_site.h"
-#include "features/common/detail_parts.h"
+#include "features/kit/detail_parts.h"
 #include "widgets/button.h"
 #include "widgets/external_link.h"
 

@@ -1,7 +1,7 @@
 #include "features/account/account_routes.h"
 
 #include "features/account/account_screen.h"
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 
 namespace tallimor {
 

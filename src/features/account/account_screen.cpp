@@ -7,7 +7,7 @@
 #include "features/account/account_info_card.h"
 #include "features/account/backup_card.h"
 #include "features/account/last_run_note.h"
-#include "features/common/async_view.h"
+#include "features/kit/async_view.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_theme.h"

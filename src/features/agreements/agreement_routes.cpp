@@ -2,7 +2,7 @@
 
 #include "features/agreements/agreement_sign_screen.h"
 #include "features/agreements/agreement_templates_screen.h"
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 
 namespace tallimor {
 

@@ -1,9 +1,9 @@
 #include "features/agreements/agreement_sign_screen.h"
 
 #include "core/dates.h"
-#include "features/shared/invoice_export.h"
-#include "features/common/action_runner.h"
-#include "features/common/async_view.h"
+#include "features/parts/invoice_export.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/async_view.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_bar.h"

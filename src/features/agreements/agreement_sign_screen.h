@@ -1,6 +1,6 @@
 #pragma once
 #include "features/agreements/agreement_signing.h"
-#include "features/common/detail_screen.h"
+#include "features/kit/detail_screen.h"
 
 #include <QPointer>
 #include <optional>

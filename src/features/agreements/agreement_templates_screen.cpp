@@ -4,6 +4,7 @@
 #include "navigation/router.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/agreement_providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
 #include "widgets/floating_action_button.h"
@@ -19,7 +20,7 @@ namespace tallimor {
 
 AgreementTemplatesScreen::AgreementTemplatesScreen(ProviderContainer& container, QWidget* parent)
     : DetailScreen(container, QStringLiteral("Agreement templates"), QString(), parent)
-    , m_templates(&container.providers().agreementTemplatesProvider)
+    , m_templates(&container.providers().agreements().agreementTemplatesProvider)
     , m_newTemplate(new FloatingActionButton(QStringLiteral("add"), QStringLiteral("New template"), this))
 {
     setObjectName(QStringLiteral("agreementTemplatesScreen"));

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/models/agreement_template.h"
-#include "features/common/detail_screen.h"
+#include "features/kit/detail_screen.h"
 
 #include <QList>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "data/repositories/agreement_repository.h"
 #include "data/schema.h"
-#include "features/common/action_runner.h"
+#include "features/kit/action_runner.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
 #include "widgets/app_bar.h"

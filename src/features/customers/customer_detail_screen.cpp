@@ -3,13 +3,14 @@
 #include "core/money.h"
 #include "data/error_sentence.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
-#include "features/common/kept_parts.h"
-#include "features/common/route_parameters.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/kept_parts.h"
+#include "features/kit/route_parameters.h"
 #include "features/customers/customer_history_rows.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/customer_providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
 #include "widgets/history_row.h"
@@ -117,10 +118,10 @@ QString countedTitle(const QString& name, qsizetype count)
 CustomerDetailScreen::CustomerDetailScreen(ProviderContainer& container, const QString& customerId, QWidget* parent)
     : DetailScreen(container, QStringLiteral("Customer"), QStringLiteral("Customer not found"), parent)
     , m_customerId(customerId)
-    , m_customer(container.providers().customerProvider(customerId))
-    , m_balance(container.providers().customerBalanceProvider(customerId))
-    , m_rentals(container.providers().customerRentalsProvider(customerId))
-    , m_invoices(container.providers().customerInvoicesProvider(customerId))
+    , m_customer(container.providers().customers().customerProvider(customerId))
+    , m_balance(container.providers().customers().customerBalanceProvider(customerId))
+    , m_rentals(container.providers().customers().customerRentalsProvider(customerId))
+    , m_invoices(container.providers().customers().customerInvoicesProvider(customerId))
 {
     setObjectName(QStringLiteral("customerDetailScreen"));
     runner()->setErrorSubject(HeldRecord::Customer);

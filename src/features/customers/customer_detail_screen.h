@@ -3,7 +3,7 @@
 #include "data/models/invoice.h"
 #include "data/models/rental.h"
 
-#include "features/common/detail_screen.h"
+#include "features/kit/detail_screen.h"
 
 #include <QList>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/models/customer.h"
-#include "features/common/editor_screen.h"
-#include "features/common/field_binding.h"
+#include "features/kit/editor_screen.h"
+#include "features/kit/field_binding.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "core/dates.h"
 #include "data/models/invoice.h"
 #include "data/models/rental.h"
-#include "features/common/detail_parts.h"
+#include "features/kit/detail_parts.h"
 #include "widgets/history_row.h"
 #include "widgets/money_text.h"
 #include "widgets/status_chip.h"

@@ -2,9 +2,9 @@
 
 #include "navigation/router.h"
 #include "data/repositories/customer_repository.h"
-#include "features/common/list_query.h"
-#include "features/common/route_parameters.h"
-#include "features/customers/customer_tile.h"
+#include "features/kit/list_query.h"
+#include "features/kit/route_parameters.h"
+#include "features/customers/customer_tiles.h"
 #include "features/customers/customer_csv.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "features/common/list_screen.h"
+#include "features/kit/list_screen.h"
 
 #include <optional>
 

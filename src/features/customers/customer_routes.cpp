@@ -1,6 +1,6 @@
 #include "features/customers/customer_routes.h"
 
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customer_edit_screen.h"
 #include "features/customers/customer_list_screen.h"

@@ -1,6 +1,6 @@
 #include "features/dashboard/dashboard_routes.h"
 
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 #include "features/dashboard/dashboard_screen.h"
 
 namespace tallimor {

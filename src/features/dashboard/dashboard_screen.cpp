@@ -2,13 +2,14 @@
 
 #include "navigation/router.h"
 #include "core/money.h"
-#include "features/common/detail_parts.h"
-#include "features/common/route_parameters.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/route_parameters.h"
 #include "data/models/enums.h"
 #include "features/dashboard/rental_alert_list.h"
 #include "features/dashboard/reservation_alert_list.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/dashboard_providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
@@ -102,8 +103,8 @@ DashboardScreen::DashboardScreen(ProviderContainer& container, QWidget* parent)
 
     Providers& providers = container.providers();
     providers.businessProfileProvider.watch(this, [this] { showBusinessName(); });
-    providers.dashboardProvider.watch(this, [this] { showState(); });
-    providers.revenueProvider.watch(this, [this] { showRevenue(); });
+    providers.dashboard().dashboardProvider.watch(this, [this] { showState(); });
+    providers.dashboard().revenueProvider.watch(this, [this] { showRevenue(); });
 }
 
 QWidget* DashboardScreen::buildContent()
@@ -190,7 +191,7 @@ void DashboardScreen::showBusinessName()
 
 void DashboardScreen::showState()
 {
-    const AsyncValue<DashboardSnapshot>& state = m_container.providers().dashboardProvider.state();
+    const AsyncValue<DashboardSnapshot>& state = m_container.providers().dashboard().dashboardProvider.state();
     if (!state.isLoading())
         m_pull->setRefreshing(false);
     // A reload keeps the figures on screen; the pull indicator says it is under way.
@@ -208,7 +209,7 @@ void DashboardScreen::showState()
 void DashboardScreen::showRevenue()
 {
     // A reload keeps the bars until the new figures arrive.
-    const AsyncValue<QList<MonthlyRevenue>>& state = m_container.providers().revenueProvider.state();
+    const AsyncValue<QList<MonthlyRevenue>>& state = m_container.providers().dashboard().revenueProvider.state();
     if (const QList<MonthlyRevenue>* months = state.data())
         m_revenue->setRevenue(*months);
     else if (state.hasError())

@@ -1,9 +1,10 @@
 #include "features/dashboard/reservation_alert_list.h"
 
 #include "core/clock.h"
-#include "features/shared/reservation_texts.h"
+#include "features/parts/reservation_texts.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/reservation_providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/history_row.h"
 #include "widgets/icons.h"
@@ -45,8 +46,8 @@ ReservationAlertList::ReservationAlertList(ProviderContainer& container, Kind ki
     : SectionCard(kind == Kind::PickupsToday ? QStringLiteral("Pickups today") : QStringLiteral("At risk"), nullptr,
                   nullptr, parent)
     , m_kind(kind)
-    , m_entries(kind == Kind::PickupsToday ? &container.providers().pickupsTodayProvider
-                                           : &container.providers().atRiskProvider)
+    , m_entries(kind == Kind::PickupsToday ? &container.providers().reservations().pickupsTodayProvider
+                                           : &container.providers().reservations().atRiskProvider)
 {
     setObjectName(kind == Kind::PickupsToday ? QStringLiteral("pickupsToday") : QStringLiteral("atRisk"));
     auto* rows = new QWidget;

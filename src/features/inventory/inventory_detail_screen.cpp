@@ -4,13 +4,14 @@
 #include "data/error_sentence.h"
 #include "data/models/inventory_item.h"
 #include "data/repositories/inventory_repository.h"
-#include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
-#include "features/common/kept_parts.h"
-#include "features/common/route_parameters.h"
-#include "features/shared/item_bookings_card.h"
-#include "features/scan/item_qr_payload.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/kept_parts.h"
+#include "features/kit/route_parameters.h"
+#include "features/parts/item_bookings_card.h"
+#include "core/item_qr_payload.h"
 #include "registry/providers.h"
+#include "registry/inventory_providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/card.h"
 #include "widgets/chip_group.h"
@@ -84,7 +85,7 @@ InventoryDetailScreen::InventoryDetailScreen(ProviderContainer& container, const
     setObjectName(QStringLiteral("inventoryDetailScreen"));
     addEditAction(QStringLiteral("editItem"), locationOf(QStringLiteral("/inventory/"), itemId) + QStringLiteral("/edit"));
     runner()->setErrorSubject(HeldRecord::Item);
-    AsyncProvider<std::optional<InventoryItem>>* entry = container.providers().inventoryItemProvider(itemId);
+    AsyncProvider<std::optional<InventoryItem>>* entry = container.providers().inventory().inventoryItemProvider(itemId);
     need(entry);
     showWhenLoaded([this, entry] { render(**entry->state().data()); },
                    [entry] { return !entry->state().data()->has_value(); });

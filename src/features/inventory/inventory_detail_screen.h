@@ -1,5 +1,5 @@
 #pragma once
-#include "features/common/detail_screen.h"
+#include "features/kit/detail_screen.h"
 
 namespace tallimor {
 

@@ -1,6 +1,6 @@
 #include "features/inventory/inventory_routes.h"
 
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 #include "features/inventory/inventory_detail_screen.h"
 #include "features/inventory/inventory_edit_screen.h"
 #include "features/inventory/inventory_list_screen.h"

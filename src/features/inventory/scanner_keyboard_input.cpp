@@ -1,6 +1,6 @@
 #include "features/inventory/scanner_keyboard_input.h"
 
-#include "features/scan/item_qr_payload.h"
+#include "core/item_qr_payload.h"
 
 #include <QApplication>
 #include <QKeyEvent>

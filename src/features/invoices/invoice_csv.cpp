@@ -4,7 +4,7 @@
 #include "data/repositories/billing_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "documents/spreadsheet_export.h"
-#include "features/common/csv_transfer.h"
+#include "features/kit/csv_transfer.h"
 
 namespace tallimor {
 namespace {

@@ -4,12 +4,13 @@
 #include "core/money.h"
 #include "data/models/invoice_totals.h"
 #include "data/repositories/billing_repository.h"
-#include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
-#include "features/common/kept_parts.h"
-#include "features/shared/invoice_export.h"
-#include "features/shared/record_payment_dialog.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/kept_parts.h"
+#include "features/parts/invoice_export.h"
+#include "features/parts/record_payment_dialog.h"
 #include "registry/providers.h"
+#include "registry/invoice_providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/button.h"
 #include "widgets/divider.h"
@@ -75,8 +76,8 @@ QString totalsShape(const QList<InvoiceTotalRow>& rows)
 InvoiceDetailScreen::InvoiceDetailScreen(ProviderContainer& container, const QString& invoiceId, QWidget* parent)
     : DetailScreen(container, QStringLiteral("Invoice"), QStringLiteral("Invoice not found"), parent)
     , m_invoiceId(invoiceId)
-    , m_invoice(container.providers().invoiceProvider(invoiceId))
-    , m_bundle(container.providers().invoiceBundleProvider(invoiceId))
+    , m_invoice(container.providers().invoices().invoiceProvider(invoiceId))
+    , m_bundle(container.providers().invoices().invoiceBundleProvider(invoiceId))
 {
     setObjectName(QStringLiteral("invoiceDetailScreen"));
     QToolButton* pdf = appBar()->addIconAction(QStringLiteral("picture_as_pdf"), QStringLiteral("Export PDF"),

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/models/composites.h"
 #include "data/models/invoice.h"
-#include "features/common/detail_screen.h"
+#include "features/kit/detail_screen.h"
 
 #include <optional>
 

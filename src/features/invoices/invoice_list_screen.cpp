@@ -2,9 +2,9 @@
 
 #include "core/clock.h"
 #include "data/repositories/billing_repository.h"
-#include "features/common/paged_list_model.h"
-#include "features/common/route_parameters.h"
-#include "features/invoices/invoice_card.h"
+#include "features/kit/paged_list_model.h"
+#include "features/kit/route_parameters.h"
+#include "features/invoices/invoice_tiles.h"
 #include "navigation/router.h"
 #include "features/invoices/invoice_csv.h"
 #include "registry/provider_container.h"
@@ -30,7 +30,7 @@ InvoiceListScreen::InvoiceListScreen(ProviderContainer& container, QWidget* pare
 
     Providers& providers = container.providers();
     m_model = new PagedListModel<InvoiceListEntry>(providers.appDatabase(), &providers.refreshTickProvider,
-                                                   &BillingRepository::cursorOf, &invoiceCardTile, this);
+                                                   &BillingRepository::cursorOf, &invoiceTile, this);
     setModel(m_model);
     connect(this, &ListScreen::rowActivated, this, [this](const QString& id) {
         if (Router* router = Router::of(this))

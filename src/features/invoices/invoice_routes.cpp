@@ -1,6 +1,6 @@
 #include "features/invoices/invoice_routes.h"
 
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 #include "features/invoices/invoice_detail_screen.h"
 #include "features/invoices/invoice_list_screen.h"
 

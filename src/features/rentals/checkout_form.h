@@ -1,6 +1,6 @@
 #pragma once
 #include "data/models/inventory_item.h"
-#include "features/shared/form_lines.h"
+#include "features/parts/form_lines.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/reservation_providers.h"
 
 namespace tallimor {
 
@@ -13,7 +14,7 @@ CheckoutHolds::CheckoutHolds(ProviderContainer& container, std::optional<QString
 void CheckoutHolds::follow(const QStringList& itemIds, const DayStretch& stretch)
 {
     AsyncProvider<QList<ItemAvailability>>* entry =
-        m_container.providers().availabilityProvider(AvailabilityQuery{itemIds, stretch, m_exclude});
+        m_container.providers().reservations().availabilityProvider(AvailabilityQuery{itemIds, stretch, m_exclude});
     if (entry == m_entry)
         return;
     if (m_entry)

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/models/customer.h"
-#include "features/common/form_page.h"
+#include "features/kit/form_page.h"
 #include "features/rentals/checkout_form.h"
 
 #include <optional>

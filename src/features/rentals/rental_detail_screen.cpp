@@ -4,17 +4,19 @@
 #include "core/money.h"
 #include "data/repositories/rental_repository.h"
 #include "data/repositories/shortage_refused.h"
-#include "features/common/action_runner.h"
-#include "features/common/async_view.h"
-#include "features/common/detail_parts.h"
-#include "features/common/kept_parts.h"
-#include "features/common/route_parameters.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/async_view.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/kept_parts.h"
+#include "features/kit/route_parameters.h"
 #include "features/rentals/rental_texts.h"
-#include "features/shared/shortage_dialogs.h"
-#include "features/shared/billed_items_card.h"
-#include "features/shared/invoice_card.h"
-#include "features/shared/invoice_export.h"
+#include "features/parts/shortage_dialogs.h"
+#include "features/parts/billed_items_card.h"
+#include "features/parts/invoice_card.h"
+#include "features/parts/invoice_export.h"
 #include "registry/providers.h"
+#include "registry/agreement_providers.h"
+#include "registry/rental_providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/date_picker.h"
@@ -123,8 +125,8 @@ void showAgreement(SectionCard* card, const std::optional<SignedAgreement>& agre
 RentalDetailScreen::RentalDetailScreen(ProviderContainer& container, const QString& rentalId, QWidget* parent)
     : DetailScreen(container, QStringLiteral("Rental"), QStringLiteral("Rental not found"), parent)
     , m_rentalId(rentalId)
-    , m_details(container.providers().rentalDetailsProvider(rentalId))
-    , m_agreement(container.providers().rentalAgreementProvider(rentalId))
+    , m_details(container.providers().rentals().rentalDetailsProvider(rentalId))
+    , m_agreement(container.providers().agreements().rentalAgreementProvider(rentalId))
 {
     setObjectName(QStringLiteral("rentalDetailScreen"));
     // The agreement card and the actions show only once both are read.

@@ -2,7 +2,7 @@
 #include "data/models/composites.h"
 #include "data/models/signed_agreement.h"
 
-#include "features/common/detail_screen.h"
+#include "features/kit/detail_screen.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/models/rental_list_entry.h"
-#include "features/common/list_screen.h"
+#include "features/kit/list_screen.h"
 
 namespace tallimor {
 

@@ -4,12 +4,13 @@
 #include "core/money.h"
 #include "data/models/composites.h"
 #include "data/repositories/rental_repository.h"
-#include "features/common/action_runner.h"
-#include "features/common/async_view.h"
-#include "features/common/unsaved_changes.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/async_view.h"
+#include "features/kit/unsaved_changes.h"
 #include "features/rentals/return_proposal.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/rental_providers.h"
 #include "widgets/busy_button.h"
 #include "widgets/empty_state.h"
 #include "widgets/form_field.h"
@@ -69,7 +70,7 @@ RentalReturnScreen::RentalReturnScreen(ProviderContainer& container, const QStri
     setSubmitButton(m_complete);
     connect(m_complete, &QPushButton::clicked, this, &RentalReturnScreen::_submit);
     body()->follow<std::optional<RentalWithDetails>>(
-        container.providers().rentalDetailsProvider(rentalId),
+        container.providers().rentals().rentalDetailsProvider(rentalId),
         [this](const std::optional<RentalWithDetails>& details) { show(*details); },
         [](const std::optional<RentalWithDetails>& details) { return !details.has_value(); });
 }

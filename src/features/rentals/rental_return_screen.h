@@ -1,5 +1,5 @@
 #pragma once
-#include "features/common/form_page.h"
+#include "features/kit/form_page.h"
 
 #include <optional>
 

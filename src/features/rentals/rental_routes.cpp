@@ -1,6 +1,6 @@
 #include "features/rentals/rental_routes.h"
 
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 #include "features/rentals/rental_checkout_screen.h"
 #include "features/rentals/rental_detail_screen.h"
 #include "features/rentals/rental_list_screen.h"

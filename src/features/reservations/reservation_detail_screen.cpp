@@ -3,12 +3,13 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "data/repositories/reservation_repository.h"
-#include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
-#include "features/common/route_parameters.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/route_parameters.h"
 #include "features/reservations/reservation_form.h"
-#include "features/shared/reservation_texts.h"
+#include "features/parts/reservation_texts.h"
 #include "registry/providers.h"
+#include "registry/reservation_providers.h"
 #include "widgets/app_theme.h"
 #include "widgets/button.h"
 #include "widgets/history_row.h"
@@ -50,7 +51,7 @@ ReservationDetailScreen::ReservationDetailScreen(ProviderContainer& container, c
                                                  QWidget* parent)
     : DetailScreen(container, QStringLiteral("Reservation"), QStringLiteral("Reservation not found"), parent)
     , m_reservationId(reservationId)
-    , m_details(container.providers().reservationDetailsProvider(reservationId))
+    , m_details(container.providers().reservations().reservationDetailsProvider(reservationId))
 {
     setObjectName(QStringLiteral("reservationDetailScreen"));
     need(m_details);

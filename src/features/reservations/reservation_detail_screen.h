@@ -1,6 +1,6 @@
 #pragma once
 #include "data/models/composites.h"
-#include "features/common/detail_screen.h"
+#include "features/kit/detail_screen.h"
 
 #include <optional>
 

@@ -5,19 +5,20 @@
 #include "data/models/composites.h"
 #include "data/repositories/reservation_repository.h"
 #include "data/repositories/shortage_refused.h"
-#include "features/common/action_runner.h"
-#include "features/common/detail_parts.h"
-#include "features/common/route_parameters.h"
-#include "features/common/unsaved_changes.h"
-#include "features/shared/reservation_prefill.h"
-#include "features/shared/reservation_texts.h"
-#include "features/shared/customer_choice_card.h"
-#include "features/shared/form_checks.h"
-#include "features/shared/item_lines_card.h"
+#include "features/kit/action_runner.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/route_parameters.h"
+#include "features/kit/unsaved_changes.h"
+#include "features/parts/reservation_prefill.h"
+#include "features/parts/reservation_texts.h"
+#include "features/parts/customer_choice_card.h"
+#include "features/parts/form_checks.h"
+#include "features/parts/item_lines_card.h"
 #include "navigation/router.h"
 #include "providers/when_finished.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/reservation_providers.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_button.h"
@@ -208,7 +209,7 @@ void ReservationEditorScreen::_askAvailability()
         m_availability->unwatch(this);
     // The entry of the days and items shown now: an answer for days or items changed since
     // belongs to another entry and never reaches these lines.
-    m_availability = m_container.providers().availabilityProvider(
+    m_availability = m_container.providers().reservations().availabilityProvider(
         AvailabilityQuery{m_form.formLines().itemIds(), {m_form.firstDay(), m_form.lastDay()}, m_opening.reservationId});
     m_availability->watch(this, [this] { _showAvailability(); });
     _showAvailability();

@@ -1,5 +1,5 @@
 #pragma once
-#include "features/shared/form_lines.h"
+#include "features/parts/form_lines.h"
 
 #include <QDate>
 

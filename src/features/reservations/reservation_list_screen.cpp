@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "data/repositories/reservation_repository.h"
-#include "features/common/list_query.h"
-#include "features/common/route_parameters.h"
+#include "features/kit/list_query.h"
+#include "features/kit/route_parameters.h"
 #include "features/reservations/reservation_tile.h"
 #include "navigation/router.h"
 #include "registry/provider_container.h"

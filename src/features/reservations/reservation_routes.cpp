@@ -1,6 +1,6 @@
 #include "features/reservations/reservation_routes.h"
 
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 #include "features/reservations/reservation_detail_screen.h"
 #include "features/reservations/reservation_editor_screen.h"
 #include "features/reservations/reservation_list_screen.h"

@@ -1,7 +1,7 @@
 #include "features/reservations/reservation_tile.h"
 
 #include "data/models/reservation_list_entry.h"
-#include "features/shared/reservation_texts.h"
+#include "features/parts/reservation_texts.h"
 
 namespace tallimor {
 

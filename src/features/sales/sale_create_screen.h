@@ -1,7 +1,7 @@
 #pragma once
 #include "data/models/customer.h"
-#include "features/common/form_page.h"
-#include "features/shared/form_lines.h"
+#include "features/kit/form_page.h"
+#include "features/parts/form_lines.h"
 
 #include <QDateTime>
 #include <optional>

@@ -4,12 +4,13 @@
 #include "core/money.h"
 #include "core/money_bounds.h"
 #include "core/money_saturated.h"
-#include "features/common/detail_parts.h"
-#include "features/common/kept_parts.h"
-#include "features/shared/billed_items_card.h"
-#include "features/shared/invoice_card.h"
+#include "features/kit/detail_parts.h"
+#include "features/kit/kept_parts.h"
+#include "features/parts/billed_items_card.h"
+#include "features/parts/invoice_card.h"
 #include "registry/provider_container.h"
 #include "registry/providers.h"
+#include "registry/sale_providers.h"
 #include "widgets/plain_label.h"
 #include "widgets/section_card.h"
 #include "widgets/typography.h"
@@ -30,7 +31,7 @@ qint64 lineAmountCents(const SaleItem& item)
 
 SaleDetailScreen::SaleDetailScreen(ProviderContainer& container, const QString& saleId, QWidget* parent)
     : DetailScreen(container, QStringLiteral("Sale"), QStringLiteral("Sale not found"), parent)
-    , m_details(container.providers().saleDetailsProvider(saleId))
+    , m_details(container.providers().sales().saleDetailsProvider(saleId))
 {
     setObjectName(QStringLiteral("saleDetailScreen"));
     need(m_details);

@@ -2,9 +2,9 @@
 
 #include "data/repositories/inventory_repository.h"
 #include "data/repositories/sale_repository.h"
-#include "features/common/list_query.h"
-#include "features/common/paged_list_model.h"
-#include "features/common/route_parameters.h"
+#include "features/kit/list_query.h"
+#include "features/kit/paged_list_model.h"
+#include "features/kit/route_parameters.h"
 #include "features/sales/sale_tiles.h"
 #include "navigation/router.h"
 #include "registry/provider_container.h"

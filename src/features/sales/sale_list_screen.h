@@ -1,7 +1,7 @@
 #pragma once
 #include "data/models/inventory_item.h"
 #include "data/models/sale_list_entry.h"
-#include "features/common/list_screen.h"
+#include "features/kit/list_screen.h"
 
 #include <variant>
 

@@ -1,6 +1,6 @@
 #include "features/sales/sale_routes.h"
 
-#include "features/common/screen_of.h"
+#include "features/kit/screen_of.h"
 #include "features/sales/sale_create_screen.h"
 #include "features/sales/sale_detail_screen.h"
 #include "features/sales/sale_list_screen.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "features/scan/item_qr_payload.h"
+#include "core/item_qr_payload.h"
 
 #include <QWidget>
 
