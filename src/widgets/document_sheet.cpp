@@ -45,6 +45,7 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
     , m_pdf(pdf)
     , m_fileName(fileName)
     , m_preview(new QPdfDocument(this))
+    , m_view(new QPdfView(this))
     , m_message(makeLabel({}, this))
     , m_chooseSavePath(chooseWithFileDialog)
     , m_choosePrinter(chooseWithPrintDialog)
@@ -63,13 +64,12 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
     m_source.setData(m_pdf);
     m_source.open(QIODevice::ReadOnly);
     m_preview->load(&m_source);
-    auto* view = new QPdfView(this);
-    view->setObjectName(QStringLiteral("documentPreview"));
-    view->setDocument(m_preview);
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    view->setPageSpacing(12);
-    column->addWidget(view, 1);
+    m_view->setObjectName(QStringLiteral("documentPreview"));
+    m_view->setDocument(m_preview);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setPageSpacing(12);
+    column->addWidget(m_view, 1);
 
     m_message->setObjectName(QStringLiteral("documentMessage"));
     m_message->setWordWrap(true);
@@ -108,6 +108,14 @@ DocumentSheet::DocumentSheet(const QByteArray& pdf, const QString& fileName, QWi
         setForeground(title, scheme().onSurface);
         setForeground(m_message, m_problem ? scheme().error : scheme().onSurfaceVariant);
     });
+}
+
+DocumentSheet::~DocumentSheet()
+{
+    // The view renders pages on a thread of its own, reading them from m_source through the
+    // document: both go before the buffer, which as a member would go first.
+    delete m_view;
+    delete m_preview;
 }
 
 QString DocumentSheet::proposedFileName() const { return safeFileName(m_fileName); }

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPdfDocument;
+class QPdfView;
 
 namespace tallimor {
 
@@ -26,6 +27,7 @@ public:
         std::function<void(QWidget* parent, const QString& proposedPath, std::function<void(const QString&)> answer)>;
 
     DocumentSheet(const QByteArray& pdf, const QString& fileName, QWidget* parent = nullptr);
+    ~DocumentSheet() override;
 
     QString fileName() const { return m_fileName; }
     // The name the save dialog proposes: the file name made safe for any file system.
@@ -59,6 +61,7 @@ private:
     QString m_fileName;
     QBuffer m_source; // what the preview reads
     QPdfDocument* m_preview;
+    QPdfView* m_view;
     QLabel* m_message;
     bool m_problem = false; // the message tells of a failure
     SavePathChooser m_chooseSavePath;

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace tallimor::crash {
 
@@ -37,12 +38,32 @@ inline QStringList completeLines(const QByteArray& output)
     return lines;
 }
 
+// Whether every thread of process `pid` stands stopped (or the process is gone).
+inline bool allThreadsStopped(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // the thread ended
+        const QByteArray line = stat.readAll();
+        const qsizetype name = line.lastIndexOf(')');
+        const char state = name >= 0 && name + 2 < line.size() ? line.at(name + 2) : '?';
+        if (state != 'T' && state != 't')
+            return false;
+    }
+    return true;
+}
+
 // Starts the worker with `arguments` and kills it at a random moment up to `longestMs` after
 // it printed "ready"; `output` gets all it printed. With `aim`, the kill comes instead as soon
 // as `aim` holds (checked without pause, for windows of microseconds; at most `longestMs`
-// later when it never does).
+// later when it never does). With `landed` too, the worker is stopped when `aim` holds and
+// killed only if `landed` holds while it stands still; otherwise it goes on and `aim` is asked
+// again, since a loaded machine may run the worker past a window of microseconds between the
+// aim and the kill.
 inline void runUntilKilled(const QString& worker, const QStringList& arguments, QRandomGenerator& random, QByteArray& output,
-                           int longestMs = 300, const std::function<bool()>& aim = {})
+                           int longestMs = 300, const std::function<bool()>& aim = {}, const std::function<bool()>& landed = {})
 {
     QProcess process;
     process.start(worker, arguments);
@@ -56,7 +77,20 @@ inline void runUntilKilled(const QString& worker, const QStringList& arguments, 
     }
     if (aim) {
         QDeadlineTimer deadline(longestMs);
-        while (!aim() && !deadline.hasExpired()) {
+        for (;;) {
+            while (!aim() && !deadline.hasExpired()) {
+            }
+            if (!landed || deadline.hasExpired())
+                break;
+            const qint64 pid = process.processId();
+            ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+            const QDeadlineTimer stopping(60000);
+            while (!allThreadsStopped(pid)) {
+                ASSERT_FALSE(stopping.hasExpired()) << "the worker did not stop";
+            }
+            if (landed())
+                break;
+            ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
         }
     } else {
         QThread::msleep(5 + random.bounded(longestMs - 4));

@@ -125,7 +125,8 @@ protected:
     }
 
     // For even kills: true at a random moment up to `withinUs` after a restore's journal
-    // appeared (the first, second or third restore of the run).
+    // appeared (the first, second or third restore of the run). Asked again after a stop that
+    // found the journal gone, it is true as soon as the next journal appears.
     std::function<bool()> aimAtJournal(int kill, int withinUs)
     {
         if (kill % 2 == 1)
@@ -133,15 +134,29 @@ protected:
         const QString journal = paths.database + QStringLiteral(".restore.json");
         const int skip = int(random.bounded(3u));
         const qint64 delayNs = qint64(random.bounded(quint32(withinUs) + 1)) * 1000;
-        return [journal, skip, delayNs, seen = 0, was = false, since = QElapsedTimer()]() mutable {
-            if (since.isValid())
-                return since.nsecsElapsed() >= delayNs;
-            const bool there = QFileInfo::exists(journal);
-            if (there && !was && ++seen > skip)
-                since.start();
-            was = there;
-            return since.isValid() && delayNs == 0;
+        return [journal, skip = skip, delayNs = delayNs, seen = 0, was = false, since = QElapsedTimer()]() mutable {
+            if (!since.isValid()) {
+                const bool there = QFileInfo::exists(journal);
+                if (there && !was && ++seen > skip)
+                    since.start();
+                was = there;
+            }
+            if (!since.isValid() || since.nsecsElapsed() < delayNs)
+                return false;
+            since.invalidate();
+            skip = seen;
+            delayNs = 0;
+            return true;
         };
+    }
+
+    // Whether the kill would cut a restore after its journal: the worker stands stopped when asked.
+    std::function<bool()> insideJournaledSteps(int kill) const
+    {
+        if (kill % 2 == 1)
+            return {};
+        const QString journal = paths.database + QStringLiteral(".restore.json");
+        return [journal] { return QFileInfo::exists(journal); };
     }
 
     const QString worker = QStringLiteral(TALLIMOR_CRASH_WORKER);
@@ -162,7 +177,8 @@ TEST_F(RestoreCrash, EveryKillDuringARestoreIntoTheOpenShopLeavesItWhollyBeforeO
     for (int kill = 1; kill <= kills; ++kill) {
         QByteArray output;
         // Every other kill aims at the journaled steps, a small part of each restore.
-        runUntilKilled(worker, {QStringLiteral("restore"), dir.path()}, random, output, 3000, aimAtJournal(kill, 40000));
+        runUntilKilled(worker, {QStringLiteral("restore"), dir.path()}, random, output, 3000, aimAtJournal(kill, 40000),
+                       insideJournaledSteps(kill));
         if (HasFatalFailure())
             return;
         QString target = held == QStringLiteral("a") ? QStringLiteral("b") : QStringLiteral("a");
@@ -212,7 +228,8 @@ TEST_F(RestoreCrash, EveryKillDuringAStartupRestoreLeavesTheDamagedShopOrTheBack
     const QDir shopFolder(dir.path());
     for (int kill = 1; kill <= kills; ++kill) {
         QByteArray output;
-        runUntilKilled(worker, {QStringLiteral("startup-restore"), dir.path()}, random, output, 3000, aimAtJournal(kill, 300));
+        runUntilKilled(worker, {QStringLiteral("startup-restore"), dir.path()}, random, output, 3000, aimAtJournal(kill, 300),
+                       insideJournaledSteps(kill));
         if (HasFatalFailure())
             return;
         // Killed between signing and the end of that restore: the image must be somewhere.

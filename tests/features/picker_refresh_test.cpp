@@ -107,9 +107,13 @@ TEST_F(PickerRefresh, ASheetClosedButNotYetGoneReadsNothing)
 {
     constexpr int kCustomers = PagedListModelBase::kPageSize * 2 + 50;
     seedCustomers(kCustomers);
+    // Held from before the sheet asks for its first page: a page read at once would be
+    // answered inside pickCustomerNow, asking for the next before the watch below is on.
+    auto firstPage = std::make_unique<DatabaseThreadHold>(database());
     const auto result = pickCustomerNow();
     const QPointer<CustomerPicker> sheet = window->findChild<CustomerPicker*>();
     ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->source()->rowCount(), 0);
     // The second page is asked for as the first arrives: it waits behind a hold, so the
     // sheet closes while it is on its way.
     std::unique_ptr<DatabaseThreadHold> hold;
@@ -118,7 +122,9 @@ TEST_F(PickerRefresh, ASheetClosedButNotYetGoneReadsNothing)
             if (!hold)
                 hold = std::make_unique<DatabaseThreadHold>(database());
         });
+    firstPage.reset();
     ASSERT_TRUE(spinUntil([&] { return hold && openSheet<CustomerPicker>() == sheet; }));
+    ASSERT_EQ(sheet->source()->rowCount(), PagedListModelBase::kPageSize);
     QObject::disconnect(holding);
     KeepAlive keep;
     ModalOverlay::enclosing(sheet)->installEventFilter(&keep);
