@@ -533,4 +533,73 @@ TEST_F(Booking, TheTabsArePagedByPickupDayThenIdAndClosedRunsBackwards)
     EXPECT_EQ(first[0].lineCount, 1);
 }
 
+// Pickups lists every reservation still reserved whose days reach today, however early its
+// pickup day, and a status name from a newer program in any place among the known names
+// counts as reserved; a page at a time gives the same rows in the same order.
+TEST_F(Booking, PickupsListsWhatReachesTodayWhateverItsStatusName)
+{
+    const InventoryItem chairs = item(QStringLiteral("Chairs"), 100);
+    const QStringList expected{
+        seedReservation(ann, chairs, 1, day(1), day(20)),
+        seedReservation(ann, chairs, 1, day(5), day(6), QStringLiteral("aside")),      // before "cancelled"
+        seedReservation(ann, chairs, 1, day(6), day(6)),
+        seedReservation(ann, chairs, 1, day(6), day(9), QStringLiteral("deferred")),   // between "cancelled" and "pickedUp"
+        seedReservation(ann, chairs, 1, day(6), day(6), QStringLiteral("quoted")),     // between "pickedUp" and "reserved"
+        seedReservation(ann, chairs, 1, day(6), day(7), QStringLiteral("waitlisted")), // after "reserved"
+    };
+    seedReservation(ann, chairs, 1, day(2), day(5));                                 // missed
+    seedReservation(ann, chairs, 1, day(7), day(8));                                 // upcoming
+    seedReservation(ann, chairs, 1, day(6), day(6), QStringLiteral("cancelled"));
+    seedReservation(ann, chairs, 1, day(1), day(9), QStringLiteral("pickedUp"));
+    const auto key = [&](const QString& id) { return std::pair{reservations.details(id)->reservation.firstDay, id}; };
+    QStringList ordered = expected;
+    std::sort(ordered.begin(), ordered.end(), [&](const QString& a, const QString& b) { return key(a) < key(b); });
+
+    QStringList whole;
+    for (const ReservationListEntry& e : reservations.page(ReservationListTab::pickups, kToday, std::nullopt, 200))
+        whole << e.reservation.id;
+    EXPECT_EQ(whole, ordered);
+    QStringList paged;
+    std::optional<PageCursor> after;
+    for (QList<ReservationListEntry> page; (page = reservations.page(ReservationListTab::pickups, kToday, after, 2)).size() > 0;) {
+        for (const ReservationListEntry& e : page)
+            paged << e.reservation.id;
+        after = ReservationRepository::cursorOf(page.last());
+    }
+    EXPECT_EQ(paged, ordered);
+}
+
+// The holds a check answers with carry their customers' names, read for them alone; a
+// customer removed by hand reads "Unknown", a hold apart from the stretch is not answered.
+TEST_F(Booking, TheHoldsAnsweredNameTheirCustomers)
+{
+    const InventoryItem tent = item(QStringLiteral("Tent"), 1);
+    const InventoryItem chairs = item(QStringLiteral("Chairs"), 5);
+    const Customer cy = seedCustomer(db, QStringLiteral("Cy Moe"));
+    seedReservation(ann, tent, 1, day(8), day(9));
+    seedReservation(cy, chairs, 2, day(10), day(12));
+    seedOut(bob, chairs, 1, day(1), day(8));
+    seedOut(bob, tent, 1, day(1), day(3));
+    db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db.execute(QStringLiteral("DELETE FROM customers WHERE id = ?"), {cy.id});
+    db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+
+    const QList<ItemAvailability> all = reservations.availability(std::nullopt, {day(8), day(10)}, std::nullopt, kToday);
+    const auto names = [&all](const InventoryItem& what, QList<Hold> ItemAvailability::*holds) {
+        QStringList found;
+        for (const ItemAvailability& a : all) {
+            if (a.itemId == what.id) {
+                for (const Hold& hold : a.*holds)
+                    found << hold.customerName;
+            }
+        }
+        return found.join(QLatin1Char(','));
+    };
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(names(tent, &ItemAvailability::clashes), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(names(tent, &ItemAvailability::touches), QString()) << "overdue, back before the stretch";
+    EXPECT_EQ(names(chairs, &ItemAvailability::clashes), QString());
+    EXPECT_EQ(names(chairs, &ItemAvailability::touches), QStringLiteral("Bob Ray,Unknown"));
+}
+
 } // namespace

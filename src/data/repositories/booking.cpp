@@ -69,22 +69,67 @@ QList<ItemFacts> readItems(Executor& executor, const QStringList& itemIds)
     return ordered;
 }
 
-// Both reads give the item, the quantity, the holder and (sixth) the customer's name.
-Hold holdFrom(const ResultRow& row, HoldSource source)
+// The holds read, by item, and each holder's customer id.
+struct Holds {
+    QHash<QString, QList<Hold>> byItem;
+    QHash<QString, QString> customerOf;
+};
+
+// Both reads give the item, the quantity, the holder and (sixth) the customer's id; the
+// name is read later, for the holds a check answers with (nameHolds).
+Hold holdFrom(const ResultRow& row, HoldSource source, Holds& holds)
 {
     Hold hold;
     hold.source = source;
     hold.itemId = row.text(0);
     hold.quantity = row.kind(1) == ResultRow::Kind::Integer ? row.integer(1) : 1;
     hold.holderId = row.text(2);
-    hold.customerName = row.text(5);
+    if (!holds.customerOf.contains(hold.holderId))
+        holds.customerOf.insert(hold.holderId, row.text(5));
     return hold;
+}
+
+// The customers' names of the clashing and touching holds, in place of the ids the reads
+// left there: most holds of a large shop lie apart from the stretch asked, and reading
+// every holder's name cost more than the rest of the check.
+void nameHolds(Executor& executor, const QHash<QString, QString>& customerOf, QList<ItemAvailability>& result)
+{
+    QStringList ids;
+    QSet<QString> seen;
+    for (const ItemAvailability& item : result) {
+        for (const QList<Hold>* holds : {&item.clashes, &item.touches}) {
+            for (const Hold& hold : *holds) {
+                const QString id = customerOf.value(hold.holderId);
+                if (!seen.contains(id)) {
+                    seen.insert(id);
+                    ids << id;
+                }
+            }
+        }
+    }
+    QHash<QString, QString> names;
+    for (qsizetype from = 0; from < ids.size(); from += 500) {
+        QVariantList args;
+        const QString sql = QStringLiteral("SELECT id, name FROM customers WHERE id IN (%1)")
+                                .arg(placeholders(ids.mid(from, 500), args));
+        executor.forEachResult(sql, args, [&](const ResultRow& row) {
+            if (row.kind(1) != ResultRow::Kind::Null)
+                names.insert(row.text(0), row.text(1));
+        });
+    }
+    const QString unknown = QStringLiteral("Unknown");
+    for (ItemAvailability& item : result) {
+        for (QList<Hold>* holds : {&item.clashes, &item.touches}) {
+            for (Hold& hold : *holds)
+                hold.customerName = names.value(customerOf.value(hold.holderId), unknown);
+        }
+    }
 }
 
 // Holds of reservations still reserved whose days reach the stretch (coarse by days; the
 // half-day rule decides later). A reservation whose return day has passed holds nothing.
 void readReservationHolds(Executor& executor, const std::optional<QStringList>& itemIds, const DayStretch& stretch,
-                          const Excluded& excluded, const QDate& today, QHash<QString, QList<Hold>>& holds)
+                          const Excluded& excluded, const QDate& today, Holds& holds)
 {
     QVariantList args{stretch.last.toString(Qt::ISODate), std::max(stretch.first, today).toString(Qt::ISODate),
                       excluded.reservationId.value_or(QString())};
@@ -94,19 +139,19 @@ void readReservationHolds(Executor& executor, const std::optional<QStringList>& 
     }
     const QString sql = reservationHoldsSql(itemIds ? int(itemIds->size()) : -1);
     executor.forEachResult(sql, args, [&](const ResultRow& row) {
-        Hold hold = holdFrom(row, HoldSource::reservation);
+        Hold hold = holdFrom(row, HoldSource::reservation, holds);
         hold.firstDay = dayOf(row.text(3));
         hold.lastDay = dayOf(row.text(4));
         hold.dueDay = hold.lastDay;
         if (hold.firstDay.isValid() && hold.lastDay.isValid())
-            holds[hold.itemId] << hold;
+            holds.byItem[hold.itemId] << hold;
     });
 }
 
 // Every line of an active rental: what is out now, and from the day it went out to its due
 // day, or to today while it is overdue, what it holds.
 void readRentalHolds(Executor& executor, const std::optional<QStringList>& itemIds, const QDate& today,
-                     QHash<QString, QList<Hold>>& holds)
+                     Holds& holds)
 {
     QVariantList args;
     if (itemIds) {
@@ -114,7 +159,7 @@ void readRentalHolds(Executor& executor, const std::optional<QStringList>& itemI
             args << id;
     }
     executor.forEachResult(rentalHoldsSql(itemIds ? int(itemIds->size()) : -1), args, [&](const ResultRow& row) {
-        Hold hold = holdFrom(row, HoldSource::rental);
+        Hold hold = holdFrom(row, HoldSource::rental, holds);
         const QDate start = dayOf(row.text(3));
         const QDate due = dayOf(row.text(4));
         // A rental whose dates cannot be read is still out: it holds from today.
@@ -122,7 +167,7 @@ void readRentalHolds(Executor& executor, const std::optional<QStringList>& itemI
         hold.dueDay = due.isValid() ? due : today;
         hold.overdue = hold.dueDay < today;
         hold.lastDay = std::max({hold.dueDay, today, hold.firstDay});
-        holds[hold.itemId] << hold;
+        holds.byItem[hold.itemId] << hold;
     });
 }
 
@@ -206,9 +251,8 @@ QString reservationHoldsSql(int itemCount)
     // A status name from a newer program reads as reserved and so holds too; such rows are
     // rare, so their own branch may walk an index.
     const QString branch = QStringLiteral(
-        "SELECT li.item_id, li.quantity, r.id, r.first_day, r.last_day, COALESCE(c.name, 'Unknown') AS customer_name "
+        "SELECT li.item_id, li.quantity, r.id, r.first_day, r.last_day, r.customer_id "
         "FROM reservations r JOIN reservation_items li ON li.reservation_id = r.id "
-        "LEFT JOIN customers c ON c.id = r.customer_id "
         "WHERE %1 AND r.first_day <= ?1 AND r.last_day >= ?2 AND r.id <> ?3");
     return branch.arg(QStringLiteral("r.status = 'reserved'")) + items + QStringLiteral(" UNION ALL ")
         + branch.arg(QStringLiteral("r.status NOT IN ('reserved', 'pickedUp', 'cancelled')")) + items;
@@ -217,10 +261,8 @@ QString reservationHoldsSql(int itemCount)
 QString rentalHoldsSql(int itemCount)
 {
     QString sql = QStringLiteral(
-        "SELECT ri.item_id, ri.quantity, r.id, substr(r.start_date, 1, 10), substr(r.due_date, 1, 10), "
-        "COALESCE(c.name, 'Unknown') AS customer_name "
+        "SELECT ri.item_id, ri.quantity, r.id, substr(r.start_date, 1, 10), substr(r.due_date, 1, 10), r.customer_id "
         "FROM rentals r JOIN rental_items ri ON ri.rental_id = r.id "
-        "LEFT JOIN customers c ON c.id = r.customer_id "
         "WHERE r.status = 'active'");
     if (itemCount >= 0) {
         QStringList marks;
@@ -236,21 +278,22 @@ QList<ItemAvailability> check(Executor& executor, const std::optional<QStringLis
 {
     if (itemIds && itemIds->isEmpty())
         return {};
-    QHash<QString, QList<Hold>> holds;
+    Holds holds;
     readReservationHolds(executor, itemIds, stretch, excluded, today, holds);
     readRentalHolds(executor, itemIds, today, holds);
     // Without names, only the items someone holds: reading every item of a large shop costs
     // more than the picker may wait, and it has the rest already.
     QStringList held = itemIds.value_or(QStringList());
     if (!itemIds) {
-        held = holds.keys();
+        held = holds.byItem.keys();
         std::sort(held.begin(), held.end());
     }
     const QList<ItemFacts> items = readItems(executor, held);
     QList<ItemAvailability> result;
     result.reserve(items.size());
     for (const ItemFacts& item : items)
-        result << assess(item, holds.value(item.id), stretch, excluded);
+        result << assess(item, holds.byItem.value(item.id), stretch, excluded);
+    nameHolds(executor, holds.customerOf, result);
     return result;
 }
 
@@ -298,12 +341,13 @@ QList<ItemDay> days(Executor& executor, const QString& itemId, const QDate& firs
     if (items.isEmpty() || count <= 0)
         return {};
     const DayStretch whole{firstDay, firstDay.addDays(count - 1)};
-    QHash<QString, QList<Hold>> holds;
+    Holds holds;
     readReservationHolds(executor, ids, whole, {}, today, holds);
     readRentalHolds(executor, ids, today, holds);
+    const QList<Hold> all = holds.byItem.value(itemId);
     QList<Hold> rentals;
     QList<Hold> reservations;
-    for (const Hold& hold : holds.value(itemId))
+    for (const Hold& hold : all)
         (hold.source == HoldSource::rental ? rentals : reservations) << hold;
     const qint64 units = items.first().units;
     QList<ItemDay> result;
@@ -316,7 +360,7 @@ QList<ItemDay> days(Executor& executor, const QString& itemId, const QDate& firs
         cell.units = units;
         cell.heldByRentals = peak(rentals, one).held;
         cell.heldByReservations = peak(reservations, one).held;
-        cell.free = std::max<qint64>(units - peak(holds.value(itemId), one).held, 0);
+        cell.free = std::max<qint64>(units - peak(all, one).held, 0);
         result << cell;
     }
     return result;

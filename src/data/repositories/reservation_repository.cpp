@@ -89,6 +89,24 @@ bool guard(Executor& txn, const ReservationRequest& request, const std::optional
     return booking::requireEnough(availability, wants, allowShortage);
 }
 
+// The reservations listed as still reserved whose days reach from `upTo` back to `since`
+// (bound as upTo, since, upTo, since), found in the holding index: walking the pickup days
+// instead starts at the first reservation on file. Status names from a newer program lie
+// in the ranges around the known names.
+QString reachingSql()
+{
+    return QStringLiteral(
+        "r.rowid IN (SELECT rowid FROM reservations WHERE status = 'reserved' AND first_day <= ? AND last_day >= ? "
+        "UNION ALL SELECT rowid FROM reservations WHERE (status < 'cancelled' OR status > 'cancelled' AND status < "
+        "'pickedUp' OR status > 'pickedUp' AND status < 'reserved' OR status > 'reserved') "
+        "AND +first_day <= ? AND last_day >= ?)");
+}
+
+QVariantList reachingArgs(const QDate& upTo, const QDate& since)
+{
+    return {dayText(upTo), dayText(since), dayText(upTo), dayText(since)};
+}
+
 QString listSql(const QString& where, const QString& order)
 {
     return QStringLiteral(
@@ -238,8 +256,8 @@ QList<ReservationListEntry> ReservationRepository::page(ReservationListTab tab, 
         args << dayText(today);
         break;
     case ReservationListTab::pickups:
-        where = QStringLiteral("r.status NOT IN %1 AND r.first_day <= ? AND r.last_day >= ?").arg(kNotReserved);
-        args << dayText(today) << dayText(today);
+        where = reachingSql();
+        args << reachingArgs(today, today);
         break;
     case ReservationListTab::closed:
         where = QStringLiteral("(r.status IN %1 OR r.last_day < ?)").arg(kNotReserved);
@@ -258,9 +276,8 @@ QList<ReservationListEntry> ReservationRepository::page(ReservationListTab tab, 
 QList<ReservationListEntry> ReservationRepository::atRisk(const QDate& today) const
 {
     Q_ASSERT(m_db.isOnDatabaseThread());
-    const QString where = QStringLiteral("r.status NOT IN %1 AND r.first_day <= ? AND r.last_day >= ?").arg(kNotReserved);
     QList<ReservationListEntry> entries = readEntries(
-        m_db, listSql(where, QStringLiteral("r.first_day ASC, r.id ASC")), {dayText(today.addDays(1)), dayText(today)}, today);
+        m_db, listSql(reachingSql(), QStringLiteral("r.first_day ASC, r.id ASC")), reachingArgs(today.addDays(1), today), today);
     entries.removeIf([](const ReservationListEntry& entry) { return !entry.risk; });
     return entries;
 }

@@ -39,11 +39,15 @@ QHash<QString, ReservationRisk> risksOf(Executor& db, const QStringList& reserva
         args << id;
     }
     // Lines in the order they were entered, each with its item's status and the earliest due
-    // day of an overdue rental still holding it.
+    // day of an overdue rental still holding it. The overdue rentals are found once (a text
+    // before today's date is so by its first ten characters too), so an item's past rentals
+    // are matched against them instead of each being read.
     const QString sql = QStringLiteral(
         "SELECT li.reservation_id, li.item_name, i.status, "
         "(SELECT min(substr(r.due_date, 1, 10)) FROM rental_items ri JOIN rentals r ON r.id = ri.rental_id "
-        " WHERE ri.item_id = li.item_id AND r.status = 'active' AND substr(r.due_date, 1, 10) < ?1) AS overdue_due "
+        " WHERE ri.item_id = li.item_id "
+        " AND ri.rental_id IN (SELECT id FROM rentals WHERE status = 'active' AND due_date < ?1) "
+        " AND r.status = 'active' AND substr(r.due_date, 1, 10) < ?1) AS overdue_due "
         "FROM reservation_items li LEFT JOIN inventory_items i ON i.id = li.item_id "
         "WHERE li.reservation_id IN (%1) ORDER BY li.rowid").arg(marks.join(QStringLiteral(", ")));
     db.forEachResult(sql, args, [&](const ResultRow& row) {
