@@ -15,7 +15,7 @@ TableSpec authSession()
     ColumnSpec id = columnOf(QStringLiteral("id"), ColumnKind::Integer);
     id.primaryKey = true;
     id.check = QStringLiteral("id = 1");
-    return {QStringLiteral("auth_session"), {id, columnOf(QStringLiteral("user_json"), ColumnKind::Text)}};
+    return {QStringLiteral("auth_session"), {id, columnOf(QStringLiteral("user_json"), ColumnKind::Text)}, {}};
 }
 
 } // namespace
@@ -157,30 +157,11 @@ void ensureListingIndexes(Executor& executor)
         executor.execute(statement);
 }
 
-const QStringList& bookingStatements()
+namespace {
+
+const QStringList& bookingIndexStatements()
 {
     static const QStringList statements{
-        // Days as "YYYY-MM-DD": fixed width, so they compare as text, and no daylight-saving
-        // hour. The foreign keys have no cascade: an item or customer a booking names cannot
-        // be deleted, so no booking is ever lost without a word.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS reservations ("
-                       "id TEXT PRIMARY KEY, "
-                       "customer_id TEXT NOT NULL REFERENCES customers(id), "
-                       "status TEXT NOT NULL DEFAULT 'reserved', "
-                       "first_day TEXT NOT NULL, "
-                       "last_day TEXT NOT NULL, "
-                       "rental_id TEXT REFERENCES rentals(id), "
-                       "overbooked INTEGER NOT NULL DEFAULT 0, "
-                       "notes TEXT NOT NULL DEFAULT '', "
-                       "created_at TEXT NOT NULL, "
-                       "updated_at TEXT NOT NULL, "
-                       "CHECK (last_day >= first_day))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS reservation_items ("
-                       "id TEXT PRIMARY KEY, "
-                       "reservation_id TEXT NOT NULL REFERENCES reservations(id) ON DELETE CASCADE, "
-                       "item_id TEXT NOT NULL REFERENCES inventory_items(id), "
-                       "item_name TEXT NOT NULL, "
-                       "quantity INTEGER NOT NULL DEFAULT 1 CHECK (quantity >= 1))"),
         // The holds of some days: the reservations still reserved whose days reach them.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservations_holding ON reservations(status, first_day, last_day)"),
         // The list's tabs walk pickup days, a page at a time.
@@ -191,6 +172,20 @@ const QStringList& bookingStatements()
                        "ON reservation_items(item_id, reservation_id, quantity)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_items_reservation ON reservation_items(reservation_id)"),
     };
+    return statements;
+}
+
+} // namespace
+
+const QStringList& bookingStatements()
+{
+    static const QStringList statements = [] {
+        QStringList list;
+        for (const TableSpec& table : bookingTables())
+            list << sqliteCreateTableIfMissing(table);
+        list << bookingIndexStatements();
+        return list;
+    }();
     return statements;
 }
 
@@ -208,7 +203,9 @@ const QList<AddedColumn>& addedColumns()
         ColumnSpec taxRate = columnOf(QStringLiteral("tax_rate_bps"), ColumnKind::Integer);
         taxRate.nullable = true;
         QList<AddedColumn> list{{QStringLiteral("invoices"), taxRate}};
-        for (const TableSpec& table : tables()) {
+        QList<TableSpec> described = tables();
+        described.append(bookingTables());
+        for (const TableSpec& table : described) {
             for (const ColumnSpec& column : table.columns) {
                 if (column.added)
                     list.append({table.name, column});
@@ -223,6 +220,9 @@ void ensureAddedColumns(Executor& executor)
 {
     for (const AddedColumn& added : addedColumns()) {
         const Rows columns = executor.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(added.table));
+        // A booking table not yet in the file is made later, whole.
+        if (columns.isEmpty())
+            continue;
         const bool present = std::any_of(columns.begin(), columns.end(), [&added](const Row& column) {
             return column.value(QStringLiteral("name")).toString() == added.column.name;
         });

@@ -34,6 +34,8 @@ void ensureListingIndexes(Executor& executor);
 // when missing at every open of a file of this version or older, after the listing indexes.
 // An earlier program ignores them and keeps opening, backing up and restoring the file, so
 // the stored version stays as it is.
+// The tables are described with their records (data/models/record_schema.cpp).
+QList<TableSpec> bookingTables();
 const QStringList& bookingStatements();
 void ensureBookingTables(Executor& executor);
 // A column added since version 2 without changing it, added when missing at every open.
@@ -42,7 +44,7 @@ struct AddedColumn {
     ColumnSpec column;
 };
 // Those columns: the tax rate an invoice was issued at (which a new file too gains only
-// at open), then every column of tables() marked as added.
+// at open), then every column of tables() and bookingTables() marked as added.
 const QList<AddedColumn>& addedColumns();
 void ensureAddedColumns(Executor& executor);
 

@@ -33,6 +33,17 @@ QString columnSql(const ColumnSpec& column)
     return sql;
 }
 
+// The columns, then the checks on the whole row.
+QString definitions(const TableSpec& table)
+{
+    QStringList parts;
+    for (const ColumnSpec& column : table.columns)
+        parts << columnSql(column);
+    for (const QString& check : table.checks)
+        parts << QLatin1String("CHECK (") + check + QLatin1Char(')');
+    return parts.join(QLatin1String(", "));
+}
+
 } // namespace
 
 QString sqliteType(ColumnKind kind)
@@ -44,6 +55,7 @@ QString sqliteType(ColumnKind kind)
         return QStringLiteral("INTEGER");
     case ColumnKind::Text:
     case ColumnKind::Date:
+    case ColumnKind::Day:
     case ColumnKind::Name:
         break;
     }
@@ -52,10 +64,12 @@ QString sqliteType(ColumnKind kind)
 
 QString sqliteCreateTable(const TableSpec& table)
 {
-    QStringList columns;
-    for (const ColumnSpec& column : table.columns)
-        columns << columnSql(column);
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QLatin1String(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, definitions(table));
+}
+
+QString sqliteCreateTableIfMissing(const TableSpec& table)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table.name, definitions(table));
 }
 
 QString sqliteAddColumn(const QString& table, const ColumnSpec& column)

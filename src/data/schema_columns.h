@@ -1,18 +1,20 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace tallimor::schema {
 
-// What a column holds, in words any SQL dialect can render: SQLite stores Text, Date and
-// Name as TEXT and Integer, Money and Flag as INTEGER; another dialect picks its own types.
+// What a column holds, in words any SQL dialect can render: SQLite stores Text, Date, Day
+// and Name as TEXT and Integer, Money and Flag as INTEGER; another dialect picks its own types.
 enum class ColumnKind {
     Text,
     Integer, // a count or number
     Money,   // whole cents
     Flag,    // 0 or 1
     Date,    // ISO-8601 text
+    Day,     // a calendar day, "YYYY-MM-DD" text
     Name,    // an enum member's stored name
 };
 
@@ -44,10 +46,13 @@ inline ColumnSpec columnOf(const QString& name, ColumnKind kind)
 struct TableSpec {
     QString name;
     QList<ColumnSpec> columns;
+    QStringList checks; // conditions on the whole row, in plain SQL ("last_day >= first_day")
 };
 
 // The CREATE TABLE statement of `table` in SQLite's dialect, as the file stores it.
 QString sqliteCreateTable(const TableSpec& table);
+// The same, leaving a table already in the file as it is.
+QString sqliteCreateTableIfMissing(const TableSpec& table);
 // The ALTER TABLE statement that adds `column` to `table`.
 QString sqliteAddColumn(const QString& table, const ColumnSpec& column);
 // The type SQLite declares for a column of `kind`.

@@ -63,6 +63,7 @@ QByteArray recordsCsv(const RecordTable<Record>& recordTable, const QList<Record
             case schema::ColumnKind::Integer:
             case schema::ColumnKind::Flag:
             case schema::ColumnKind::Date: // already ISO text
+            case schema::ColumnKind::Day:
                 cells << value.toString();
                 break;
             }

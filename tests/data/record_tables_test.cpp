@@ -2,6 +2,8 @@
 #include "data/models/customer.h"
 #include "data/models/inventory_item.h"
 #include "data/models/record_table.h"
+#include "data/models/reservation.h"
+#include "data/models/reservation_item.h"
 #include "data/schema.h"
 
 #include <QTemporaryDir>
@@ -49,11 +51,35 @@ QStringList describedInFile(Executor& db, const QString& table)
     return columns;
 }
 
+// Every table the program describes, the booking tables with the others.
+QList<TableSpec> describedTables()
+{
+    QList<TableSpec> all = schema::tables();
+    all.append(schema::bookingTables());
+    return all;
+}
+
+// The conditions a table's statement in the file holds, as its description gives them:
+// table_info does not show them.
+void expectFileHoldsTheChecks(Executor& db, const TableSpec& table)
+{
+    const QString sql = db.rawQuery(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table.name})
+                            .value(0).value(QStringLiteral("sql")).toString();
+    QStringList checks = table.checks;
+    for (const ColumnSpec& column : table.columns) {
+        if (!column.check.isEmpty())
+            checks << column.check;
+    }
+    for (const QString& check : checks)
+        EXPECT_TRUE(sql.contains(QStringLiteral("CHECK (%1)").arg(check))) << sql.toStdString() << " lacks " << check.toStdString();
+}
+
 // Every described table in the file, with the columns its description and the added
-// columns give, in their order.
+// columns give, in their order, and its checks.
 void expectFileFollowsTheTables(Executor& db)
 {
-    for (const TableSpec& table : schema::tables()) {
+    for (const TableSpec& table : describedTables()) {
+        expectFileHoldsTheChecks(db, table);
         QStringList expected;
         for (const ColumnSpec& column : table.columns)
             expected << ::described(column);
@@ -78,10 +104,12 @@ TEST(RecordTables, AnUpgradedVersionOneFileFollowsTheTables)
 {
     QTemporaryDir dir;
     {
-        // A file as a version-1 program left it: no account table, no invoice tax rate, and
-        // none of the columns the tables mark as added.
+        // A file as a version-1 program left it: no account table, no bookings, no invoice
+        // tax rate, and none of the columns the tables mark as added.
         auto old = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
         old->execute(QStringLiteral("DROP TABLE auth_session"));
+        old->execute(QStringLiteral("DROP TABLE reservation_items"));
+        old->execute(QStringLiteral("DROP TABLE reservations"));
         old->execute(QStringLiteral("ALTER TABLE invoices DROP COLUMN tax_rate_bps"));
         for (const TableSpec& table : schema::tables()) {
             for (const ColumnSpec& column : table.columns) {
@@ -121,4 +149,55 @@ TEST(RecordTables, TheFileDefaultsAreTheRecordDefaults)
     customer.id = QStringLiteral("c1");
     customer.createdAt = item.createdAt;
     check(Customer::table(), customer);
+    Reservation reservation;
+    reservation.id = QStringLiteral("r1");
+    reservation.customerId = customer.id;
+    reservation.firstDay = QDate(2025, 3, 8);
+    reservation.lastDay = QDate(2025, 3, 10);
+    reservation.createdAt = reservation.updatedAt = item.createdAt;
+    check(Reservation::table(), reservation);
+    ReservationItem line;
+    line.id = QStringLiteral("l1");
+    line.reservationId = reservation.id;
+    line.itemId = item.id;
+    check(ReservationItem::table(), line);
+}
+
+// What the booking tables' descriptions ask of a row, the file refuses without it: days in
+// order, at least one unit, and a line that goes with its reservation.
+TEST(RecordTables, TheFileKeepsTheBookingRules)
+{
+    QTemporaryDir dir;
+    auto db = AppDatabase::openAt(fileIn(dir), AppDatabase::Mode::Inline);
+    const LocalDateTime at(QDateTime(QDate(2025, 3, 4), QTime(10, 0)));
+    InventoryItem item;
+    item.id = QStringLiteral("i1");
+    item.name = QStringLiteral("Tent");
+    item.createdAt = item.updatedAt = at;
+    db->insert(QStringLiteral("inventory_items"), item.toMap());
+    Customer customer;
+    customer.id = QStringLiteral("c1");
+    customer.name = QStringLiteral("Ada");
+    customer.createdAt = at;
+    db->insert(QStringLiteral("customers"), customer.toMap());
+
+    Reservation reservation;
+    reservation.id = QStringLiteral("r1");
+    reservation.customerId = customer.id;
+    reservation.firstDay = QDate(2025, 3, 10);
+    reservation.lastDay = QDate(2025, 3, 8);
+    reservation.createdAt = reservation.updatedAt = at;
+    EXPECT_ANY_THROW(db->insert(QStringLiteral("reservations"), reservation.toMap()));
+    reservation.lastDay = reservation.firstDay;
+    db->insert(QStringLiteral("reservations"), reservation.toMap());
+    EXPECT_EQ(Reservation::fromMap(db->query(QStringLiteral("reservations")).value(0)), reservation);
+
+    ReservationItem line{QStringLiteral("l1"), reservation.id, item.id, item.name, 0};
+    EXPECT_ANY_THROW(db->insert(QStringLiteral("reservation_items"), line.toMap()));
+    line.quantity = 2;
+    db->insert(QStringLiteral("reservation_items"), line.toMap());
+    EXPECT_EQ(ReservationItem::fromMap(db->query(QStringLiteral("reservation_items")).value(0)), line);
+
+    db->remove(QStringLiteral("reservations"), QStringLiteral("id = ?"), {reservation.id});
+    EXPECT_TRUE(db->query(QStringLiteral("reservation_items")).isEmpty());
 }

@@ -8,6 +8,8 @@
 #include "data/models/record_table.h"
 #include "data/models/rental.h"
 #include "data/models/rental_item.h"
+#include "data/models/reservation.h"
+#include "data/models/reservation_item.h"
 #include "data/models/sale.h"
 #include "data/models/sale_item.h"
 #include "data/models/signed_agreement.h"
@@ -28,7 +30,8 @@ TableSpec itemStatusHistory()
     ColumnSpec reason = text("reason");
     reason.defaultValue = QString(QLatin1String(""));
     return {QStringLiteral("item_status_history"),
-            {id, item, text("from_status"), text("to_status"), reason, columnOf(QStringLiteral("at"), ColumnKind::Date)}};
+            {id, item, text("from_status"), text("to_status"), reason, columnOf(QStringLiteral("at"), ColumnKind::Date)},
+            {}};
 }
 
 } // namespace
@@ -42,6 +45,11 @@ QList<TableSpec> recordTables()
         Sale::table().spec(),            SaleItem::table().spec(),      AgreementTemplate::table().spec(),
         SignedAgreement::table().spec(),
     };
+}
+
+QList<TableSpec> bookingTables()
+{
+    return {Reservation::table().spec(), ReservationItem::table().spec()};
 }
 
 } // namespace tallimor::schema

@@ -110,8 +110,10 @@ constexpr schema::ColumnKind kindOf()
         return ColumnKind::Flag;
     else if constexpr (std::is_same_v<V, LocalDateTime> || std::is_same_v<V, std::optional<LocalDateTime>>)
         return ColumnKind::Date;
+    else if constexpr (std::is_same_v<V, QDate>)
+        return ColumnKind::Day;
     else {
-        static_assert(std::is_enum_v<V>, "a column holds text, a number, a flag, a date or an enum");
+        static_assert(std::is_enum_v<V>, "a column holds text, a number, a flag, a date, a day or an enum");
         return ColumnKind::Name;
     }
 }
@@ -136,6 +138,8 @@ void readMember(RecordOf<M>& record, const ResultRow& row, Column at, const Fiel
         value = field.needed() ? read::requiredDate(row, at) : read::timestamp(row, at);
     else if constexpr (std::is_same_v<V, std::optional<LocalDateTime>>)
         value = read::optionalDate(row, at);
+    else if constexpr (std::is_same_v<V, QDate>)
+        value = read::requiredDay(row, at); // a row without its days cannot say what it holds
     else
         value = read::member<V>(row, at);
 }
@@ -153,11 +157,13 @@ QVariant writeMember(const RecordOf<M>& record)
         return write::flag(value);
     else if constexpr (kindOf<V>() == schema::ColumnKind::Date)
         return write::date(value);
+    else if constexpr (std::is_same_v<V, QDate>)
+        return write::day(value);
     else
         return tallimor::name(value);
 }
 
-// Dates are never assigned from outside the file's own rows.
+// Dates and days are never assigned from outside the file's own rows.
 template <auto M>
 void assignMember(RecordOf<M>& record, const QVariant& stored)
 {
@@ -222,7 +228,9 @@ constexpr Field<columns::RecordOf<M>> money(const char* name, unsigned rules = P
 template <typename Record>
 class RecordTable {
 public:
-    RecordTable(const char* name, std::span<const Field<Record>> fields) : m_name(name), m_fields(fields)
+    // `checks`: conditions on the whole row ("last_day >= first_day").
+    RecordTable(const char* name, std::span<const Field<Record>> fields, std::span<const char* const> checks = {})
+        : m_name(name), m_fields(fields), m_checks(checks)
     {
         m_columns.reserve(fields.size());
         m_keys.reserve(fields.size());
@@ -257,7 +265,7 @@ public:
     // The table as the file declares it; defaults are those of a record made with no values.
     schema::TableSpec spec() const
     {
-        schema::TableSpec table{name(), {}};
+        schema::TableSpec table{name(), {}, {}};
         const Record blank{};
         for (const Field<Record>& field : m_fields) {
             schema::ColumnSpec column;
@@ -268,7 +276,7 @@ public:
             if (field.storedDefault)
                 column.defaultValue = QString::fromUtf8(field.storedDefault);
             else if (!field.nullable && !field.needed() && !(field.rules & NoDefault)
-                     && field.kind != schema::ColumnKind::Date)
+                     && field.kind != schema::ColumnKind::Date && field.kind != schema::ColumnKind::Day)
                 column.defaultValue = field.write(blank);
             if (field.check)
                 column.check = QString::fromLatin1(field.check);
@@ -278,12 +286,15 @@ public:
             column.added = field.rules & Added;
             table.columns.append(column);
         }
+        for (const char* check : m_checks)
+            table.checks.append(QString::fromLatin1(check));
         return table;
     }
 
 private:
     const char* m_name;
     std::span<const Field<Record>> m_fields;
+    std::span<const char* const> m_checks;
     std::vector<QLatin1String> m_columns;
     std::vector<QString> m_keys; // the names as a written row's keys, made once
 };
@@ -291,11 +302,12 @@ private:
 } // namespace tallimor
 
 // The stored-record functions a record declares (`table`, `fromMap`, `columns`, `fromRow`,
-// `toMap`), from its table's name and its list of fields.
-#define TALLIMOR_STORED_RECORD(Record, tableName, fields)                                 \
+// `toMap`), from its table's name, its list of fields and, where it has them, the checks on
+// its whole row.
+#define TALLIMOR_STORED_RECORD(Record, tableName, fields, ...)                            \
     const RecordTable<Record>& Record::table()                                             \
     {                                                                                      \
-        static const RecordTable<Record> stored(tableName, fields);                       \
+        static const RecordTable<Record> stored(tableName, fields __VA_OPT__(, ) __VA_ARGS__); \
         return stored;                                                                     \
     }                                                                                      \
     Record Record::fromMap(const Row& row) { return readRecord<Record>(row); }             \

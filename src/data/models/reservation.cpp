@@ -1,7 +1,7 @@
 #include "data/models/reservation.h"
 
 #include "core/clock.h"
-#include "data/models/row_reader.h"
+#include "data/models/record_table.h"
 
 #include <algorithm>
 #include <array>
@@ -10,34 +10,27 @@ namespace tallimor {
 
 namespace {
 
-namespace col {
-enum Column { Id, CustomerId, Status, FirstDay, LastDay, RentalId, Overbooked, Notes, CreatedAt, UpdatedAt,
-    ColumnCount };
-}
-constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
-    QLatin1String("id"),
-    QLatin1String("customer_id"),
-    QLatin1String("status"),
-    QLatin1String("first_day"),
-    QLatin1String("last_day"),
-    QLatin1String("rental_id"),
-    QLatin1String("overbooked"),
-    QLatin1String("notes"),
-    QLatin1String("created_at"),
-    QLatin1String("updated_at"),
+// Days as "YYYY-MM-DD": fixed width, so they compare as text, and no daylight-saving hour.
+// The references have no cascade: an item or customer a booking names cannot be deleted, so
+// no booking is ever lost without a word.
+using R = Reservation;
+constexpr std::array kFields{
+    column<&R::id>("id", Key),
+    column<&R::customerId>("customer_id").refersTo("customers"),
+    column<&R::status>("status"),
+    column<&R::firstDay>("first_day", Needed),
+    column<&R::lastDay>("last_day", Needed),
+    column<&R::rentalId>("rental_id").refersTo("rentals"),
+    column<&R::overbooked>("overbooked"),
+    column<&R::notes>("notes"),
+    column<&R::createdAt>("created_at"),
+    column<&R::updatedAt>("updated_at"),
 };
-
-// Days are stored as "YYYY-MM-DD"; anything else cannot say which days are held.
-QDate requiredDay(const ResultRow& row, Column column)
-{
-    const QString text = read::requiredText(row, column);
-    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!day.isValid())
-        throw RecordError(QStringLiteral("The column %1 is not a day.").arg(QString::fromLatin1(column.name)));
-    return day;
-}
+constexpr std::array kChecks{"last_day >= first_day"};
 
 } // namespace
+
+TALLIMOR_STORED_RECORD(Reservation, "reservations", kFields, kChecks)
 
 QString label(ReservationStage value)
 {
@@ -56,48 +49,6 @@ QString label(ReservationStage value)
         return QStringLiteral("Cancelled");
     }
     return QStringLiteral("Reserved");
-}
-
-Reservation Reservation::fromMap(const Row& row)
-{
-    return readRecord<Reservation>(row);
-}
-
-std::span<const QLatin1String> Reservation::columns()
-{
-    return kColumns;
-}
-
-Reservation Reservation::fromRow(const ResultRow& row, const ColumnPositions& at)
-{
-    Reservation r;
-    r.id = read::requiredText(row, at[col::Id]);
-    r.customerId = read::requiredText(row, at[col::CustomerId]);
-    r.status = read::member<ReservationStatus>(row, at[col::Status]);
-    r.firstDay = requiredDay(row, at[col::FirstDay]);
-    r.lastDay = requiredDay(row, at[col::LastDay]);
-    r.rentalId = read::optionalText(row, at[col::RentalId]);
-    r.overbooked = read::flag(row, at[col::Overbooked]);
-    r.notes = read::text(row, at[col::Notes]);
-    r.createdAt = read::timestamp(row, at[col::CreatedAt]);
-    r.updatedAt = read::timestamp(row, at[col::UpdatedAt]);
-    return r;
-}
-
-Row Reservation::toMap() const
-{
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("customer_id"), customerId},
-        {QStringLiteral("status"), tallimor::name(status)},
-        {QStringLiteral("first_day"), firstDay.toString(Qt::ISODate)},
-        {QStringLiteral("last_day"), lastDay.toString(Qt::ISODate)},
-        {QStringLiteral("rental_id"), write::text(rentalId)},
-        {QStringLiteral("overbooked"), write::flag(overbooked)},
-        {QStringLiteral("notes"), notes},
-        {QStringLiteral("created_at"), write::date(createdAt)},
-        {QStringLiteral("updated_at"), write::date(updatedAt)},
-    };
 }
 
 qint64 Reservation::days() const

@@ -10,6 +10,7 @@
 namespace tallimor {
 
 class ColumnPositions;
+template <typename Record> class RecordTable;
 
 // Where a reservation stands on a given day: the stored status, and for one still
 // reserved, whether its pickup is ahead, today, late or missed (its return day has passed).
@@ -30,6 +31,8 @@ struct Reservation {
     LocalDateTime createdAt;
     LocalDateTime updatedAt;
 
+    // Its columns, each described once (reservation.cpp).
+    static const RecordTable<Reservation>& table();
     static Reservation fromMap(const Row& row);
     // The columns fromRow reads, by name; a listing finds their places once per result.
     static std::span<const QLatin1String> columns();

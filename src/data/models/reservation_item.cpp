@@ -1,56 +1,24 @@
 #include "data/models/reservation_item.h"
 
-#include "data/models/row_reader.h"
+#include "data/models/record_table.h"
 
 #include <array>
 
 namespace tallimor {
-
 namespace {
 
-namespace col {
-enum Column { Id, ReservationId, ItemId, ItemName, Quantity, ColumnCount };
-}
-constexpr std::array<QLatin1String, col::ColumnCount> kColumns{
-    QLatin1String("id"),
-    QLatin1String("reservation_id"),
-    QLatin1String("item_id"),
-    QLatin1String("item_name"),
-    QLatin1String("quantity"),
+// A reservation's lines go with it.
+using L = ReservationItem;
+constexpr std::array kFields{
+    column<&L::id>("id", Key),
+    column<&L::reservationId>("reservation_id").refersTo("reservations", true),
+    column<&L::itemId>("item_id").refersTo("inventory_items"),
+    column<&L::itemName>("item_name", NoDefault),
+    column<&L::quantity>("quantity").checks("quantity >= 1"),
 };
 
 } // namespace
 
-ReservationItem ReservationItem::fromMap(const Row& row)
-{
-    return readRecord<ReservationItem>(row);
-}
-
-std::span<const QLatin1String> ReservationItem::columns()
-{
-    return kColumns;
-}
-
-ReservationItem ReservationItem::fromRow(const ResultRow& row, const ColumnPositions& at)
-{
-    ReservationItem i;
-    i.id = read::requiredText(row, at[col::Id]);
-    i.reservationId = read::requiredText(row, at[col::ReservationId]);
-    i.itemId = read::requiredText(row, at[col::ItemId]);
-    i.itemName = read::text(row, at[col::ItemName]);
-    i.quantity = read::integer(row, at[col::Quantity], 1);
-    return i;
-}
-
-Row ReservationItem::toMap() const
-{
-    return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("reservation_id"), reservationId},
-        {QStringLiteral("item_id"), itemId},
-        {QStringLiteral("item_name"), itemName},
-        {QStringLiteral("quantity"), quantity},
-    };
-}
+TALLIMOR_STORED_RECORD(ReservationItem, "reservation_items", kFields)
 
 } // namespace tallimor

@@ -52,6 +52,14 @@ bool flag(const ResultRow& row, Column column)
     return row.kind(column.position) == Kind::Integer && row.integer(column.position) == 1;
 }
 
+QDate requiredDay(const ResultRow& row, Column column)
+{
+    const QDate day = QDate::fromString(requiredText(row, column).left(10), Qt::ISODate);
+    if (!day.isValid())
+        throw RecordError(QStringLiteral("The column %1 is not a day.").arg(columnName(column)));
+    return day;
+}
+
 LocalDateTime requiredDate(const ResultRow& row, Column column)
 {
     if (row.kind(column.position) != Kind::Text)

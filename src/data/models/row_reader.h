@@ -5,6 +5,7 @@
 
 #include "core/local_date_time.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,8 @@ bool flag(const ResultRow& row, Column column);                                 
 LocalDateTime requiredDate(const ResultRow& row, Column column);                          // D!
 LocalDateTime timestamp(const ResultRow& row, Column column);                             // D~
 std::optional<LocalDateTime> optionalDate(const ResultRow& row, Column column);           // D?
+// A day stored as "YYYY-MM-DD"; anything else cannot say which days are held.
+QDate requiredDay(const ResultRow& row, Column column);                                   // DAY!
 
 // An enum stored by name: T's rule, then the member of that name (else the enum's fallback).
 template <typename E>
@@ -49,6 +52,7 @@ inline QVariant date(const QDateTime& value) { return date(LocalDateTime(value))
 QVariant date(const std::optional<LocalDateTime>& value);
 QVariant text(const std::optional<QString>& value);
 inline int flag(bool value) { return value ? 1 : 0; }
+inline QVariant day(const QDate& value) { return value.toString(Qt::ISODate); }
 } // namespace write
 
 } // namespace tallimor

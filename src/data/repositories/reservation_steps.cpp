@@ -2,15 +2,13 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
+#include "data/repositories/repository_support.h"
 
 namespace tallimor::reservation_steps {
 
 std::optional<Reservation> find(Executor& db, const QString& reservationId)
 {
-    const Rows rows = db.rawQuery(QStringLiteral("SELECT * FROM reservations WHERE id = ?"), {reservationId});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return Reservation::fromMap(rows.first());
+    return repo::byId<Reservation>(db, QStringLiteral("reservations"), reservationId);
 }
 
 void markPickedUp(Executor& txn, const QString& reservationId, const QString& rentalId)
