@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "data/repositories/billing_repository.h"
+#include "registry/agreement_providers.h"
+#include "registry/rental_providers.h"
 #include "features/kit/async_view.h"
 #include "features/kit/detail_screen.h"
 #include "support/repository_fixtures.h"
@@ -337,6 +339,59 @@ TEST_F(DetailInPlace, ARowKeptAfterAnotherLeftActsOnItsOwnRecord)
     deleteRow(0);
     ASSERT_TRUE(spinUntil([&] { return paymentsLeft().isEmpty(); }));
     ASSERT_TRUE(spinUntil([&] { return showsText(page, QStringLiteral("No payments recorded.")); }));
+}
+
+// An entry that starts reloading keeps its data: the page stands as it is and renders once
+// the new value is in, at most once for each entry it reads.
+TEST_F(DetailInPlace, APageRendersWhenNewValuesArriveNotWhenItsEntriesStartReloading)
+{
+    struct Change {
+        const char* what;
+        std::function<void(const Rental&)> act;
+        QString shown; // a text the page shows once the change is in
+    };
+    const QList<Change> changes{
+        {"a refresh while shown",
+         [this](const Rental& rental) {
+             setText(QStringLiteral("rentals"), QStringLiteral("condition_out"), rental.id, QStringLiteral("Dented"));
+             refreshAll(*container);
+         },
+         QStringLiteral("Dented")},
+        {"a return, which uncovers the page",
+         [this](const Rental& rental) {
+             ASSERT_TRUE(router->push(QStringLiteral("/rentals/") + rental.id + QStringLiteral("/return")));
+             QPushButton* complete = nullptr;
+             ASSERT_TRUE(spinUntil([&] {
+                 complete = window->findChild<QPushButton*>(QStringLiteral("completeReturn"));
+                 return complete && complete->isEnabled() && complete->isVisible();
+             }));
+             clickInWindow(complete);
+         },
+         QStringLiteral("Returned")},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const Rental rental = rentalWithInvoice();
+        DetailScreen* page = openPage(QStringLiteral("/rentals/") + rental.id);
+        ASSERT_TRUE(page);
+        auto* details = container->providers().rentals().rentalDetailsProvider(rental.id);
+        auto* agreement = container->providers().agreements().rentalAgreementProvider(rental.id);
+        const auto idle = [&] {
+            return !details->isLoadRunning() && !details->state().isLoading() && !agreement->isLoadRunning()
+                   && !agreement->state().isLoading();
+        };
+        ASSERT_TRUE(spinUntil(idle));
+        settle();
+        int renders = 0;
+        const QMetaObject::Connection counting = QObject::connect(page, &DetailScreen::rendered, [&] { ++renders; });
+
+        change.act(rental);
+        ASSERT_TRUE(spinUntil([&] { return router->currentPage() == page && showsText(page, change.shown) && idle(); }));
+        settle();
+        QObject::disconnect(counting);
+        EXPECT_GE(renders, 1);
+        EXPECT_LE(renders, 2) << "the page reads two entries";
+    }
 }
 
 TEST_F(DetailInPlace, CancellingARentalCountsWhatWasPaidSinceThePageWasShown)

@@ -8,6 +8,7 @@
 #include "widgets/money_text.h"
 #include "widgets/status_chip.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <algorithm>
 
@@ -37,9 +38,11 @@ namespace {
 // edge whatever the status.
 QWidget* chipSlot(StatusChip* chip)
 {
+    // Measured in the chip's own font, not by making a chip of every status for each row.
+    const QFontMetrics metrics(statusChipFont(chip->font()));
     int widest = 0;
     for (const InvoiceStatus status : enumValues<InvoiceStatus>())
-        widest = std::max(widest, StatusChip(label(status), ColorRole::of(status)).sizeHint().width());
+        widest = std::max(widest, statusChipSize(label(status), metrics).width());
     auto* slot = new QWidget;
     slot->setObjectName(QStringLiteral("invoiceStatusSlot"));
     slot->setFixedWidth(widest);

@@ -63,14 +63,27 @@ void DetailScreen::updateLoaded()
     if (!m_following)
         return;
     bool complete = true;
-    for (const Need& need : std::as_const(m_needs)) {
+    bool reloadStarted = false;
+    QString error;
+    for (Need& need : m_needs) {
         const Readiness readiness = need.readiness();
-        if (!readiness.error.isEmpty()) {
-            m_body->showError(readiness.error);
-            return;
-        }
+        if (error.isEmpty())
+            error = readiness.error;
         complete = complete && readiness.hasData;
+        const bool reloading = readiness.loading && readiness.hasData;
+        reloadStarted = reloadStarted || (reloading && !need.reloading);
+        need.reloading = reloading;
     }
+    if (!error.isEmpty()) {
+        m_standing = false;
+        m_body->showError(error);
+        return;
+    }
+    // An entry that starts reloading keeps the data the page was rendered from: what stands
+    // is still right, and rendering it again would only cost the owner time.
+    if (m_standing && complete && reloadStarted)
+        return;
+    m_standing = complete;
     if (!complete) {
         m_body->showLoading();
     } else if (m_isNotFound && m_isNotFound()) {
@@ -79,6 +92,7 @@ void DetailScreen::updateLoaded()
         if (m_render)
             m_render();
         m_body->showContent();
+        Q_EMIT rendered();
     }
 }
 

@@ -25,8 +25,9 @@ class ProviderContainer;
 // A page reads one or more provider entries and is shown once all of them are in: each is
 // added with need(), then showWhenLoaded() names the builder. Until every entry holds data
 // the page shows loading (so no action is offered on half the facts); the first entry that
-// fails shows its error. Whenever an entry changes the page is rendered again, in one of two
-// ways: startPage() gives an empty column and showPage() puts it in place of the one on
+// fails shows its error. Whenever an entry changes the page is rendered again (not when an
+// entry merely starts reloading with its data kept: the page stands until the new value
+// arrives), in one of two ways: startPage() gives an empty column and showPage() puts it in place of the one on
 // screen where the reader had scrolled to; or startKeptPage() gives the parts of the column
 // on screen, kept from the last render (see KeptParts), and showKeptPage() ends the render.
 class DetailScreen : public QWidget {
@@ -50,6 +51,10 @@ public:
         QString doneMessage = {};
     };
 
+Q_SIGNALS:
+    // The page was rendered from its entries (built, or updated in place).
+    void rendered();
+
 protected:
     ProviderContainer& container() const { return m_container; }
     ActionRunner* runner() const { return m_runner; }
@@ -66,7 +71,7 @@ protected:
         static_assert(std::is_base_of_v<Watchable, Entry>, "a page follows what it can watch");
         m_needs.append({entry, [entry] {
                             const auto& state = entry->state();
-                            return Readiness{state.hasData() && !state.hasError(), state.error()};
+                            return Readiness{state.hasData() && !state.hasError(), state.isLoading(), state.error()};
                         }});
     }
     // Starts following the entries: `render` builds the page (every entry holds data then);
@@ -95,11 +100,13 @@ protected:
 private:
     struct Readiness {
         bool hasData = false;
+        bool loading = false;
         QString error;
     };
     struct Need {
         QPointer<Watchable> entry;
         std::function<Readiness()> readiness;
+        bool reloading = false; // loading with its data kept, when last judged
     };
     void updateLoaded();
 
@@ -116,6 +123,7 @@ private:
     std::function<void()> m_render;
     std::function<bool()> m_isNotFound;
     bool m_following = false;
+    bool m_standing = false; // the page shows what every entry held when it was judged
 };
 
 } // namespace tallimor
