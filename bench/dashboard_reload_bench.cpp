@@ -7,6 +7,7 @@
 #include "data/repositories/kept_revenue.h"
 #include "shop/shop_repositories.h"
 #include "shop_copy.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,12 +21,6 @@ using namespace tallimor;
 namespace {
 
 QTextStream out(stdout);
-
-double percentile(QList<double> times, double at)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(std::min<qsizetype>(times.size() - 1, qsizetype(times.size() * at)));
-}
 
 } // namespace
 
@@ -94,8 +89,9 @@ int main(int argc, char** argv)
         });
     }
     const auto line = [&](const QString& name, const QList<double>& times) {
-        out << "| " << name << " | " << QString::number(percentile(times, 0.5), 'f', 1) << " | "
-            << QString::number(percentile(times, 0.95), 'f', 1) << " |\n";
+        const bench::Timing timing = bench::timingOf(times);
+        out << "| " << name << " | " << QString::number(timing.median, 'f', 1) << " | "
+            << QString::number(timing.p95, 'f', 1) << " |\n";
     };
     out << "\nAfter a paid check-out (" << runs << " runs each, interleaved):\n\n| Read | Median ms | p95 ms |\n|---|---:|---:|\n";
     line(QStringLiteral("Dashboard reload, chart read whole"), whole);

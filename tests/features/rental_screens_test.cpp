@@ -91,21 +91,6 @@ protected:
         });
     }
 
-    template <typename P>
-    P* waitForSheet()
-    {
-        P* found = nullptr;
-        EXPECT_TRUE(spinUntil([&] {
-            for (P* sheet : window->findChildren<P*>()) {
-                const ModalOverlay* overlay = ModalOverlay::enclosing(sheet);
-                if (overlay && !overlay->isFinished() && sheet->isVisible() && sheet->source()->isAtEnd())
-                    found = sheet;
-            }
-            return found != nullptr;
-        }));
-        return found;
-    }
-
     static void chooseRow(PickerSheet* sheet, int row)
     {
         QListView* list = sheet->listView();
@@ -132,10 +117,10 @@ protected:
         if (!screen)
             return nullptr;
         click(screen, "chooseCustomer");
-        if (auto* sheet = waitForSheet<CustomerPicker>())
+        if (auto* sheet = waitForOpenSheet<CustomerPicker>())
             chooseRow(sheet, 0);
         click(screen, "addItem");
-        if (auto* sheet = waitForSheet<ItemPicker>())
+        if (auto* sheet = waitForOpenSheet<ItemPicker>())
             chooseRow(sheet, 0);
         return screen;
     }
@@ -201,7 +186,7 @@ TEST_F(RentalScreens, CheckoutRefusesAFormWithoutCustomerOrItems)
     ASSERT_TRUE(personIcon);
     EXPECT_FALSE(personIcon->isVisible()) << "no person without a customer";
     click(screen, "chooseCustomer");
-    auto* customers = waitForSheet<CustomerPicker>();
+    auto* customers = waitForOpenSheet<CustomerPicker>();
     ASSERT_TRUE(customers);
     chooseRow(customers, 0);
     ASSERT_TRUE(screen->customer());

@@ -106,21 +106,6 @@ protected:
         return onDatabase([&](AppDatabase& db) { return BillingRepository(db).paymentsFor(invoice.id); });
     }
 
-    template <typename P>
-    P* waitForSheet()
-    {
-        P* found = nullptr;
-        EXPECT_TRUE(spinUntil([&] {
-            for (P* sheet : window->findChildren<P*>()) {
-                const ModalOverlay* overlay = ModalOverlay::enclosing(sheet);
-                if (overlay && !overlay->isFinished() && sheet->isVisible() && sheet->source()->isAtEnd())
-                    found = sheet;
-            }
-            return found != nullptr;
-        }));
-        return found;
-    }
-
     static QStringList sheetTitles(PickerSheet* sheet)
     {
         QStringList titles;
@@ -162,10 +147,10 @@ protected:
         if (!screen)
             return nullptr;
         click(screen, "chooseCustomer");
-        if (auto* sheet = waitForSheet<CustomerPicker>())
+        if (auto* sheet = waitForOpenSheet<CustomerPicker>())
             chooseRow(sheet, 0);
         click(screen, "addItem");
-        if (auto* sheet = waitForSheet<ItemPicker>())
+        if (auto* sheet = waitForOpenSheet<ItemPicker>())
             chooseRow(sheet, 0);
         return screen;
     }
@@ -214,7 +199,7 @@ TEST_F(SaleScreens, CompletingWithoutCustomerOrItemsSaysWhatIsMissing)
     pressComplete(screen);
     EXPECT_EQ(snackText(), QStringLiteral("Choose a customer."));
     click(screen, "chooseCustomer");
-    auto* customers = waitForSheet<CustomerPicker>();
+    auto* customers = waitForOpenSheet<CustomerPicker>();
     ASSERT_TRUE(customers);
     chooseRow(customers, 0);
     EXPECT_EQ(part<QLabel>(screen, "customerText")->text(), QStringLiteral("Ann Lee"));
@@ -236,7 +221,7 @@ TEST_F(SaleScreens, AddOffersEachSellableItemOnceUntilNoneAreLeft)
     ASSERT_TRUE(screen);
 
     click(screen, "addItem");
-    auto* sheet = waitForSheet<ItemPicker>();
+    auto* sheet = waitForOpenSheet<ItemPicker>();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("pickerTitle"))->text(), QStringLiteral("Add item to sale"));
     EXPECT_EQ(sheetTitles(sheet), (QStringList{"Camera", "Lamp"}));
@@ -247,7 +232,7 @@ TEST_F(SaleScreens, AddOffersEachSellableItemOnceUntilNoneAreLeft)
     EXPECT_EQ(screen->lines().lines()[0].unitCents, 4500);
 
     click(screen, "addItem");
-    sheet = waitForSheet<ItemPicker>();
+    sheet = waitForOpenSheet<ItemPicker>();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheetTitles(sheet), QStringList{"Lamp"});
     chooseRow(sheet, 0);
